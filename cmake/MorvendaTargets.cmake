@@ -1,0 +1,62 @@
+# One helper per kind of target. Each applies the shared compile settings, so that
+# every library, program, test and benchmark is built the same way.
+
+function(morvenda_apply_settings target)
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_NO_FOREACH)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  if(MORVENDA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# morvenda_add_library(<name> SOURCES ... [DEPS ...] [RESOURCES ...])
+# A library of one folder of src/. DEPS are the targets it may use: only folders to its right.
+function(morvenda_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RESOURCES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES} ${ARG_RESOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  morvenda_apply_settings(${name})
+endfunction()
+
+# morvenda_add_program(<name> SOURCES ... DEPS ...)
+function(morvenda_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  morvenda_apply_settings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+# morvenda_add_test(<name> SOURCES ... DEPS ... [LABELS ...] [TIMEOUT s])
+# A GoogleTest program registered with CTest. Tests run headless and never touch the real home folder:
+# the test support library points every folder at a temporary one.
+function(morvenda_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} morvenda_test_support GTest::gtest)
+  morvenda_apply_settings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVENDA_BIN_DIR=${PROJECT_BINARY_DIR}/bin;MORVENDA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# morvenda_add_benchmark(<name> SOURCES ... DEPS ...)
+# A benchmark program under bench/; it prints its own ratios against a floor measured in the same run.
+function(morvenda_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  morvenda_apply_settings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,61 @@
+// morvenda: the ticket designer. The exit code is always 0.
+
+#include "app/startup.h"
+#include "common/messagedialog.h"
+#include "common/messages.h"
+#include "common/widgets/messageboxpresenter.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool haveDisplay()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return true;
+    }
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The application object comes first so that even the single-instance refusal is a real box.
+    std::unique_ptr<QCoreApplication> application;
+    common::MessageBoxPresenter boxes;
+    const bool display = haveDisplay();
+    if (display) {
+        auto gui = std::make_unique<QApplication>(argc, argv);
+        gui->setApplicationDisplayName(QStringLiteral("Morvenda"));
+        application = std::move(gui);
+        common::setMessagePresenter(&boxes);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+
+    const auto launch = [&](data::TFirebirdDataModule&, const QStringList&) {
+        if (!display) {
+            common::AppMessageDlg(common::message(common::Msg::NeedsDisplay), common::MessageKind::Error,
+                                  {common::Button::OK});
+        }
+        // The visual designer opens here once it exists; until then the run ends after the schema check.
+    };
+
+    try {
+        app::RunStartup(arguments, launch);
+    } catch (const std::exception& e) {
+        // The unhandled-error path: report and end.
+        common::AppMessageDlg(common::errorText(e), common::MessageKind::Error, {common::Button::OK});
+    }
+    common::setMessagePresenter(nullptr);
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "cli/commands.h"
+
+#include "cli/demodata.h"
+#include "common/error.h"
+#include "common/installation.h"
+#include "common/messagedialog.h"
+#include "data/firebirddatamodule.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+void printLine(FILE* stream, const QString& text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int fail(const QString& reason)
+{
+    printLine(stderr, QStringLiteral("morvenda-cli: ") + reason);
+    return 1;
+}
+
+const char* const kUsage =
+    "usage: morvenda-cli <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  create-database [--demo]   create the local database file with the schema\n"
+    "                             (--demo adds sample data)\n";
+
+} // namespace
+
+// Prints every message of the data layer as one line on standard error, remembering errors.
+class CliPresenter final : public common::MessagePresenter {
+public:
+    int present(const QString& message, common::MessageKind kind, common::ButtonSet buttons, int) override
+    {
+        printLine(stderr, common::kindName(kind) + QStringLiteral(": ") + message);
+        if (kind == common::MessageKind::Error) {
+            ++errors;
+        }
+        common::Button b{};
+        return common::defaultButton(buttons, &b) ? common::modalResultOf(b) : common::mrCancel;
+    }
+    bool isInteractive() const override { return false; }
+    int errors = 0;
+};
+
+int createDatabase(const QStringList& arguments)
+{
+    bool demo = false;
+    for (const QString& arg : arguments) {
+        if (arg == QStringLiteral("--demo")) {
+            demo = true;
+        } else {
+            return fail(QStringLiteral("create-database: unknown option \"%1\"").arg(arg));
+        }
+    }
+    CliPresenter presenter;
+    common::setMessagePresenter(&presenter);
+    try {
+        common::LoadInstallationSettings();
+        data::TFirebirdDataModule module;
+        const QString path = data::TFirebirdDataModule::localDatabaseFile();
+        if (QFileInfo::exists(path)) {
+            common::setMessagePresenter(nullptr);
+            return fail(QStringLiteral("create-database: the database file \"%1\" exists already; "
+                                       "it is never overwritten").arg(path));
+        }
+        if (!module.CreateDatabaseFile(path)) {
+            common::setMessagePresenter(nullptr);
+            if (presenter.errors == 0) {
+                return fail(QStringLiteral("create-database: the Firebird client library could not be loaded"));
+            }
+            return 1;
+        }
+        if (demo) {
+            module.DBConnection.open();
+            writeDemoData(module);
+            module.DBConnection.close();
+        }
+        common::setMessagePresenter(nullptr);
+        printLine(stdout, QStringLiteral("created %1%2").arg(path, demo ? QStringLiteral(" with demo data") : QString()));
+        return 0;
+    } catch (const std::exception& e) {
+        common::setMessagePresenter(nullptr);
+        return fail(QStringLiteral("create-database: ") + common::errorText(e));
+    }
+}
+
+int run(const QStringList& arguments)
+{
+    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--help") ||
+        arguments.first() == QStringLiteral("-h")) {
+        std::fputs(kUsage, arguments.isEmpty() ? stderr : stdout);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == QStringLiteral("create-database")) {
+        return createDatabase(rest);
+    }
+    std::fputs(kUsage, stderr);
+    return fail(QStringLiteral("unknown command \"%1\"").arg(command));
+}
+
+} // namespace cli

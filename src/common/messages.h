@@ -1,0 +1,46 @@
+#pragma once
+// The catalogue of every text the system shows to the user. Callers name a message; the
+// texts live in one table so that they are translated and reviewed in one place.
+
+#include <QString>
+
+namespace common {
+
+enum class Msg {
+    // start-up refusals (English on purpose: they are shown before anything else is known)
+    AlreadyRunning,
+    VersionRequired,
+    // connection and database file
+    ConnectFailed,
+    CloseFailed,
+    CreateFailed,
+    DatabaseMissing,
+    FileNotFound, // %1: the path
+    ScriptDone,
+    BackupDone,
+    BackupFailed,
+    RestoreDone,
+    RestoreFailed,
+    NeedsDisplay,
+    // lookup list texts
+    No,
+    Yes,
+    ValidityPermanent,
+    ValidityTemporary,
+    MovementWeightTicket,
+    MovementManual,
+    FieldTypeText,
+    FieldTypeNumber,
+    StockAdd,
+    StockRemove,
+};
+
+QString message(Msg id);
+
+// CR LF, the separator between a sentence and the cause that follows it.
+inline QString newLine() { return QStringLiteral("\r\n"); }
+
+// The caller's sentence, a new line, and the cause.
+inline QString withCause(Msg id, const QString& cause) { return message(id) + newLine() + cause; }
+
+} // namespace common

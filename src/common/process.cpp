@@ -1,0 +1,62 @@
+#include "common/process.h"
+
+#include <QProcess>
+
+namespace common {
+
+QStringList splitCommandLine(const QString& commandLine)
+{
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    bool haveToken = false;
+    for (const QChar c : commandLine) {
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            haveToken = true;
+        } else if (!inQuotes && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (haveToken) {
+                args.append(current);
+                current.clear();
+                haveToken = false;
+            }
+        } else {
+            current.append(c);
+            haveToken = true;
+        }
+    }
+    if (haveToken) {
+        args.append(current);
+    }
+    return args;
+}
+
+bool ExecuteAndWait(const QStringList& arguments, const QProcessEnvironment& extraEnvironment)
+{
+    if (arguments.isEmpty()) {
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!extraEnvironment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extraEnvironment);
+        process.setProcessEnvironment(env);
+    }
+    process.start(arguments.first(), arguments.mid(1), QIODevice::NotOpen);
+    if (!process.waitForStarted(-1)) {
+        return false;
+    }
+    if (!process.waitForFinished(-1)) {
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool ExecuteAndWait(const QString& commandLine)
+{
+    return ExecuteAndWait(splitCommandLine(commandLine), QProcessEnvironment());
+}
+
+} // namespace common

@@ -1,0 +1,25 @@
+#include "platform/os/specialfolders.h"
+
+#include <QDir>
+
+namespace os {
+
+QString commonDocumentsFolder(bool create)
+{
+    QString path = qEnvironmentVariable("MORVENDA_COMMON_DOCUMENTS");
+    if (path.isEmpty()) {
+        path = qEnvironmentVariable("XDG_DATA_HOME");
+    }
+    if (path.isEmpty()) {
+        path = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    if (create) {
+        QDir().mkpath(path);
+    }
+    return path;
+}
+
+} // namespace os

@@ -1,0 +1,12 @@
+#pragma once
+// Stand-in for the special folders of the platform.
+
+#include <QString>
+
+namespace os {
+
+// The common (all-users) documents folder: $MORVENDA_COMMON_DOCUMENTS when set, else
+// $XDG_DATA_HOME (default ~/.local/share). Created when create is true. No trailing separator.
+QString commonDocumentsFolder(bool create);
+
+} // namespace os

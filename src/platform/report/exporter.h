@@ -1,0 +1,32 @@
+#pragma once
+// Output of prepared pages through one painter path: vector PDF, PNG images at a chosen resolution,
+// and the printer. Every output draws the same items with PagePainter.
+
+#include "platform/report/preparedreport.h"
+
+namespace report {
+
+struct PngOptions {
+    double dpi = 96;
+    // -1: every page; the file name then holds a %d that takes the page number (from 1).
+    int pageIndex = 0;
+};
+
+struct PrintOptions {
+    QString printerName;  // empty: the report's printer, else the system's default printer
+    int copies = 0;       // 0: the report's setting
+    QString outputFile;   // when set, the printer path writes a PDF file there instead of printing
+};
+
+class Exporter {
+public:
+    static void writePdf(const PreparedReport& report, const QString& path, const QString& title = {});
+    static QByteArray pdfData(const PreparedReport& report, const QString& title = {});
+    // pageIndex -1 writes every page (path must hold %d); otherwise that page (from 0).
+    static void writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex);
+    static QImage renderPage(const PreparedPage& page, double dpi);
+    // No dialog, no progress window. Throws ReportError when there is no printer to print on.
+    static void print(const PreparedReport& report, const PrintOptions& options, const QString& title = {});
+};
+
+} // namespace report

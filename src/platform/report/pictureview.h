@@ -1,0 +1,49 @@
+#pragma once
+// A picture: either an image embedded in the template or the image held in a blob field of a dataset
+// (the bytes of a JPEG, PNG or BMP file).
+
+#include "platform/report/view.h"
+
+#include <QByteArray>
+
+namespace report {
+
+class PictureView : public View {
+public:
+    explicit PictureView(QString name) : View(std::move(name)) {}
+    ObjectKind kind() const override { return ObjectKind::Picture; }
+
+    const QString& dataSet() const { return m_dataSet; }
+    void setDataSet(const QString& userName) { m_dataSet = userName; }
+    const QString& dataField() const { return m_dataField; }
+    void setDataField(const QString& field) { m_dataField = field; }
+    // The bytes of an image file, used when no field is bound.
+    const QByteArray& imageData() const { return m_imageData; }
+    void setImageData(const QByteArray& bytes) { m_imageData = bytes; }
+
+    // Stretch scales the image to the object; otherwise it is drawn at its own size (96 dpi), clipped.
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch) { m_stretch = stretch; }
+    // With stretch, keep the image's proportions and centre it.
+    bool keepAspect() const { return m_keepAspect; }
+    void setKeepAspect(bool keep) { m_keepAspect = keep; }
+    // Pixels of the transparent colour are not drawn.
+    bool isTransparent() const { return m_transparent; }
+    void setTransparent(bool transparent) { m_transparent = transparent; }
+    QColor transparentColor() const { return m_transparentColor; }
+    void setTransparentColor(const QColor& color) { m_transparentColor = color; }
+    bool highQuality() const { return m_highQuality; }
+    void setHighQuality(bool on) { m_highQuality = on; }
+
+private:
+    QString m_dataSet;
+    QString m_dataField;
+    QByteArray m_imageData;
+    bool m_stretch = true;
+    bool m_keepAspect = true;
+    bool m_transparent = false;
+    QColor m_transparentColor = QColor(Qt::white);
+    bool m_highQuality = false;
+};
+
+} // namespace report

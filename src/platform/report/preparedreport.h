@@ -1,0 +1,88 @@
+#pragma once
+// The result of preparing a report: pages of positioned drawing items with every expression already
+// replaced by its value. Painting a prepared page needs nothing else, so PDF, PNG and printer output
+// all draw the same items.
+
+#include "platform/report/memoview.h"
+#include "platform/report/qrsymbol.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+namespace report {
+
+struct FrameStyle {
+    int lines = 0;
+    double width = 1;
+    QColor color = QColor(Qt::black);
+    QColor fill;
+};
+
+struct TextItem {
+    QRectF rect;
+    FrameStyle frame;
+    QString text;
+    QFont font;
+    QColor color;
+    MemoView::HAlign hAlign = MemoView::HAlign::Left;
+    MemoView::VAlign vAlign = MemoView::VAlign::Top;
+    bool wordWrap = true;
+    MemoView::Direction direction = MemoView::Direction::Auto;
+};
+
+struct ImageItem {
+    QRectF rect;
+    FrameStyle frame;
+    QImage image;
+    bool stretch = true;
+    bool keepAspect = true;
+    bool highQuality = false;
+};
+
+struct QrItem {
+    // The area the symbol (and its text line) takes, after growth for the content.
+    QRectF rect;
+    FrameStyle frame;
+    QrSymbol symbol;
+    double moduleSize = 4;
+    int quietZone = 0;
+    int rotation = 0;
+    bool showText = false;
+    QString text;
+    QColor color = QColor(Qt::black);
+};
+
+struct LineItem {
+    QPointF from;
+    QPointF to;
+    double width = 1;
+    QColor color = QColor(Qt::black);
+};
+
+struct RectItem {
+    QRectF rect;
+    FrameStyle frame;
+};
+
+using PreparedItem = std::variant<TextItem, ImageItem, QrItem, LineItem, RectItem>;
+
+struct PreparedPage {
+    // Sheet size in 1/96 inch; items are placed on the sheet, margins included.
+    double width = 0;
+    double height = 0;
+    std::vector<PreparedItem> items;
+};
+
+struct PreparedReport {
+    std::vector<PreparedPage> pages;
+    // Things the printed result does not show as the template asks: characters that no installed
+    // font can draw, QR texts too long for a symbol, symbols shrunk to stay on the page.
+    QStringList warnings;
+};
+
+} // namespace report

@@ -1,0 +1,170 @@
+#include "platform/sql/sqlquery.h"
+
+#include "platform/sql/databaseerror.h"
+#include "platform/sql/sqlconnection.h"
+
+#include <QSqlError>
+
+namespace sql {
+
+namespace {
+
+// Names of ":name" parameters outside quoted texts and comments.
+QStringList scanParams(const QString& text)
+{
+    QStringList names;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = text.indexOf(c, i + 1);
+            i = close < 0 ? n : close;
+        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_'))) {
+            qsizetype j = i + 1;
+            while (j < n && (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_') || text[j] == QLatin1Char('$'))) {
+                ++j;
+            }
+            const QString name = text.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive)) {
+                names.append(name);
+            }
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+SqlQuery::SqlQuery(SqlConnection& connection) : m_connection(connection) {}
+
+SqlQuery::~SqlQuery() = default;
+
+void SqlQuery::setSql(const QString& text)
+{
+    close();
+    m_sql = text;
+}
+
+void SqlQuery::setParam(const QString& name, const QVariant& value)
+{
+    QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    m_params.insert(key.toUpper(), value);
+}
+
+QVariant SqlQuery::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+QStringList SqlQuery::paramNames() const
+{
+    return scanParams(m_sql);
+}
+
+void SqlQuery::run(bool expectRows)
+{
+    close();
+    if (!m_connection.isConnected()) {
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    }
+    m_query = QSqlQuery(m_connection.database());
+    m_query.setForwardOnly(true);
+    const QStringList names = scanParams(m_sql);
+    bool ok = false;
+    if (names.isEmpty()) {
+        ok = m_query.exec(m_sql);
+    } else {
+        ok = m_query.prepare(m_sql);
+        if (ok) {
+            for (const QString& name : names) {
+                const auto it = m_params.constFind(name.toUpper());
+                if (it == m_params.constEnd()) {
+                    throw DatabaseError(QStringLiteral("No value was given for the parameter \"%1\".").arg(name));
+                }
+                m_query.bindValue(QLatin1Char(':') + name, *it);
+            }
+            ok = m_query.exec();
+        }
+    }
+    if (!ok) {
+        const QString reason = m_query.lastError().text();
+        m_query = QSqlQuery();
+        throw DatabaseError(QStringLiteral("The database refused the statement."), reason);
+    }
+    m_active = expectRows;
+    m_rowIndex = 0;
+    m_onRow = expectRows && m_query.next();
+}
+
+void SqlQuery::open()
+{
+    run(true);
+}
+
+int SqlQuery::execSql()
+{
+    run(false);
+    const int affected = m_query.numRowsAffected();
+    m_query.finish();
+    return affected;
+}
+
+void SqlQuery::close()
+{
+    if (m_query.isActive()) {
+        m_query.finish();
+    }
+    m_active = false;
+    m_onRow = false;
+    m_rowIndex = 0;
+}
+
+void SqlQuery::next()
+{
+    if (!m_onRow) {
+        return;
+    }
+    ++m_rowIndex;
+    m_onRow = m_query.next();
+}
+
+QVariant SqlQuery::value(const QString& fieldName) const
+{
+    const int index = m_query.record().indexOf(fieldName);
+    if (index < 0) {
+        throw DatabaseError(QStringLiteral("Field \"%1\" not found.").arg(fieldName));
+    }
+    return value(index);
+}
+
+QVariant SqlQuery::value(int index) const
+{
+    if (!m_onRow) {
+        throw DatabaseError(QStringLiteral("The query stands on no row."));
+    }
+    return m_query.value(index);
+}
+
+int SqlQuery::fieldCount() const
+{
+    return m_query.record().count();
+}
+
+QString SqlQuery::fieldName(int index) const
+{
+    return m_query.record().fieldName(index);
+}
+
+QSqlRecord SqlQuery::record() const
+{
+    return m_query.record();
+}
+
+} // namespace sql

@@ -1,0 +1,33 @@
+// Test main: a private home for the whole program, a Qt application object, then GoogleTest.
+
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    const QString root = testsupport::testRoot();
+    const auto set = [&](const char* name, const QString& sub) {
+        QDir().mkpath(root + sub);
+        qputenv(name, QFile::encodeName(root + sub));
+    };
+    set("HOME", QStringLiteral("/home"));
+    set("XDG_CONFIG_HOME", QStringLiteral("/config"));
+    set("XDG_CONFIG_DIRS", QStringLiteral("/etc-xdg"));
+    set("XDG_DATA_HOME", QStringLiteral("/data"));
+    set("XDG_RUNTIME_DIR", QStringLiteral("/run"));
+    set("MORVENDA_COMMON_DOCUMENTS", QStringLiteral("/common-documents"));
+    ::chmod(QFile::encodeName(root + QStringLiteral("/run")).constData(), 0700);
+    qunsetenv("MORVENDA_NONINTERACTIVE");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
