@@ -38,16 +38,16 @@ bool ExecuteAndWait(const QStringList& arguments, const QProcessEnvironment& ext
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
     if (!extraEnvironment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(extraEnvironment);
         process.setProcessEnvironment(env);
     }
-    process.start(arguments.first(), arguments.mid(1), QIODevice::NotOpen);
+    process.start(arguments.first(), arguments.mid(1));
     if (!process.waitForStarted(-1)) {
         return false;
     }
+    process.closeWriteChannel(); // the child reads no input of ours
     if (!process.waitForFinished(-1)) {
         return false;
     }

@@ -134,6 +134,11 @@ bool TFirebirdDataModule::CreateDatabaseFile(const QString& path)
             DBConnection.params().setValue(QStringLiteral("Password"), password);
             DBConnection.open();
             for (const QString& piece : pieces) {
+                // A blank piece (the line break after the last marker) is no statement; running it
+                // would fail the whole creation.
+                if (piece.trimmed().isEmpty()) {
+                    continue;
+                }
                 sql::SqlQuery query(DBConnection);
                 query.setSql(piece);
                 query.execSql();

@@ -26,6 +26,8 @@ struct ReportSettings {
     QString printerName;   // empty: the default printer
     double previewZoom = 1;
     QString previewButtons; // the designer's business; kept as written
+    // Settings of a newer version, kept as read.
+    QList<QPair<QString, QString>> extraAttributes;
 };
 
 class Report {

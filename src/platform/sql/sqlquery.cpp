@@ -40,6 +40,31 @@ QStringList scanParams(const QString& text)
     return names;
 }
 
+// The first word of a statement, past blanks and comments, in upper case.
+QString firstKeyword(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i, 2) == QStringLiteral("--")) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol + 1;
+        } else if (text.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && text[j].isLetter()) {
+        ++j;
+    }
+    return text.mid(i, j - i).toUpper();
+}
+
 } // namespace
 
 SqlQuery::SqlQuery(SqlConnection& connection) : m_connection(connection) {}
@@ -111,7 +136,10 @@ void SqlQuery::open()
 int SqlQuery::execSql()
 {
     run(false);
-    const int affected = m_query.numRowsAffected();
+    // Only data statements have a row count; the driver complains when asked about others.
+    static const QStringList counted = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                        QStringLiteral("DELETE"), QStringLiteral("MERGE")};
+    const int affected = counted.contains(firstKeyword(m_sql)) ? m_query.numRowsAffected() : -1;
     m_query.finish();
     return affected;
 }

@@ -1,0 +1,74 @@
+#pragma once
+// Turns a report and its datasets into prepared pages: report title, page header and footer on every
+// page, master data bands once per row, their detail bands over all rows of their datasets after each
+// master row, multi-column bands, a new page when a band does not fit, and the report summary.
+
+#include "platform/report/expression.h"
+#include "platform/report/preparedreport.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace report {
+
+class Report;
+class ReportPage;
+class Band;
+class ReportObject;
+class View;
+
+class Preparer {
+public:
+    explicit Preparer(Report& report);
+    ~Preparer();
+
+    // Throws ReportError naming the object and what is wrong with it.
+    PreparedReport run();
+
+private:
+    struct Compiled;
+    struct BandPlan;
+
+    void compileAll();
+    void compileView(const View& view);
+    void layoutAll();
+    void layoutPage(const ReportPage& page);
+    void printDataBand(const Band& band);
+    void printBand(const Band& band);
+    void startPage();
+    void finishPage();
+    void closeColumns();
+    void addItems(const ReportObject& container, double originX, double originY);
+    void addView(const View& view, double x, double y);
+    void checkGlyphs(const View& view, const QString& text, const QFont& font);
+    QImage decodeImage(const QByteArray& bytes, const View& view);
+    [[noreturn]] void rethrow(const ReportObject& object, const std::exception& error) const;
+
+    Report& m_report;
+    ExpressionCompiler m_compiler;
+    std::map<const ReportObject*, std::unique_ptr<Compiled>> m_compiled;
+    QHash<QString, QrSymbol> m_symbols;
+    QHash<quint64, bool> m_glyphCache;
+    QSet<QString> m_warned;
+
+    PreparedReport m_result;
+    EvalContext m_context;
+    bool m_finalPass = true;
+
+    // Layout state of the page being built.
+    const ReportPage* m_page = nullptr;
+    std::vector<const Band*> m_pageHeaders;
+    std::vector<const Band*> m_pageFooters;
+    std::vector<const ReportObject*> m_pageViews;
+    std::map<const Band*, std::vector<const Band*>> m_details;
+    PreparedPage* m_current = nullptr;
+    double m_y = 0;
+    double m_bottom = 0;
+    bool m_hasBody = false;
+    const Band* m_columnBand = nullptr;
+    int m_column = 0;
+    double m_rowTop = 0;
+};
+
+} // namespace report

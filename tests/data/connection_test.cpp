@@ -1,0 +1,209 @@
+// The database module's connection: parameters, connect, schema check, last key, close.
+
+#include "common/cipher.h"
+#include "common/installation.h"
+#include "common/messages.h"
+#include "data/firebirddatamodule.h"
+#include "platform/sql/databaseerror.h"
+#include "platform/sql/sqlquery.h"
+#include "support/recordingpresenter.h"
+#include "support/testdatabase.h"
+#include "support/testenvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+
+namespace {
+
+class SettingsScope {
+public:
+    SettingsScope() : m_saved(common::installationSettings()) {}
+    ~SettingsScope() { common::installationSettings() = m_saved; }
+
+private:
+    common::InstallationSettings m_saved;
+};
+
+QString schemaDatabase()
+{
+    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("connection.fdb"));
+    return path;
+}
+
+} // namespace
+
+TEST(ConnectionTest, ParametersAreNamedWithoutRegardToCase)
+{
+    TFirebirdDataModule module;
+    auto& p = module.DBConnection.params();
+    EXPECT_EQ(p.value(QStringLiteral("user_name")), QStringLiteral("sysdba"));
+    EXPECT_EQ(p.value(QStringLiteral("SQLDIALECT")), QStringLiteral("3"));
+    EXPECT_EQ(p.value(QStringLiteral("IsolationLevel")), QStringLiteral("ReadCommitted"));
+    EXPECT_EQ(p.value(QStringLiteral("ServerCharSet")), QStringLiteral("utf8"));
+    EXPECT_EQ(p.value(QStringLiteral("vendorlib")), QStringLiteral("libfbclient.so.2"));
+    p.setValue(QStringLiteral("password"), QStringLiteral("abc"));
+    EXPECT_EQ(p.value(QStringLiteral("Password")), QStringLiteral("abc"));
+    EXPECT_EQ(p.toStringList().filter(QStringLiteral("assword=")).size(), 1);
+}
+
+TEST(ConnectionTest, DatabaseStringFromTheSettings)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* server;
+        const char* port;
+        const char* database;
+        bool local;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"default local", "s", "srv", "3050", "/d/k.fdb", true, nullptr},
+        {"server", "cs", "srv", "3050", "/d/k.fdb", false, "srv/3050:/d/k.fdb"},
+        {"upper case", "CS", "10.0.0.5", "3051", "kestrova", false, "10.0.0.5/3051:kestrova"},
+        {"mixed case", "Cs", "h", "1", "n", false, "h/1:n"},
+        {"empty port", "cs", "srv", "", "/d/k.fdb", false, "srv/:/d/k.fdb"},
+        {"space between letters", "c s", "srv", "3050", "x", true, nullptr},
+        {"the word server", "server", "srv", "3050", "x", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SettingsScope scope;
+        auto& s = common::installationSettings();
+        s.databaseType = QString::fromLatin1(c.type);
+        s.databaseServer = QString::fromLatin1(c.server);
+        s.databasePort = QString::fromLatin1(c.port);
+        s.databaseName = QString::fromLatin1(c.database);
+        s.serverPasswordCipher.clear();
+        TFirebirdDataModule module;
+        module.SetDatabaseParams();
+        const QString database = module.DBConnection.params().value(QStringLiteral("Database"));
+        if (c.local) {
+            EXPECT_EQ(database, TFirebirdDataModule::localDatabaseFile()) << c.name;
+            EXPECT_TRUE(database.endsWith(QStringLiteral("/Dalvoren/Kestrova/Kestrova.dbf"))) << c.name;
+        } else {
+            EXPECT_EQ(database, QString::fromLatin1(c.expected)) << c.name;
+        }
+    }
+}
+
+TEST(ConnectionTest, ServerPasswordIsTheDecryptedSetting)
+{
+    SettingsScope scope;
+    auto& s = common::installationSettings();
+    s.databaseType = QStringLiteral("cs");
+    s.serverPasswordCipher = common::EncryptText(QStringLiteral("s3cret-pw"));
+    TFirebirdDataModule module;
+    module.SetDatabaseParams();
+    EXPECT_EQ(module.DBConnection.params().value(QStringLiteral("Password")), QStringLiteral("s3cret-pw"));
+}
+
+TEST(ConnectionTest, MissingFileRaisesWithTheDatabaseReasonButNoPassword)
+{
+    TFirebirdDataModule module;
+    module.DBConnection.params().setValue(QStringLiteral("Database"),
+                                          testsupport::testRoot() + QStringLiteral("/no/such/file.fdb"));
+    module.DBConnection.params().setValue(QStringLiteral("Password"), QStringLiteral("pw-not-to-show"));
+    try {
+        module.DBConnection.open();
+        FAIL() << "connected to a missing file";
+    } catch (const sql::DatabaseError& e) {
+        EXPECT_FALSE(e.databaseText().isEmpty());
+        EXPECT_FALSE(e.message().contains(QStringLiteral("pw-not-to-show")));
+    }
+    EXPECT_FALSE(module.DBConnection.isConnected());
+}
+
+TEST(ConnectionTest, TableExistsWhateverTheCaseOfTheName)
+{
+    auto module = testsupport::connectModule(schemaDatabase());
+    struct Case {
+        const char* name;
+        bool expected;
+    };
+    const Case cases[] = {{"tblBackupFields", true}, {"tblbackupfields", true}, {"TBLBACKUPFIELDS", true},
+                          {"tblUsers", true},        {"tblNothing", false},     {"tblBackupField", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(module->is_table_exists(QString::fromLatin1(c.name)), c.expected) << c.name;
+    }
+}
+
+TEST(ConnectionTest, TableExistsRaisesWhenNotConnected)
+{
+    TFirebirdDataModule module;
+    EXPECT_THROW(module.is_table_exists(QStringLiteral("tblUsers")), common::Error);
+}
+
+TEST(ConnectionTest, LastInsertedIdFollowsTheConnectionsLastInsert)
+{
+    auto module = testsupport::connectModule(schemaDatabase());
+    EXPECT_EQ(module->GetLastInsertedID(), 0); // nothing inserted on this connection yet
+    int previous = 0;
+    for (int i = 0; i < 3; ++i) {
+        sql::SqlQuery insert(module->DBConnection);
+        insert.setSql(QStringLiteral("insert into tblDrivers (NAME) values (:name)"));
+        insert.setParam(QStringLiteral("name"), QStringLiteral("سائق %1").arg(i));
+        insert.execSql();
+        const int id = module->GetLastInsertedID();
+        EXPECT_GT(id, previous);
+        sql::SqlQuery check(module->DBConnection);
+        check.setSql(QStringLiteral("select NAME from tblDrivers where DRVID = :id"));
+        check.setParam(QStringLiteral("id"), id);
+        check.open();
+        ASSERT_FALSE(check.eof());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("سائق %1").arg(i));
+        previous = id;
+    }
+    // A second connection has its own last key.
+    auto other = testsupport::connectModule(schemaDatabase());
+    EXPECT_EQ(other->GetLastInsertedID(), 0);
+}
+
+TEST(ConnectionTest, CloseDatabaseClosesTheConnection)
+{
+    testsupport::RecordingPresenter presenter;
+    auto module = testsupport::connectModule(schemaDatabase());
+    ASSERT_TRUE(module->DBConnection.isConnected());
+    EXPECT_TRUE(module->CloseDatabase());
+    EXPECT_FALSE(module->DBConnection.isConnected());
+    EXPECT_TRUE(module->CloseDatabase()); // closing twice is harmless
+    EXPECT_TRUE(presenter.messages.isEmpty());
+}
+
+TEST(ConnectionTest, ServerConnectionWithTheCsSettings)
+{
+    if (!testsupport::haveTestServer()) {
+        GTEST_SKIP() << "no test server (run through ./test.sh)";
+    }
+    SettingsScope scope;
+    const QString name = testsupport::serverDataDir() + QStringLiteral("/connection-server.fdb");
+    {
+        // Create the database through the server, as the server's own user owns its files.
+        common::installationSettings().installationType = 1;
+        common::installationSettings().serverPasswordCipher = common::EncryptText(testsupport::serverPassword());
+        testsupport::RecordingPresenter presenter;
+        TFirebirdDataModule creator;
+        ASSERT_TRUE(creator.CreateDatabaseFile(QStringLiteral("127.0.0.1/%1:%2").arg(testsupport::serverPort(), name)))
+            << (presenter.messages.isEmpty() ? std::string() : presenter.messages.first().text.toStdString());
+    }
+    auto& s = common::installationSettings();
+    s.databaseType = QStringLiteral("cs");
+    s.databaseServer = testsupport::serverAddress();
+    s.databasePort = testsupport::serverPort();
+    s.databaseName = name;
+    TFirebirdDataModule module;
+    ASSERT_TRUE(module.ConnectToDataBase());
+    EXPECT_TRUE(module.is_table_exists(QStringLiteral("tblbackupfields")));
+    EXPECT_EQ(module.databaseUniqueSign().size(), 36);
+    EXPECT_TRUE(module.CloseDatabase());
+
+    // A wrong password is refused, and the refusal does not show it.
+    s.serverPasswordCipher = common::EncryptText(QStringLiteral("wrong-password-42"));
+    TFirebirdDataModule refused;
+    try {
+        refused.ConnectToDataBase();
+        FAIL() << "connected with a wrong password";
+    } catch (const common::Error& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("wrong-password-42")));
+    }
+}
