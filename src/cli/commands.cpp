@@ -6,6 +6,7 @@
 #include "common/messagedialog.h"
 #include "data/firebirddatamodule.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -84,9 +85,16 @@ int createDatabase(const QStringList& arguments)
             return 1;
         }
         if (demo) {
-            module.DBConnection.open();
-            writeDemoData(module);
-            module.DBConnection.close();
+            try {
+                module.DBConnection.open();
+                writeDemoData(module);
+                module.DBConnection.close();
+            } catch (...) {
+                // A half-filled demo database would be refused next time as existing: take it away.
+                module.DBConnection.close();
+                QFile::remove(path);
+                throw;
+            }
         }
         common::setMessagePresenter(nullptr);
         printLine(stdout, QStringLiteral("created %1%2").arg(path, demo ? QStringLiteral(" with demo data") : QString()));

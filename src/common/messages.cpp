@@ -54,6 +54,116 @@ QString message(Msg id)
         return QStringLiteral("إضافة");
     case Msg::StockRemove:
         return QStringLiteral("نقص");
+    case Msg::MustApplyUpdates:
+        return QStringLiteral("Must apply updates before refreshing data");
+    case Msg::RecordChanged:
+        return QStringLiteral("Record not found or changed by another user");
+    case Msg::ChangesNotSaved:
+        return QStringLiteral("لم يتم حفظ التغييرات في قاعدة البيانات");
+    case Msg::InvalidFieldValue:
+        return QStringLiteral("قيمة غير مقبولة في الحقل %1");
+    case Msg::EnterFieldValue:
+        return QStringLiteral("أدخل قيمة الحقل \"%1\"");
+    case Msg::ValueAlreadyEntered:
+        return QStringLiteral("القيمة \"%1\" مدخلة مسبقاً");
+    case Msg::EnterOneOfFields:
+        return QStringLiteral("أدخل قيمة في أحد الحقول(%1)");
+    case Msg::ConfirmDeleteRecord:
+        return QStringLiteral("هل تريد حذف هذا السجل؟");
+    case Msg::RecordInUse:
+        return QStringLiteral("لا يمكن حذف هذ السجل\r\nالبيانات مستخدمة في البطاقات:\r\n%1");
+    case Msg::SaveTypeAutomatic:
+        return QStringLiteral("آلي");
+    case Msg::SaveTypeManual:
+        return QStringLiteral("يدوي");
+    case Msg::SaveTypeEdited:
+        return QStringLiteral("معدّل");
+    case Msg::CapTicketNumber:
+        return QStringLiteral("رقم بطاقة الوزن");
+    case Msg::CapCardNumber:
+        return QStringLiteral("رقم البطاقة");
+    case Msg::CapSaveType:
+        return QStringLiteral("نوع الوزن");
+    case Msg::CapFirstWeight:
+        return QStringLiteral("الوزن فارغ");
+    case Msg::CapFirstWeightReport:
+        return QStringLiteral("الوزن الفارغ");
+    case Msg::CapFirstWeightDate:
+        return QStringLiteral("تاريخ الوزن الفارغ");
+    case Msg::CapSecondWeight:
+        return QStringLiteral("الوزن القائم");
+    case Msg::CapSecondWeightDate:
+        return QStringLiteral("تاريخ الوزن القائم");
+    case Msg::CapNetWeight:
+        return QStringLiteral("الوزن الصافي");
+    case Msg::CapNetBeforeDiscount:
+        return QStringLiteral("الصافي قبل الخصم");
+    case Msg::CapNetBeforeDiscountSub:
+        return QStringLiteral("الوزن الصافي قبل الحصم");
+    case Msg::CapWeightDiscount:
+        return QStringLiteral("خصم الوزن");
+    case Msg::CapUnit:
+        return QStringLiteral("الوحدة");
+    case Msg::CapProductUnitPrice:
+        return QStringLiteral("سعر المادة");
+    case Msg::CapProductTotalPrice:
+        return QStringLiteral("السعر الإجمالي");
+    case Msg::CapPrice:
+        return QStringLiteral("الأجرة");
+    case Msg::CapCargoCount:
+        return QStringLiteral("العدد");
+    case Msg::CapNotes:
+        return QStringLiteral("ملاحظات");
+    case Msg::CapTruckNotes:
+        return QStringLiteral("ملاحظات السيارة");
+    case Msg::CapClassName:
+        return QStringLiteral("التصنيف");
+    case Msg::CapDiscountPercent:
+        return QStringLiteral("نسبة الخصم");
+    case Msg::CapDiscountAmount:
+        return QStringLiteral("قيمة الخصم");
+    case Msg::CapFieldTitle:
+        return QStringLiteral("عنوان الحقل");
+    case Msg::CapDeletedDate:
+        return QStringLiteral("تاريخ الحذف");
+    case Msg::CapMovementDate:
+        return QStringLiteral("التاريخ");
+    case Msg::CapStockAdd:
+        return QStringLiteral("إضافة");
+    case Msg::CapStockRemove:
+        return QStringLiteral("نقص");
+    case Msg::CapDescription:
+        return QStringLiteral("الشرح");
+    case Msg::CapSummaryWeight:
+        return QStringLiteral("الوزن");
+    case Msg::CapSummaryCount:
+        return QStringLiteral("العدد");
+    case Msg::CapCompanyName:
+        return QStringLiteral("اسم العميل");
+    case Msg::CapCompanyNameReport:
+        return QStringLiteral("سم الشركة");
+    case Msg::CapDriverName:
+        return QStringLiteral("اسم الساق");
+    case Msg::CapDriverNameReport:
+        return QStringLiteral("اسم السائق");
+    case Msg::CapTruckPlate:
+        return QStringLiteral("رقم السيارة");
+    case Msg::CapTruckType:
+        return QStringLiteral("نوع السيارة");
+    case Msg::CapProductName:
+        return QStringLiteral("مادة التحميل");
+    case Msg::CapWarehouseName:
+        return QStringLiteral("المستودع");
+    case Msg::CapLoadClass:
+        return QStringLiteral("تصنيف الحمولة");
+    case Msg::CapScaleName:
+        return QStringLiteral("جهاز الوزن");
+    case Msg::CapUser:
+        return QStringLiteral("المستخدم");
+    case Msg::CapUserName:
+        return QStringLiteral("اسم المستخدم");
+    case Msg::CapMovementType:
+        return QStringLiteral("نوع الحركة");
     }
     return {};
 }

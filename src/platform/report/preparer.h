@@ -7,6 +7,7 @@
 #include "platform/report/preparedreport.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <map>
 
@@ -36,7 +37,7 @@ private:
     void layoutPage(const ReportPage& page);
     void printDataBand(const Band& band);
     void printBand(const Band& band);
-    void startPage();
+    void startPage(const std::vector<const Band*>* titles = nullptr);
     void finishPage();
     void closeColumns();
     void addItems(const ReportObject& container, double originX, double originY);
@@ -54,7 +55,6 @@ private:
 
     PreparedReport m_result;
     EvalContext m_context;
-    bool m_finalPass = true;
 
     // Layout state of the page being built.
     const ReportPage* m_page = nullptr;

@@ -1,0 +1,178 @@
+#include "platform/report/exporter.h"
+
+#include "platform/report/pagepainter.h"
+#include "platform/report/reporterror.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+
+namespace {
+
+// Device resolution of the PDF: painter coordinates are scaled from 1/96 inch onto it.
+constexpr int kPdfResolution = 1200;
+
+QPageSize pageSizeOf(const PreparedPage& page)
+{
+    return QPageSize(QSizeF(page.width * 72.0 / 96.0, page.height * 72.0 / 96.0), QPageSize::Point,
+                     QString(), QPageSize::ExactMatch);
+}
+
+void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)
+{
+    QPdfWriter writer(device);
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Morvenda"));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!report.pages.empty()) {
+        writer.setPageSize(pageSizeOf(report.pages.front()));
+    }
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        throw ReportError(QStringLiteral("Cannot start the PDF output."));
+    }
+    const double scale = kPdfResolution / 96.0;
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSizeOf(report.pages[i]));
+            writer.newPage();
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        PagePainter::paint(painter, report.pages[i]);
+        painter.restore();
+    }
+    painter.end();
+}
+
+} // namespace
+
+QByteArray Exporter::pdfData(const PreparedReport& report, const QString& title)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    writePdfTo(report, &buffer, title);
+    return data;
+}
+
+void Exporter::writePdf(const PreparedReport& report, const QString& path, const QString& title)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw ReportError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    }
+    writePdfTo(report, &file, title);
+    if (!file.flush()) {
+        throw ReportError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    }
+}
+
+QImage Exporter::renderPage(const PreparedPage& page, double dpi)
+{
+    if (dpi < 10 || dpi > 2400) {
+        throw ReportError(QStringLiteral("The resolution %1 dpi is out of range (10 to 2400).").arg(dpi));
+    }
+    const double scale = dpi / 96.0;
+    const QSize size(qRound(page.width * scale), qRound(page.height * scale));
+    if (qint64(size.width()) * size.height() > 400LL * 1000 * 1000) {
+        throw ReportError(QStringLiteral("The image of %1 x %2 pixels would be too large.").arg(size.width()).arg(size.height()));
+    }
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw ReportError(QStringLiteral("Not enough memory for an image of %1 x %2 pixels.").arg(size.width()).arg(size.height()));
+    }
+    image.fill(Qt::white);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    PagePainter::paint(painter, page);
+    painter.end();
+    return image;
+}
+
+void Exporter::writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex)
+{
+    if (report.pages.empty()) {
+        throw ReportError(QStringLiteral("The report has no page to write."));
+    }
+    const auto writeOne = [&](std::size_t index, const QString& target) {
+        const QImage image = renderPage(report.pages[index], dpi);
+        if (!image.save(target, "PNG")) {
+            throw ReportError(QStringLiteral("Cannot write \"%1\".").arg(target));
+        }
+    };
+    if (pageIndex >= 0) {
+        if (std::size_t(pageIndex) >= report.pages.size()) {
+            throw ReportError(QStringLiteral("The report has no page %1.").arg(pageIndex + 1));
+        }
+        QString target = path;
+        target.replace(QStringLiteral("%d"), QString::number(pageIndex + 1));
+        writeOne(std::size_t(pageIndex), target);
+        return;
+    }
+    if (!path.contains(QStringLiteral("%d")) && report.pages.size() > 1) {
+        throw ReportError(QStringLiteral("The file name \"%1\" needs %d to hold every page.").arg(path));
+    }
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        QString target = path;
+        target.replace(QStringLiteral("%d"), QString::number(i + 1));
+        writeOne(i, target);
+    }
+}
+
+void Exporter::print(const PreparedReport& report, const PrintOptions& options, const QString& title)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!options.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(options.outputFile);
+    } else {
+        const QPrinterInfo info = options.printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                                : QPrinterInfo::printerInfo(options.printerName);
+        if (info.isNull()) {
+            throw ReportError(options.printerName.isEmpty()
+                                  ? QStringLiteral("There is no default printer.")
+                                  : QStringLiteral("The printer \"%1\" is not installed.").arg(options.printerName));
+        }
+        printer.setPrinterName(info.printerName());
+    }
+    printer.setDocName(title.isEmpty() ? QStringLiteral("Morvenda") : title);
+    printer.setCopyCount(std::max(1, options.copies));
+    printer.setFullPage(true);
+    if (report.pages.empty()) {
+        return;
+    }
+    printer.setPageSize(pageSizeOf(report.pages.front()));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw ReportError(QStringLiteral("Cannot start printing on \"%1\".").arg(printer.printerName()));
+    }
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            printer.setPageSize(pageSizeOf(report.pages[i]));
+            printer.newPage();
+        }
+        // The device's resolution may differ between pages and printers: scale from 1/96 inch each time.
+        const double scale = printer.resolution() / 96.0;
+        painter.save();
+        painter.scale(scale, scale);
+        PagePainter::paint(painter, report.pages[i]);
+        painter.restore();
+    }
+    painter.end();
+}
+
+} // namespace report

@@ -1,0 +1,211 @@
+#include "platform/report/pagepainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace report {
+
+namespace {
+
+// Inner spacing between a memo's edge and its text.
+constexpr double kGapX = 2;
+constexpr double kGapY = 1;
+
+} // namespace
+
+void PagePainter::paint(QPainter& painter, const PreparedPage& page)
+{
+    for (const PreparedItem& item : page.items) {
+        std::visit([&painter](const auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, TextItem>) {
+                paintText(painter, it);
+            } else if constexpr (std::is_same_v<T, ImageItem>) {
+                paintImage(painter, it);
+            } else if constexpr (std::is_same_v<T, QrItem>) {
+                paintQr(painter, it);
+            } else if constexpr (std::is_same_v<T, LineItem>) {
+                painter.setPen(QPen(it.color, it.width, Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(it.from, it.to);
+            } else {
+                paintFrame(painter, it.rect, it.frame);
+            }
+        }, item);
+    }
+}
+
+void PagePainter::paintFrame(QPainter& painter, const QRectF& rect, const FrameStyle& frame)
+{
+    if (frame.fill.isValid()) {
+        painter.fillRect(rect, frame.fill);
+    }
+    if (frame.lines == 0) {
+        return;
+    }
+    painter.setPen(QPen(frame.color, frame.width, Qt::SolidLine, Qt::SquareCap));
+    painter.setBrush(Qt::NoBrush);
+    if (frame.lines == 15) {
+        painter.drawRect(rect);
+        return;
+    }
+    if (frame.lines & 1) {
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    }
+    if (frame.lines & 2) {
+        painter.drawLine(rect.topLeft(), rect.topRight());
+    }
+    if (frame.lines & 4) {
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    }
+    if (frame.lines & 8) {
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+}
+
+void PagePainter::paintText(QPainter& painter, const TextItem& item)
+{
+    paintFrame(painter, item.rect, item.frame);
+    if (item.text.isEmpty()) {
+        return;
+    }
+    QString text = item.text;
+    // QTextLayout breaks lines only at U+2028.
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextOption option;
+    switch (item.hAlign) {
+    case MemoView::HAlign::Left: option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    case MemoView::HAlign::Center: option.setAlignment(Qt::AlignHCenter); break;
+    case MemoView::HAlign::Right: option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    case MemoView::HAlign::Justify: option.setAlignment(Qt::AlignJustify); break;
+    }
+    switch (item.direction) {
+    case MemoView::Direction::Auto: option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight); break;
+    case MemoView::Direction::LeftToRight: option.setTextDirection(Qt::LeftToRight); break;
+    case MemoView::Direction::RightToLeft: option.setTextDirection(Qt::RightToLeft); break;
+    }
+    option.setWrapMode(item.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+
+    const double width = std::max(1.0, item.rect.width() - 2 * kGapX);
+    QTextLayout layout(text, item.font);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    double height = 0;
+    double widest = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+
+    double top = item.rect.top() + kGapY;
+    const double room = item.rect.height() - 2 * kGapY;
+    if (item.vAlign == MemoView::VAlign::Center) {
+        top = item.rect.top() + (item.rect.height() - height) / 2;
+    } else if (item.vAlign == MemoView::VAlign::Bottom) {
+        top = item.rect.bottom() - kGapY - height;
+    }
+    painter.setPen(item.color);
+    // Text that does not fit stays inside its object, as on the designer's canvas.
+    const bool clip = height > room + 0.5 || widest > width + 0.5;
+    if (clip) {
+        painter.save();
+        painter.setClipRect(item.rect, Qt::IntersectClip);
+    }
+    layout.draw(&painter, QPointF(item.rect.left() + kGapX, top));
+    if (clip) {
+        painter.restore();
+    }
+}
+
+void PagePainter::paintImage(QPainter& painter, const ImageItem& item)
+{
+    if (item.frame.fill.isValid()) {
+        painter.fillRect(item.rect, item.frame.fill);
+    }
+    if (!item.image.isNull()) {
+        QRectF target = item.rect;
+        const QSizeF imageSize = item.image.size();
+        if (!item.stretch) {
+            target.setSize(imageSize);
+        } else if (item.keepAspect) {
+            QSizeF fitted = imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio);
+            target = QRectF(QPointF(item.rect.center().x() - fitted.width() / 2, item.rect.center().y() - fitted.height() / 2), fitted);
+        }
+        painter.save();
+        painter.setClipRect(item.rect, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, item.highQuality);
+        painter.drawImage(target, item.image);
+        painter.restore();
+    }
+    FrameStyle frame = item.frame;
+    frame.fill = QColor();
+    paintFrame(painter, item.rect, frame);
+}
+
+void PagePainter::paintQr(QPainter& painter, const QrItem& item)
+{
+    if (!item.symbol.isValid()) {
+        // A text that no symbol can hold prints as an empty frame, so the ticket shows where it was.
+        FrameStyle frame = item.frame;
+        if (frame.lines == 0) {
+            frame.lines = 15;
+        }
+        paintFrame(painter, item.rect, frame);
+        return;
+    }
+    const int modules = item.symbol.size() + 2 * item.quietZone;
+    const double side = modules * item.moduleSize;
+    const bool turned = item.rotation == 90 || item.rotation == 270;
+    const double textHeight = item.showText ? (turned ? item.rect.width() : item.rect.height()) - side : 0;
+
+    painter.save();
+    // Draw upright in a local box, then turn the box into place.
+    const QSizeF upright(side, side + textHeight);
+    painter.translate(item.rect.center());
+    painter.rotate(item.rotation);
+    painter.translate(-upright.width() / 2, -upright.height() / 2);
+    const QRectF symbolArea(0, 0, side, side);
+    painter.fillRect(symbolArea, Qt::white);
+    // Runs of dark modules merged into one path keep the PDF small and the edges exact.
+    QPainterPath path;
+    const int size = item.symbol.size();
+    for (int y = 0; y < size; ++y) {
+        int x = 0;
+        while (x < size) {
+            if (!item.symbol.isDark(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < size && item.symbol.isDark(x, y)) {
+                ++x;
+            }
+            path.addRect((start + item.quietZone) * item.moduleSize, (y + item.quietZone) * item.moduleSize,
+                         (x - start) * item.moduleSize, item.moduleSize);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillPath(path, item.color);
+    if (item.showText && textHeight > 0) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.setPen(item.color);
+        painter.drawText(QRectF(0, side, side, textHeight), Qt::AlignCenter | Qt::TextSingleLine, item.text);
+    }
+    painter.restore();
+    paintFrame(painter, item.rect, FrameStyle{item.frame.lines, item.frame.width, item.frame.color, QColor()});
+}
+
+} // namespace report

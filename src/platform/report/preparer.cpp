@@ -1,0 +1,558 @@
+#include "platform/report/preparer.h"
+
+#include "platform/report/band.h"
+#include "platform/report/lineview.h"
+#include "platform/report/pictureview.h"
+#include "platform/report/qrview.h"
+#include "platform/report/rectview.h"
+#include "platform/report/report.h"
+#include "platform/report/reporterror.h"
+#include "platform/report/templatefile.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace report {
+
+struct Preparer::Compiled {
+    TextTemplate text;
+    const ExprNode* binding = nullptr;
+    QFont font;
+    QImage embedded;
+};
+
+namespace {
+
+constexpr double kQrTextHeight = 16;
+
+QFont fontFor(const MemoView& memo)
+{
+    QFont font(memo.fontFamily().isEmpty() ? QStringLiteral("Arial") : memo.fontFamily());
+    font.setPixelSize(std::max(1, std::abs(memo.fontHeight())));
+    font.setBold(memo.fontStyle() & MemoView::Bold);
+    font.setItalic(memo.fontStyle() & MemoView::Italic);
+    font.setUnderline(memo.fontStyle() & MemoView::Underline);
+    font.setStrikeOut(memo.fontStyle() & MemoView::StrikeOut);
+    // Outlines at their design size: the same text breaks into the same lines on every device.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+FrameStyle frameOf(const View& view)
+{
+    FrameStyle frame;
+    frame.lines = view.frameLines();
+    frame.width = view.frameWidth();
+    frame.color = view.frameColor();
+    frame.fill = view.fillColor();
+    return frame;
+}
+
+QrSymbol::Level levelOf(QrView::ErrorLevel level)
+{
+    switch (level) {
+    case QrView::ErrorLevel::L: return QrSymbol::Level::L;
+    case QrView::ErrorLevel::M: return QrSymbol::Level::M;
+    case QrView::ErrorLevel::Q: return QrSymbol::Level::Q;
+    case QrView::ErrorLevel::H: return QrSymbol::Level::H;
+    }
+    return QrSymbol::Level::M;
+}
+
+bool isDrawnCharacter(char32_t code)
+{
+    if (code < 0x20 || code == 0x7F || QChar::isSpace(code)) {
+        return false;
+    }
+    const QChar::Category category = QChar::category(code);
+    return category != QChar::Other_Format && category != QChar::Other_Control
+        && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+Preparer::Preparer(Report& report) : m_report(report), m_compiler(report) {}
+
+Preparer::~Preparer() = default;
+
+void Preparer::rethrow(const ReportObject& object, const std::exception& error) const
+{
+    const auto* own = dynamic_cast<const common::Error*>(&error);
+    const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
+    throw ReportError(QStringLiteral("\"%1\": %2").arg(object.name(), message));
+}
+
+PreparedReport Preparer::run()
+{
+    m_context.now = QDateTime::currentDateTime();
+    compileAll();
+    layoutAll();
+    if (m_compiler.usesTotalPages()) {
+        // The page count is known only after a first layout; the second one prints it.
+        m_context.totalPages = int(m_result.pages.size());
+        layoutAll();
+    }
+    return std::move(m_result);
+}
+
+void Preparer::compileAll()
+{
+    for (const ReportPage* page : m_report.reportPages()) {
+        std::vector<const ReportObject*> pending{page};
+        while (!pending.empty()) {
+            const ReportObject* object = pending.back();
+            pending.pop_back();
+            for (const auto& child : object->children()) {
+                pending.push_back(child.get());
+            }
+            if (object->isBand()) {
+                const auto& band = static_cast<const Band&>(*object);
+                if (!band.dataSet().isEmpty() && !m_compiler.dataSource(band.dataSet())) {
+                    throw ReportError(QStringLiteral("\"%1\": unknown dataset \"%2\"").arg(band.name(), band.dataSet()));
+                }
+                if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
+                    throw ReportError(QStringLiteral("\"%1\": unknown master band \"%2\"").arg(band.name(), band.master()));
+                }
+            } else if (object->isView()) {
+                try {
+                    compileView(static_cast<const View&>(*object));
+                } catch (const ReportError& error) {
+                    rethrow(*object, error);
+                }
+            }
+        }
+    }
+}
+
+void Preparer::compileView(const View& view)
+{
+    auto compiled = std::make_unique<Compiled>();
+    const auto bind = [&](const QString& dataSet, const QString& field) {
+        if (!dataSet.isEmpty() && !field.isEmpty()) {
+            compiled->binding = m_compiler.field(dataSet, field);
+        }
+    };
+    switch (view.kind()) {
+    case ObjectKind::Memo: {
+        const auto& memo = static_cast<const MemoView&>(view);
+        compiled->text = m_compiler.compileText(memo.text());
+        bind(memo.dataSet(), memo.dataField());
+        compiled->font = fontFor(memo);
+        break;
+    }
+    case ObjectKind::Qr: {
+        const auto& qr = static_cast<const QrView&>(view);
+        compiled->text = m_compiler.compileText(qr.text());
+        bind(qr.dataSet(), qr.dataField());
+        break;
+    }
+    case ObjectKind::Picture: {
+        const auto& picture = static_cast<const PictureView&>(view);
+        bind(picture.dataSet(), picture.dataField());
+        if (!compiled->binding && !picture.imageData().isEmpty()) {
+            compiled->embedded = decodeImage(picture.imageData(), view);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    m_compiled[&view] = std::move(compiled);
+}
+
+void Preparer::layoutAll()
+{
+    m_result.pages.clear();
+    for (const ReportPage* page : m_report.reportPages()) {
+        layoutPage(*page);
+    }
+}
+
+void Preparer::layoutPage(const ReportPage& page)
+{
+    m_page = &page;
+    m_pageHeaders.clear();
+    m_pageFooters.clear();
+    m_pageViews.clear();
+    m_details.clear();
+    std::vector<const Band*> bands;
+    for (const auto& child : page.children()) {
+        if (child->isBand()) {
+            bands.push_back(static_cast<const Band*>(child.get()));
+        } else {
+            m_pageViews.push_back(child.get());
+        }
+    }
+    std::stable_sort(bands.begin(), bands.end(), [](const Band* a, const Band* b) { return a->top() < b->top(); });
+
+    std::vector<const Band*> titles;
+    std::vector<const Band*> summaries;
+    std::vector<const Band*> topLevel;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const Band* band = bands[i];
+        switch (band->type()) {
+        case Band::Type::ReportTitle: titles.push_back(band); break;
+        case Band::Type::PageHeader: m_pageHeaders.push_back(band); break;
+        case Band::Type::PageFooter: m_pageFooters.push_back(band); break;
+        case Band::Type::ReportSummary: summaries.push_back(band); break;
+        case Band::Type::MasterData: topLevel.push_back(band); break;
+        case Band::Type::DetailData: {
+            const Band* master = band->master().isEmpty() ? nullptr : m_report.findObject<Band>(band->master());
+            for (std::size_t j = i; !master && j-- > 0;) {
+                if (bands[j]->isDataBand()) {
+                    master = bands[j];
+                }
+            }
+            if (master && master != band) {
+                m_details[master].push_back(band);
+            } else {
+                topLevel.push_back(band);
+            }
+            break;
+        }
+        }
+    }
+
+    startPage(&titles);
+    for (const Band* band : topLevel) {
+        printDataBand(*band);
+    }
+    closeColumns();
+    for (const Band* summary : summaries) {
+        printBand(*summary);
+    }
+    finishPage();
+}
+
+void Preparer::printDataBand(const Band& band)
+{
+    const auto details = m_details.find(&band);
+    const auto printDetails = [&] {
+        if (details == m_details.end()) {
+            return;
+        }
+        for (const Band* detail : details->second) {
+            printDataBand(*detail);
+        }
+    };
+    DataSource* source = band.dataSet().isEmpty() ? nullptr : m_compiler.dataSource(band.dataSet());
+    if (!source) {
+        for (int row = 0; row < band.rowCount(); ++row) {
+            m_context.line = row + 1;
+            printBand(band);
+            printDetails();
+        }
+        return;
+    }
+    int line = 1;
+    for (source->first(); !source->eof(); source->next()) {
+        m_context.line = line++;
+        printBand(band);
+        printDetails();
+    }
+    // Bands that print outside this one read the first row again, as before it ran.
+    source->first();
+}
+
+void Preparer::printBand(const Band& band)
+{
+    const bool multiColumn = band.isDataBand() && band.columns() > 1;
+    if (m_columnBand && m_columnBand != &band) {
+        closeColumns();
+    }
+    const double left = m_page->leftMarginMm() * kUnitsPerMm + band.left();
+    if (multiColumn) {
+        const double columnWidth = band.columnWidth() > 0 ? band.columnWidth() : m_page->contentWidth() / band.columns();
+        if (m_columnBand == &band && m_column + 1 < band.columns()) {
+            ++m_column;
+            addItems(band, left + m_column * (columnWidth + band.columnGap()), m_rowTop);
+            return;
+        }
+        closeColumns();
+    }
+    if (m_y + band.height() > m_bottom + 1e-6 && m_hasBody) {
+        finishPage();
+        startPage();
+    }
+    addItems(band, left, m_y);
+    m_hasBody = true;
+    if (multiColumn) {
+        m_columnBand = &band;
+        m_column = 0;
+        m_rowTop = m_y;
+        return;
+    }
+    m_y += band.height();
+}
+
+void Preparer::closeColumns()
+{
+    if (m_columnBand) {
+        m_y = m_rowTop + m_columnBand->height();
+        m_columnBand = nullptr;
+        m_column = 0;
+    }
+}
+
+void Preparer::startPage(const std::vector<const Band*>* titles)
+{
+    PreparedPage sheet;
+    sheet.width = m_page->sheetWidth();
+    sheet.height = m_page->sheetHeight();
+    m_result.pages.push_back(std::move(sheet));
+    m_context.page = int(m_result.pages.size());
+    const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
+    const double marginTop = m_page->topMarginMm() * kUnitsPerMm;
+    m_y = marginTop;
+    double footers = 0;
+    for (const Band* footer : m_pageFooters) {
+        footers += footer->height();
+    }
+    m_bottom = marginTop + m_page->contentHeight() - footers;
+    m_hasBody = false;
+    for (const ReportObject* view : m_pageViews) {
+        addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top());
+    }
+    // The report title comes before the page header on the first page.
+    if (titles) {
+        for (const Band* title : *titles) {
+            addItems(*title, marginLeft + title->left(), m_y);
+            m_y += title->height();
+            m_hasBody = true;
+        }
+    }
+    for (const Band* header : m_pageHeaders) {
+        addItems(*header, marginLeft + header->left(), m_y);
+        m_y += header->height();
+    }
+}
+
+void Preparer::finishPage()
+{
+    closeColumns();
+    double y = m_bottom;
+    const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
+    for (const Band* footer : m_pageFooters) {
+        addItems(*footer, marginLeft + footer->left(), y);
+        y += footer->height();
+    }
+}
+
+void Preparer::addItems(const ReportObject& container, double originX, double originY)
+{
+    for (const auto& child : container.children()) {
+        if (child->isView()) {
+            addView(static_cast<const View&>(*child), originX + child->left(), originY + child->top());
+        }
+    }
+}
+
+void Preparer::addView(const View& view, double x, double y)
+{
+    if (!view.isVisible()) {
+        return;
+    }
+    const Compiled* compiled = nullptr;
+    if (const auto it = m_compiled.find(&view); it != m_compiled.end()) {
+        compiled = it->second.get();
+    }
+    const QRectF rect(x, y, view.width(), view.height());
+    std::vector<PreparedItem>& items = m_result.pages.back().items;
+    try {
+        switch (view.kind()) {
+        case ObjectKind::Memo: {
+            const auto& memo = static_cast<const MemoView&>(view);
+            TextItem item;
+            item.text = compiled->text.isEmpty() && compiled->binding
+                ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
+                : compiled->text.render(m_context);
+            item.frame = frameOf(memo);
+            if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
+                return;
+            }
+            item.rect = rect;
+            item.font = compiled->font;
+            item.color = memo.textColor();
+            item.hAlign = memo.hAlign();
+            item.vAlign = memo.vAlign();
+            item.wordWrap = memo.wordWrap();
+            item.direction = memo.direction();
+            checkGlyphs(view, item.text, item.font);
+            items.push_back(std::move(item));
+            break;
+        }
+        case ObjectKind::Picture: {
+            const auto& picture = static_cast<const PictureView&>(view);
+            ImageItem item;
+            item.rect = rect;
+            item.frame = frameOf(picture);
+            if (compiled->binding) {
+                const QVariant value = compiled->binding->evaluate(m_context);
+                if (!value.isNull()) {
+                    item.image = decodeImage(value.toByteArray(), view);
+                }
+            } else {
+                item.image = compiled->embedded;
+            }
+            if (picture.isTransparent() && !item.image.isNull()) {
+                item.image = item.image.convertToFormat(QImage::Format_ARGB32);
+                const QRgb key = picture.transparentColor().rgb() & 0xFFFFFF;
+                for (int row = 0; row < item.image.height(); ++row) {
+                    auto* line = reinterpret_cast<QRgb*>(item.image.scanLine(row));
+                    for (int column = 0; column < item.image.width(); ++column) {
+                        if ((line[column] & 0xFFFFFF) == key) {
+                            line[column] = 0;
+                        }
+                    }
+                }
+            }
+            item.stretch = picture.stretch();
+            item.keepAspect = picture.keepAspect();
+            item.highQuality = picture.highQuality();
+            items.push_back(std::move(item));
+            break;
+        }
+        case ObjectKind::Qr: {
+            const auto& qr = static_cast<const QrView&>(view);
+            QrItem item;
+            item.text = compiled->binding ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
+                                          : compiled->text.render(m_context);
+            item.frame = frameOf(qr);
+            item.quietZone = qr.quietZone();
+            item.rotation = qr.rotation();
+            item.showText = qr.showText();
+            item.color = qr.color();
+            item.rect = rect;
+            if (item.text.isEmpty()) {
+                if (item.frame.lines != 0 || item.frame.fill.isValid()) {
+                    items.push_back(std::move(item));
+                }
+                return;
+            }
+            const QrSymbol::Mode mode = qr.mode() == QrView::Mode::Numeric ? QrSymbol::Mode::Numeric
+                                      : qr.mode() == QrView::Mode::Alphanumeric ? QrSymbol::Mode::Alphanumeric
+                                      : qr.mode() == QrView::Mode::Byte ? QrSymbol::Mode::Byte
+                                      : QrSymbol::modeForText(item.text);
+            const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + item.text;
+            auto cached = m_symbols.constFind(key);
+            if (cached == m_symbols.cend()) {
+                if (m_symbols.size() > 4096) {
+                    m_symbols.clear();
+                }
+                cached = m_symbols.insert(key, QrSymbol::encode(item.text, levelOf(qr.errorLevel()), mode));
+            }
+            item.symbol = *cached;
+            if (!item.symbol.isValid()) {
+                const QString warning = QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
+                                            .arg(view.name())
+                                            .arg(QrSymbol::payloadBytes(item.text, mode).size())
+                                            .arg(QLatin1Char("LMQH"[int(qr.errorLevel())]));
+                if (!m_warned.contains(warning)) {
+                    m_warned.insert(warning);
+                    m_result.warnings.append(warning);
+                }
+                items.push_back(std::move(item));
+                return;
+            }
+            double module = qr.moduleSize() * qr.zoom();
+            const double side = (item.symbol.size() + 2 * qr.quietZone());
+            const double textHeight = qr.showText() ? kQrTextHeight : 0;
+            const bool turned = qr.rotation() == 90 || qr.rotation() == 270;
+            const auto extent = [&](double moduleSize) {
+                const double w = side * moduleSize;
+                const double h = side * moduleSize + textHeight;
+                return turned ? QSizeF(h, w) : QSizeF(w, h);
+            };
+            QSizeF size = extent(module);
+            const double roomRight = m_page->sheetWidth() - m_page->rightMarginMm() * kUnitsPerMm - x;
+            const double roomDown = m_page->sheetHeight() - m_page->bottomMarginMm() * kUnitsPerMm - y;
+            if (size.width() > roomRight + 1e-6 || size.height() > roomDown + 1e-6) {
+                const double along = std::max(1.0, std::min(roomRight, roomDown) - textHeight);
+                module = std::max(0.1, std::min(module, along / side));
+                size = extent(module);
+                const QString warning = QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 units)")
+                                            .arg(view.name()).arg(module, 0, 'f', 2);
+                if (!m_warned.contains(warning)) {
+                    m_warned.insert(warning);
+                    m_result.warnings.append(warning);
+                }
+            }
+            item.moduleSize = module;
+            item.rect = QRectF(QPointF(x, y), size);
+            items.push_back(std::move(item));
+            break;
+        }
+        case ObjectKind::Line: {
+            const auto& line = static_cast<const LineView&>(view);
+            items.push_back(LineItem{rect.topLeft(), rect.bottomRight(), line.lineWidth(), line.color()});
+            break;
+        }
+        case ObjectKind::Rect:
+            items.push_back(RectItem{rect, frameOf(view)});
+            break;
+        default:
+            break;
+        }
+    } catch (const ReportError& error) {
+        rethrow(view, error);
+    }
+}
+
+void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& font)
+{
+    const quint64 fontKey = quint64(qHash(font.family())) << 32;
+    QFontMetricsF* metrics = nullptr;
+    std::unique_ptr<QFontMetricsF> owned;
+    for (const char32_t code : text.toUcs4()) {
+        if (code < 0x80 && code >= 0x20) {
+            continue; // every face offers ASCII
+        }
+        if (!isDrawnCharacter(code)) {
+            continue;
+        }
+        const quint64 key = fontKey ^ code;
+        auto known = m_glyphCache.constFind(key);
+        if (known == m_glyphCache.cend()) {
+            if (!metrics) {
+                owned = std::make_unique<QFontMetricsF>(font);
+                metrics = owned.get();
+            }
+            known = m_glyphCache.insert(key, metrics->inFontUcs4(code));
+        }
+        if (!*known) {
+            const QString codeText = QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
+            const QString warning = QStringLiteral("\"%1\": no installed font can draw U+%2").arg(view.name(), codeText);
+            if (!m_warned.contains(warning)) {
+                m_warned.insert(warning);
+                m_result.warnings.append(warning);
+            }
+        }
+    }
+}
+
+QImage Preparer::decodeImage(const QByteArray& bytes, const View& view)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    QImage image;
+    if (size.isValid() && qint64(size.width()) * size.height() <= TemplateFile::kMaxImagePixels) {
+        image = reader.read();
+    }
+    if (image.isNull()) {
+        const QString warning = QStringLiteral("\"%1\": the picture cannot be read").arg(view.name());
+        if (!m_warned.contains(warning)) {
+            m_warned.insert(warning);
+            m_result.warnings.append(warning);
+        }
+    }
+    return image;
+}
+
+} // namespace report

@@ -1,0 +1,165 @@
+// The start-up sequence, in this process and as the real program.
+
+#include "app/startup.h"
+#include "common/installation.h"
+#include "common/messages.h"
+#include "data/firebirddatamodule.h"
+#include "platform/os/namedmutex.h"
+#include "support/recordingpresenter.h"
+#include "support/testdatabase.h"
+#include "support/testenvironment.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using common::Msg;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString errorOutput;
+};
+
+// Runs the real program unattended, with the test's own folders.
+ProgramRun runProgram(const QStringList& arguments = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MORVENDA_NONINTERACTIVE"), QStringLiteral("1"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(testsupport::binDir() + QStringLiteral("/morvenda"), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList uniqueMutexNames(const char* test)
+{
+    return {QStringLiteral("test-%1-a").arg(QLatin1String(test)), QStringLiteral("test-%1-b").arg(QLatin1String(test))};
+}
+
+void removeLocalDatabase()
+{
+    QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::clearSettings();
+        removeLocalDatabase();
+    }
+    void TearDown() override { removeLocalDatabase(); }
+};
+
+} // namespace
+
+TEST_F(StartupTest, ConnectsChecksTheSchemaAndLaunchesTheDesigner)
+{
+    testsupport::createSchemaDatabase(data::TFirebirdDataModule::localDatabaseFile());
+    testsupport::RecordingPresenter presenter;
+    app::StartupOptions options;
+    options.mutexNames = uniqueMutexNames("launch");
+    int launches = 0;
+    QStringList seen;
+    const int code = app::RunStartup({QStringLiteral("-m"), QStringLiteral("x")},
+                                     [&](data::TFirebirdDataModule& module, const QStringList& arguments) {
+                                         ++launches;
+                                         seen = arguments;
+                                         EXPECT_TRUE(module.DBConnection.isConnected());
+                                     },
+                                     options);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("-m"), QStringLiteral("x")}));
+    EXPECT_TRUE(presenter.messages.isEmpty());
+}
+
+TEST_F(StartupTest, FailedConnectionIsReportedWithItsCauseAndEnds)
+{
+    testsupport::RecordingPresenter presenter;
+    app::StartupOptions options;
+    options.mutexNames = uniqueMutexNames("noconnect");
+    bool launched = false;
+    EXPECT_EQ(app::RunStartup({}, [&](auto&, const auto&) { launched = true; }, options), 0);
+    EXPECT_FALSE(launched);
+    ASSERT_EQ(presenter.messages.size(), 1);
+    const QString prefix = common::message(Msg::ConnectFailed) + QStringLiteral("\r\n");
+    EXPECT_TRUE(presenter.messages[0].text.startsWith(prefix));
+    EXPECT_GT(presenter.messages[0].text.size(), prefix.size()); // the cause follows
+    EXPECT_EQ(presenter.messages[0].kind, common::MessageKind::Error);
+}
+
+TEST_F(StartupTest, DatabaseWithoutTheCurrentSchemaIsRefused)
+{
+    {
+        testsupport::RecordingPresenter creating;
+        data::TFirebirdDataModule creator;
+        const QString script = testsupport::testRoot() + QStringLiteral("/old-schema.sql");
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("create table tblConfig (CNFGID integer, CONFIGPARAM varchar(50), CONFIGVALUE varchar(500))\n#endl");
+        file.close();
+        creator.setCreationScriptPath(script);
+        ASSERT_TRUE(creator.CreateDatabaseFile(data::TFirebirdDataModule::localDatabaseFile()));
+    }
+    testsupport::RecordingPresenter presenter;
+    app::StartupOptions options;
+    options.mutexNames = uniqueMutexNames("oldschema");
+    bool launched = false;
+    EXPECT_EQ(app::RunStartup({}, [&](auto&, const auto&) { launched = true; }, options), 0);
+    EXPECT_FALSE(launched);
+    ASSERT_EQ(presenter.messages.size(), 1);
+    EXPECT_EQ(presenter.messages[0].text, QStringLiteral("Kestrova version 3.0 is required"));
+    EXPECT_EQ(presenter.messages[0].kind, common::MessageKind::Information);
+    // The module has been freed: the file is no longer held, so another module can use it at once.
+    auto again = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+    EXPECT_FALSE(again->is_table_exists(QStringLiteral("tblBackupFields")));
+}
+
+TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroOnEveryPath)
+{
+    // No database: the connection message, then the end.
+    ProgramRun noDatabase = runProgram();
+    EXPECT_EQ(noDatabase.exitCode, 0);
+    EXPECT_TRUE(noDatabase.errorOutput.contains(QStringLiteral("error: ") + common::message(Msg::ConnectFailed)))
+        << noDatabase.errorOutput.toStdString();
+
+    // A good database: the schema check passes; without a display the designer cannot open and says so.
+    testsupport::createSchemaDatabase(data::TFirebirdDataModule::localDatabaseFile());
+    ProgramRun good = runProgram({QStringLiteral("-m")});
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_FALSE(good.errorOutput.contains(common::message(Msg::ConnectFailed))) << good.errorOutput.toStdString();
+    EXPECT_TRUE(good.errorOutput.contains(common::message(Msg::NeedsDisplay))) << good.errorOutput.toStdString();
+}
+
+TEST_F(StartupTest, ASecondInstanceOrTheWeighbridgeApplicationIsRefused)
+{
+    const QString refusal =
+        QStringLiteral("information: please make sure that Kestrova or Morvenda is not running and retry again");
+    const QStringList names = app::defaultMutexNames();
+
+    // The weighbridge application holds the second mutex.
+    ASSERT_EQ(os::NamedMutex::createOwned(names[1]), os::NamedMutex::Result::Created);
+    ProgramRun beside = runProgram();
+    EXPECT_EQ(beside.exitCode, 0);
+    EXPECT_EQ(beside.errorOutput.trimmed(), refusal);
+
+    // A running designer holds the first: the second program is refused while the first one runs.
+    testsupport::createSchemaDatabase(data::TFirebirdDataModule::localDatabaseFile());
+    testsupport::RecordingPresenter presenter;
+    app::StartupOptions options;
+    options.mutexNames = {names[0]};
+    ProgramRun second;
+    app::RunStartup({}, [&](auto&, const auto&) { second = runProgram(); }, options);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.errorOutput.trimmed(), refusal);
+    EXPECT_TRUE(presenter.messages.isEmpty()); // the first one was not disturbed
+}
