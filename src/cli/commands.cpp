@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include "cli/clisupport.h"
 #include "cli/demodata.h"
+#include "cli/ticketcommands.h"
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
@@ -15,46 +17,19 @@ namespace cli {
 
 namespace {
 
-void printLine(FILE* stream, const QString& text)
-{
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-int fail(const QString& reason)
-{
-    printLine(stderr, QStringLiteral("morvenda-cli: ") + reason);
-    return 1;
-}
-
 const char* const kUsage =
     "usage: morvenda-cli <command> [options]\n"
     "\n"
     "commands:\n"
     "  create-database [--demo]   create the local database file with the schema\n"
-    "                             (--demo adds sample data)\n";
+    "                             (--demo adds sample data)\n"
+    "  render (--builtin single|multi | --template FILE) (--demo [--custom-fields N] | --ticket NUMBER)\n"
+    "         (--pdf OUT | --png OUT [--dpi D] | --print)\n"
+    "                             prepare a ticket and export it (OUT may hold %d for every page)\n"
+    "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
+    "                             list the template's objects, one JSON object a line\n";
 
 } // namespace
-
-// Prints every message of the data layer as one line on standard error, remembering errors.
-class CliPresenter final : public common::MessagePresenter {
-public:
-    int present(const QString& message, common::MessageKind kind, common::ButtonSet buttons, int) override
-    {
-        printLine(stderr, common::kindName(kind) + QStringLiteral(": ") + message);
-        if (kind == common::MessageKind::Error) {
-            ++errors;
-        }
-        common::Button b{};
-        return common::defaultButton(buttons, &b) ? common::modalResultOf(b) : common::mrCancel;
-    }
-    bool isInteractive() const override { return false; }
-    int errors = 0;
-};
 
 int createDatabase(const QStringList& arguments)
 {
@@ -116,6 +91,12 @@ int run(const QStringList& arguments)
     const QStringList rest = arguments.mid(1);
     if (command == QStringLiteral("create-database")) {
         return createDatabase(rest);
+    }
+    if (command == QStringLiteral("render")) {
+        return render(rest);
+    }
+    if (command == QStringLiteral("inspect")) {
+        return inspect(rest);
     }
     std::fputs(kUsage, stderr);
     return fail(QStringLiteral("unknown command \"%1\"").arg(command));

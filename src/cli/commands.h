@@ -9,7 +9,4 @@ namespace cli {
 int run(const QStringList& arguments);
 int createDatabase(const QStringList& arguments);
 
-// Messages of the data layer, turned into one line each on standard error.
-class CliPresenter;
-
 } // namespace cli

@@ -163,7 +163,62 @@ QString message(Msg id)
     case Msg::CapUserName:
         return QStringLiteral("اسم المستخدم");
     case Msg::CapMovementType:
-        return QStringLiteral("نوع الحركة");
+        return QStringLiteral("نوع الحركة");    case Msg::PhTicketId:
+        return QStringLiteral("<رقم البطاقة>");
+    case Msg::PhTicketNumber:
+        return QStringLiteral("<رقم البطاقة>");
+    case Msg::PhTruckPlate:
+        return QStringLiteral("<رقم السيارة>");
+    case Msg::PhDriverName:
+        return QStringLiteral("<اسم السائق>");
+    case Msg::PhProduct:
+        return QStringLiteral("<المادة>");
+    case Msg::PhCompany:
+        return QStringLiteral("<العميل>");
+    case Msg::PhUserName:
+        return QStringLiteral("<اسم المستخدم>");
+    case Msg::PhNotes:
+        return QStringLiteral("<ملاحظات>");
+    case Msg::PhFirstWeight:
+        return QStringLiteral("<الوزن الفارغ>");
+    case Msg::PhSecondWeight:
+        return QStringLiteral("<الوزن القائم>");
+    case Msg::PhNetWeight:
+        return QStringLiteral("<الوزن الصافي>");
+    case Msg::PhFirstWeightDate:
+        return QStringLiteral("<تاريخ الوزن الفارغ>");
+    case Msg::PhSecondWeightDate:
+        return QStringLiteral("<تاريخ الوزن القائم>");
+    case Msg::PhWarehouse:
+        return QStringLiteral("<المستودع>");
+    case Msg::PhCargoCount:
+        return QStringLiteral("<العدد>");
+    case Msg::PhWeightUnit:
+        return QStringLiteral("<KG>");
+    case Msg::PhProductUnitPrice:
+        return QStringLiteral("<سعر المادة>");
+    case Msg::PhProductTotalPrice:
+        return QStringLiteral("<السعر الاجمالي>");
+    case Msg::PhPrice:
+        return QStringLiteral("<الأجرة>");
+    case Msg::PhWeightDiscount:
+        return QStringLiteral("<خصم الوزن>");
+    case Msg::PhCompanyAddress:
+        return QStringLiteral("<عنوان العميل>");
+    case Msg::PhCompanyPhone:
+        return QStringLiteral("<هاتف العميل>");
+    case Msg::PhCompanyFax:
+        return QStringLiteral("<فاكس العميل>");
+    case Msg::PhCompanyVatNumber:
+        return QStringLiteral("<رقم العميل الضريبي>");
+    case Msg::PhTruckNotes:
+        return QStringLiteral("<ملاحظات السيارة>");
+    case Msg::PhCompanyCode:
+        return QStringLiteral("<كود العميل>");
+    case Msg::PhNetBeforeDiscount:
+        return QStringLiteral("<الصافي قبل الخصم>");
+    case Msg::PhDiscountClassName:
+        return QStringLiteral("<التصنيف>");
     }
     return {};
 }

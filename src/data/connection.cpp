@@ -2,6 +2,8 @@
 
 #include "data/firebirddatamodule.h"
 
+#include "data/catalogue.h"
+
 #include "common/error.h"
 #include "common/folders.h"
 #include "common/installation.h"
@@ -119,7 +121,17 @@ int TFirebirdDataModule::GetLastInsertedID()
 
 void TFirebirdDataModule::DataModuleCreate()
 {
-    // The lookup lists are filled here once the dataset layer holds them.
+    buildCatalogue();
+    bindRules();
+    fillLookupLists();
+    // The tables read from the database close with the connection: their rows belong to it.
+    DBConnection.attach([this] {
+        for (const auto& c : m_chains) {
+            if (c->dataSet && c->provider) {
+                c->dataSet->close();
+            }
+        }
+    });
 }
 
 void TFirebirdDataModule::DataModuleDestroy()
@@ -132,7 +144,9 @@ void TFirebirdDataModule::DataModuleDestroy()
 
 void TFirebirdDataModule::CloseAllClientDataSets()
 {
-    // The module's in-memory tables register with the connection; see closeAttached.
+    for (sql::ClientDataSet* ds : clientDataSets()) {
+        ds->close();
+    }
 }
 
 } // namespace data

@@ -7,16 +7,28 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
+#include <vector>
+
+namespace sql {
+class ClientDataSet;
+class DataSetProvider;
+class DataSource;
+class SqlQuery;
+} // namespace sql
 
 namespace data {
+
+struct Chain;
 
 class TFirebirdDataModule {
 public:
     TFirebirdDataModule();  // runs DataModuleCreate
     ~TFirebirdDataModule(); // runs DataModuleDestroy
     TFirebirdDataModule(const TFirebirdDataModule&) = delete;
+    TFirebirdDataModule(TFirebirdDataModule&&) = delete;
     TFirebirdDataModule& operator=(const TFirebirdDataModule&) = delete;
 
     // The connection and its named parameters.
@@ -35,9 +47,50 @@ public:
     // --- database file ---
     bool CreateDatabase();
 
+    // --- the dataset catalogue ---
+    // The named components of the catalogue, by the names the weighing application uses
+    // ("cdsDrivers", "qrDrivers", "dspDrivers", "dsDrivers", "dsUSers" ...). Unknown names throw.
+    sql::ClientDataSet& clientDataSet(const QString& name) const;
+    sql::SqlQuery& query(const QString& name) const;
+    sql::DataSetProvider& provider(const QString& name) const;
+    // Null for a chain without a data source.
+    sql::DataSource* dataSource(const QString& name) const;
+    // Every in-memory table, in the module's component order.
+    std::vector<sql::ClientDataSet*> clientDataSets() const;
+
+    sql::ClientDataSet* GetCompaniesTableDataSet();
+    sql::DataSource* GetCompaniesTableDataSource();
+    sql::ClientDataSet* GetDriversTableDataSet();
+    sql::DataSource* GetDriversTableDataSource();
+    sql::ClientDataSet* GetTrucksTableDataSet();
+    sql::DataSource* GetTrucksTableDataSource();
+    sql::ClientDataSet* GetProductsTableDataSet();
+    sql::DataSource* GetProductTableDataSource();
+    sql::ClientDataSet* GetWarehousesTableDataSet();
+    sql::DataSource* GetWarehousesTableDatasource();
+    sql::ClientDataSet* GetUsersTableDataSet();
+    sql::DataSource* GetUsersTableDataSource();
+    sql::ClientDataSet* GetIpcTableDataSet();
+    sql::ClientDataSet* GetDayNotsDataSet();
+    sql::DataSource* GetDayNotesDataSource();
+    sql::ClientDataSet* GetCarsHasUncompleteWeights();
+    sql::DataSource* GetDailWeightsReportDataSource(bool IsEditable);
+
+    // --- weighings and reference data used by the rules of the datasets ---
+    void SaveTruckLastDriverId(int TrkId, int drvid);
+    void saveTruckLastTruckType(int trkID, int ttID);
+    bool discount_classification_exists(const QString& className, int mdsID);
+    bool discount_classification_used(int mdcID, QString& used_in_str);
+
     // --- configuration ---
+    sql::ClientDataSet* GetConfigTableDataSet();
+    void WriteApplicationSetting(const QString& settingParam, const QString& settingValue);
     void insertDatabaseUniqueSign();
     QString databaseUniqueSign();
+    // The reading rule of a setting: true with the value when present and convertible; false
+    // (value untouched) when absent or empty, and after the error box for a value that does not convert.
+    bool readConfigInteger(const QString& name, int& value);
+    bool readConfigText(const QString& name, QString& value);
 
     // The local database file: shared folder + "Kestrova.dbf".
     static QString localDatabaseFile();
@@ -53,8 +106,15 @@ public:
 
 private:
     void CloseAllClientDataSets();
+    void buildCatalogue();
+    void bindRules();
+    void fillLookupLists();
+    Chain& chain(const QString& stem) const;
+    // Finds the first row of the setting in cdsConfigTable (opening it when closed).
+    bool locateSetting(const QString& name);
 
     ClientLibrary m_client;
+    std::vector<std::unique_ptr<Chain>> m_chains; // in component order
     QString m_scriptPath = QStringLiteral(":/data/createdb.sql");
 };
 

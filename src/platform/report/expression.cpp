@@ -670,6 +670,9 @@ const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString&
     if (actual.isEmpty()) {
         throw ReportError(QStringLiteral("unknown field \"%1\" in dataset \"%2\"").arg(fieldName, dataSet));
     }
+    if (!m_usedSources.contains(source)) {
+        m_usedSources.append(source);
+    }
     return own(std::make_unique<FieldNode>(source, actual));
 }
 

@@ -63,6 +63,9 @@ public:
     const ExprNode* field(const QString& dataSet, const QString& fieldName);
     DataSource* dataSource(const QString& dataSet) const;
 
+    // Every row source that compiled expressions read.
+    const QList<DataSource*>& usedSources() const { return m_usedSources; }
+
     // Whether anything compiled so far needs the total page count.
     bool usesTotalPages() const { return m_usesTotalPages; }
 
@@ -79,6 +82,7 @@ private:
     QHash<QString, const ExprNode*> m_variables;
     QStringList m_compilingVariables;
     bool m_usesTotalPages = false;
+    QList<DataSource*> m_usedSources;
 };
 
 // Delphi-style number and date formats, as template authors write them.

@@ -1,7 +1,6 @@
 #include "platform/report/pagepainter.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 
 namespace report {
@@ -177,8 +176,9 @@ void PagePainter::paintQr(QPainter& painter, const QrItem& item)
     painter.translate(-upright.width() / 2, -upright.height() / 2);
     const QRectF symbolArea(0, 0, side, side);
     painter.fillRect(symbolArea, Qt::white);
-    // Runs of dark modules merged into one path keep the PDF small and the edges exact.
-    QPainterPath path;
+    // Runs of dark modules as rectangles: exact edges in the PDF, and drawRects goes straight to the
+    // PDF's rectangle operator, where a path of the same rectangles costs several times as much.
+    QVector<QRectF> runs;
     const int size = item.symbol.size();
     for (int y = 0; y < size; ++y) {
         int x = 0;
@@ -191,12 +191,14 @@ void PagePainter::paintQr(QPainter& painter, const QrItem& item)
             while (x < size && item.symbol.isDark(x, y)) {
                 ++x;
             }
-            path.addRect((start + item.quietZone) * item.moduleSize, (y + item.quietZone) * item.moduleSize,
-                         (x - start) * item.moduleSize, item.moduleSize);
+            runs.append(QRectF((start + item.quietZone) * item.moduleSize, (y + item.quietZone) * item.moduleSize,
+                               (x - start) * item.moduleSize, item.moduleSize));
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(path, item.color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(item.color);
+    painter.drawRects(runs);
     if (item.showText && textHeight > 0) {
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(12);

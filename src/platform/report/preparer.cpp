@@ -10,6 +10,7 @@
 #include "platform/report/templatefile.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
 
@@ -28,9 +29,20 @@ namespace {
 
 constexpr double kQrTextHeight = 16;
 
-QFont fontFor(const MemoView& memo)
+QFont fontFor(const MemoView& memo, QHash<QString, QString>& resolved)
 {
-    QFont font(memo.fontFamily().isEmpty() ? QStringLiteral("Arial") : memo.fontFamily());
+    const QString family = memo.fontFamily().isEmpty() ? QStringLiteral("Arial") : memo.fontFamily();
+    QFont font(family);
+    // The face the system substitutes for a family it does not have (Liberation Sans for Arial):
+    // a family list turns that substitution off, so resolve it first.
+    auto known = resolved.constFind(family);
+    if (known == resolved.cend()) {
+        known = resolved.insert(family, QFontInfo(QFont(family)).family());
+    }
+    // Faces that templates ask for ("Arial") often lack Arabic. These installed faces come before
+    // the system's own fallback because their Arabic is about as wide as Arial's on Windows, so
+    // captions laid out there still fit their memos; DejaVu's is markedly wider.
+    font.setFamilies({*known, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic")});
     font.setPixelSize(std::max(1, std::abs(memo.fontHeight())));
     font.setBold(memo.fontStyle() & MemoView::Bold);
     font.setItalic(memo.fontStyle() & MemoView::Italic);
@@ -89,10 +101,17 @@ PreparedReport Preparer::run()
 {
     m_context.now = QDateTime::currentDateTime();
     compileAll();
+    // Fields read outside their own data band (a title, a header) show the first row.
+    for (DataSource* source : m_compiler.usedSources()) {
+        source->first();
+    }
     layoutAll();
     if (m_compiler.usesTotalPages()) {
         // The page count is known only after a first layout; the second one prints it.
         m_context.totalPages = int(m_result.pages.size());
+        for (DataSource* source : m_compiler.usedSources()) {
+            source->first();
+        }
         layoutAll();
     }
     return std::move(m_result);
@@ -140,7 +159,7 @@ void Preparer::compileView(const View& view)
         const auto& memo = static_cast<const MemoView&>(view);
         compiled->text = m_compiler.compileText(memo.text());
         bind(memo.dataSet(), memo.dataField());
-        compiled->font = fontFor(memo);
+        compiled->font = fontFor(memo, m_resolvedFamilies);
         break;
     }
     case ObjectKind::Qr: {

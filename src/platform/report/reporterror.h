@@ -14,6 +14,15 @@ public:
         : common::Error(QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message)),
           m_line(line), m_column(column) {}
 
+    // The same fault with a prefix (such as the file's name) before the message; line and column stay.
+    ReportError prefixed(const QString& prefix) const
+    {
+        ReportError copy(prefix + message());
+        copy.m_line = m_line;
+        copy.m_column = m_column;
+        return copy;
+    }
+
     // 0 when the fault has no place in a file.
     qint64 line() const { return m_line; }
     qint64 column() const { return m_column; }

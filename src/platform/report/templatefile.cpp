@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -79,6 +80,22 @@ QString colorText(const QColor& color)
     return color.alpha() == 255 ? color.name(QColor::HexRgb) : color.name(QColor::HexArgb);
 }
 
+// XML 1.0 cannot hold most control characters, not even as references: a text pasted with one would
+// make a file that no reader accepts. They are left out when writing.
+QString xmlSafe(const QString& text)
+{
+    const auto bad = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    };
+    if (std::none_of(text.begin(), text.end(), bad)) {
+        return text;
+    }
+    QString clean = text;
+    clean.removeIf(bad);
+    return clean;
+}
+
 // Collects one element's attributes, leaving out values equal to their default.
 class AttributeWriter {
 public:
@@ -91,7 +108,7 @@ public:
     void always(const QString& name, const QString& value) { m_list.append({name, value}); }
     void number(const QString& name, double value, double fallback = 0)
     {
-        if (value != fallback || std::signbit(value) != std::signbit(fallback)) {
+        if (value != fallback) {
             m_list.append({name, numberText(value)});
         }
     }
@@ -123,7 +140,7 @@ public:
     void write(QXmlStreamWriter& writer) const
     {
         for (const auto& [name, value] : m_list) {
-            writer.writeAttribute(name, value);
+            writer.writeAttribute(name, xmlSafe(value));
         }
     }
 
@@ -172,7 +189,8 @@ public:
         if (!ok || !std::isfinite(result)) {
             fail(QStringLiteral("the attribute \"%1\" is not a number: \"%2\"").arg(name, value->left(40)));
         }
-        return result;
+        return result + 0.0; // -0 reads as 0, which is how it is written
+
     }
     int integer(const QString& name, int fallback = 0)
     {
@@ -255,7 +273,7 @@ void writeNode(QXmlStreamWriter& writer, const XmlNode& node)
         writer.writeAttribute(name, value);
     }
     if (!node.text.isEmpty()) {
-        writer.writeCharacters(node.text);
+        writer.writeCharacters(xmlSafe(node.text));
     }
     for (const XmlNode& child : node.children) {
         writeNode(writer, child);
@@ -884,14 +902,14 @@ void TemplateFile::loadFile(Report& report, const QString& path)
         throw ReportError(QStringLiteral("Cannot open the template \"%1\": %2").arg(path, file.errorString()));
     }
     if (file.size() > kMaxFileBytes) {
-        throw ReportError(QStringLiteral("%1: line 1, column 1: the template is larger than %2 MiB")
-                              .arg(path).arg(kMaxFileBytes / (1024 * 1024)));
+        throw ReportError(QStringLiteral("the template is larger than %1 MiB").arg(kMaxFileBytes / (1024 * 1024)), 1, 1)
+            .prefixed(path + QStringLiteral(": "));
     }
     const QByteArray data = file.read(kMaxFileBytes + 1);
     try {
         load(report, data);
     } catch (const ReportError& error) {
-        throw ReportError(QStringLiteral("%1: %2").arg(path, error.message()));
+        throw error.prefixed(path + QStringLiteral(": "));
     }
     report.setFileName(path);
 }
@@ -908,7 +926,7 @@ QByteArray TemplateFile::save(const Report& report)
     writer.writeStartElement(kRootName);
     writer.writeAttribute(QStringLiteral("version"), report.formatVersion());
     if (!report.name().isEmpty()) {
-        writer.writeAttribute(QStringLiteral("name"), report.name());
+        writer.writeAttribute(QStringLiteral("name"), xmlSafe(report.name()));
     }
     if (report.lastChange().isValid()) {
         writer.writeAttribute(QStringLiteral("lastChange"), report.lastChange().toString(Qt::ISODateWithMs));
@@ -934,7 +952,7 @@ QByteArray TemplateFile::save(const Report& report)
         writer.writeStartElement(QStringLiteral("DataSets"));
         for (const QString& name : report.dataSetNames()) {
             writer.writeStartElement(QStringLiteral("DataSet"));
-            writer.writeAttribute(QStringLiteral("name"), name);
+            writer.writeAttribute(QStringLiteral("name"), xmlSafe(name));
             writer.writeEndElement();
         }
         writer.writeEndElement();
@@ -945,13 +963,13 @@ QByteArray TemplateFile::save(const Report& report)
             const bool named = !category.name.isEmpty();
             if (named) {
                 writer.writeStartElement(QStringLiteral("Category"));
-                writer.writeAttribute(QStringLiteral("name"), category.name);
+                writer.writeAttribute(QStringLiteral("name"), xmlSafe(category.name));
             }
             for (const Variables::Variable& variable : category.variables) {
                 writer.writeStartElement(QStringLiteral("Variable"));
-                writer.writeAttribute(QStringLiteral("name"), variable.name);
+                writer.writeAttribute(QStringLiteral("name"), xmlSafe(variable.name));
                 if (!variable.value.isEmpty()) {
-                    writer.writeAttribute(QStringLiteral("value"), variable.value);
+                    writer.writeAttribute(QStringLiteral("value"), xmlSafe(variable.value));
                 }
                 writer.writeEndElement();
             }
@@ -962,7 +980,7 @@ QByteArray TemplateFile::save(const Report& report)
         writer.writeEndElement();
     }
     if (!report.script().isEmpty()) {
-        writer.writeTextElement(QStringLiteral("Script"), report.script());
+        writer.writeTextElement(QStringLiteral("Script"), xmlSafe(report.script()));
     }
     for (const auto& page : report.pages()) {
         writeObject(writer, *page);

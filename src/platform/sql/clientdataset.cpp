@@ -312,7 +312,8 @@ void ClientDataSet::open()
         return;
     }
     if (!m_provider) {
-        throw DatabaseError(QStringLiteral("%1: Missing data provider or data packet").arg(m_name));
+        createDataSet(); // a table filled by code starts empty
+        return;
     }
     for (auto& f : m_fields) {
         if (f->kind() != FieldKind::Data) {
@@ -358,6 +359,10 @@ void ClientDataSet::loadRows()
             f = std::make_unique<Field>(*this, colName, FieldKind::Data, type, size);
             f->m_dynamic = true;
         }
+        if (m_fieldSetup && !f->m_setupDone) {
+            m_fieldSetup(*f);
+        }
+        f->m_setupDone = true;
         if (f->size() == 0) {
             f->setSize(size);
         }

@@ -41,6 +41,9 @@ public:
                           const QString& sourceKey, const QString& resultField, int size = 0);
     Field& addCalculatedField(const QString& name, FieldType type, int size = 0, bool stored = false);
     Field& addAggregateField(const QString& name, const QString& sourceField);
+    // Gives each field made for a column of the statement its properties (caption, visibility,
+    // provider flags), so that a dataset over "select *" need not declare every column.
+    void setFieldSetup(std::function<void(Field&)> setup) { m_fieldSetup = std::move(setup); }
     Field* findField(const QString& name) const;
     Field& fieldByName(const QString& name) const; // throws DatabaseError when absent
     int fieldCount() const { return int(m_fields.size()); }
@@ -61,7 +64,7 @@ public:
     bool isFiltered() const { return m_filtered; }
 
     // --- life ---
-    // Runs the provider's statement and loads all its rows.
+    // Runs the provider's statement and loads all its rows; without a provider, opens empty.
     void open();
     // Opens an empty table with the declared fields (no provider).
     void createDataSet();
@@ -216,6 +219,7 @@ private:
     VetoHook m_beforeDelete;
     Hook m_afterDelete;
     Hook m_onCalcFields;
+    std::function<void(Field&)> m_fieldSetup;
 
     int m_nextListener = 1;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;

@@ -97,9 +97,6 @@ void DataSetProvider::applyRow(ApplySession& session, ClientDataSet& dataSet, Op
     case Operation::Update: {
         QStringList sets;
         for (const Field* f : dataFields()) {
-            if (!(f->providerFlags() & InUpdate) || f->isBlob() == false) {
-                // blobs are written like any other field; the check below decides
-            }
             if (!(f->providerFlags() & InUpdate)) {
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "platform/sql/clientdataset.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cmath>
 

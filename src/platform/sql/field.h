@@ -103,6 +103,7 @@ public:
 
 private:
     friend class ClientDataSet;
+    friend class DataSetProvider;
 
     ClientDataSet& m_owner;
     QString m_name;
@@ -116,6 +117,7 @@ private:
     QString m_editFormat;
     int m_providerFlags = InUpdate | InWhere;
     bool m_dynamic = false;
+    bool m_setupDone = false;
     bool m_fixedCharTrim = false;
     QString m_keyField;
     LookupSource* m_lookupSource = nullptr;

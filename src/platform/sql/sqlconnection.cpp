@@ -73,6 +73,9 @@ void SqlConnection::close()
     if (!QSqlDatabase::contains(m_name)) {
         return;
     }
+    if (isConnected()) {
+        closeAttached(); // what was read over the connection goes with it
+    }
     QSqlDatabase db = database();
     if (db.isOpen()) {
         if (m_inTransaction) {

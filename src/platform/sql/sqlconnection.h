@@ -24,6 +24,7 @@ public:
     // Opens with the current parameters; throws DatabaseError with the database's reason.
     // The reason never contains the password.
     void open();
+    // Closes the attached datasets first, then the connection.
     void close();
     bool isConnected() const;
 

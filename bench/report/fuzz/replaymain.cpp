@@ -1,0 +1,37 @@
+// Replays files (or every file of folders) through the fuzz entry, for builds without libFuzzer.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv)
+{
+    int count = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        QStringList files;
+        if (QFileInfo(path).isDir()) {
+            QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                files << it.next();
+            }
+        } else {
+            files << path;
+        }
+        for (const QString& file : files) {
+            QFile input(file);
+            if (input.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = input.readAll();
+                LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+                ++count;
+            }
+        }
+    }
+    std::printf("replayed %d inputs\n", count);
+    return 0;
+}

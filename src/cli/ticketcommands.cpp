@@ -1,0 +1,289 @@
+#include "cli/ticketcommands.h"
+
+#include "cli/clisupport.h"
+#include "cli/ticketvalues.h"
+#include "common/error.h"
+#include "common/installation.h"
+#include "data/firebirddatamodule.h"
+#include "platform/report/memoview.h"
+#include "platform/report/qrview.h"
+#include "platform/sql/clientdataset.h"
+#include "platform/sql/sqlquery.h"
+#include "ticket/ticketforms.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <cstdio>
+#include <optional>
+
+namespace cli {
+
+namespace {
+
+struct TemplateChoice {
+    QString builtin; // "single" or "multi"
+    QString file;
+};
+
+// Reads "--builtin single|multi" or "--template FILE" from the options.
+TemplateChoice takeTemplate(Options& options)
+{
+    TemplateChoice choice;
+    choice.builtin = options.take(QStringLiteral("--builtin"));
+    choice.file = options.take(QStringLiteral("--template"));
+    if (choice.builtin.isEmpty() == choice.file.isEmpty()) {
+        throw common::Error(QStringLiteral("give either --builtin single|multi or --template FILE"));
+    }
+    if (!choice.builtin.isEmpty() && choice.builtin != QStringLiteral("single") &&
+        choice.builtin != QStringLiteral("multi")) {
+        throw common::Error(QStringLiteral("--builtin takes single or multi, not \"%1\"").arg(choice.builtin));
+    }
+    return choice;
+}
+
+int takeCount(Options& options, const QString& name, int minimum, int maximum)
+{
+    const QString text = options.take(name);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < minimum || value > maximum) {
+        throw common::Error(QStringLiteral("%1 takes a whole number from %2 to %3, not \"%4\"")
+                                .arg(name)
+                                .arg(minimum)
+                                .arg(maximum)
+                                .arg(text));
+    }
+    return value;
+}
+
+// Loads the chosen template into the form's frxReport1, where the ticket routines act, with the
+// installation's custom fields applied to the built-in single template as the designer does.
+void loadTemplate(ticket::TRepWeightTicketSample1& form, const TemplateChoice& choice, std::optional<int> customFields)
+{
+    if (choice.builtin == QStringLiteral("multi")) {
+        form.frxReport1.loadFromData(ticket::builtinMultiTemplate());
+    } else if (!choice.file.isEmpty()) {
+        form.frxReport1.loadFromFile(choice.file);
+    }
+    if (form.dsMultiWeights) {
+        form.frxReport1.setDataSource(ticket::multiWeightsDataSetName(), form.dsMultiWeights.get());
+    }
+    if (customFields && choice.builtin == QStringLiteral("single")) {
+        form.PrepareCustomFields(*customFields);
+        form.adjustQrPostion();
+    }
+}
+
+QString jsonText(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20) {
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+QString jsonNumber(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString kindName(report::ObjectKind kind)
+{
+    switch (kind) {
+    case report::ObjectKind::DataPage:
+        return QStringLiteral("datapage");
+    case report::ObjectKind::ReportPage:
+        return QStringLiteral("page");
+    case report::ObjectKind::Band:
+        return QStringLiteral("band");
+    case report::ObjectKind::Memo:
+        return QStringLiteral("memo");
+    case report::ObjectKind::Picture:
+        return QStringLiteral("picture");
+    case report::ObjectKind::Qr:
+        return QStringLiteral("qr");
+    case report::ObjectKind::Line:
+        return QStringLiteral("line");
+    case report::ObjectKind::Rect:
+        return QStringLiteral("rect");
+    }
+    return QStringLiteral("object");
+}
+
+QString objectText(const report::ReportObject& object)
+{
+    if (const auto* memo = dynamic_cast<const report::MemoView*>(&object)) {
+        return memo->text();
+    }
+    if (const auto* qr = dynamic_cast<const report::QrView*>(&object)) {
+        return qr->text();
+    }
+    return {};
+}
+
+QList<QImage> snapshotsOf(data::TFirebirdDataModule& module, int tblId)
+{
+    sql::SqlQuery q(module.DBConnection);
+    q.setSql(QStringLiteral("Select * from tblSnapshots where tblID = :tblID"));
+    q.setParam(QStringLiteral("tblID"), tblId);
+    QList<QImage> images;
+    for (q.open(); !q.eof(); q.next()) {
+        QImage image;
+        if (image.loadFromData(q.value(QStringLiteral("SNAPSHOT")).toByteArray())) {
+            images.append(image);
+        }
+    }
+    return images;
+}
+
+} // namespace
+
+int render(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const TemplateChoice choice = takeTemplate(options);
+        const bool demo = options.takeFlag(QStringLiteral("--demo"));
+        const QString ticketText = options.take(QStringLiteral("--ticket"));
+        std::optional<int> customFields;
+        if (options.has(QStringLiteral("--custom-fields"))) {
+            customFields = takeCount(options, QStringLiteral("--custom-fields"), 0, 16);
+        }
+        const QString pdf = options.take(QStringLiteral("--pdf"));
+        const QString png = options.take(QStringLiteral("--png"));
+        const bool print = options.takeFlag(QStringLiteral("--print"));
+        double dpi = 96;
+        if (options.has(QStringLiteral("--dpi"))) {
+            dpi = takeCount(options, QStringLiteral("--dpi"), 24, 1200);
+        }
+        options.finish();
+        if (demo == !ticketText.isEmpty()) {
+            throw common::Error(QStringLiteral("give either --demo or --ticket NUMBER"));
+        }
+        if (int(!pdf.isEmpty()) + int(!png.isEmpty()) + int(print) != 1) {
+            throw common::Error(QStringLiteral("give one of --pdf OUT, --png OUT or --print"));
+        }
+
+        CliPresenter presenter;
+        PresenterScope scope(&presenter);
+        data::TFirebirdDataModule module;
+        const bool haveDatabase = openInstallationDatabase(module, !demo);
+        ticket::TRepWeightTicketSample1 form(haveDatabase ? &module : nullptr);
+
+        if (demo) {
+            if (!customFields) {
+                ticket::CustomFieldCount = 0;
+                if (haveDatabase) {
+                    ticket::ReadCustomFieldCount(module);
+                }
+                customFields = ticket::CustomFieldCount;
+            }
+            loadTemplate(form, choice, customFields);
+            form.PrepareDemoReport(*customFields);
+        } else {
+            bool ok = false;
+            const int number = ticketText.toInt(&ok);
+            if (!ok) {
+                throw common::Error(QStringLiteral("--ticket takes a ticket number, not \"%1\"").arg(ticketText));
+            }
+            ticket::CustomFieldCount = 0;
+            ticket::ReadCustomFieldCount(module);
+            loadTemplate(form, choice, customFields ? customFields : std::optional<int>(ticket::CustomFieldCount));
+            const StoredWeighing weighing = readWeighing(module, number);
+            if (form.dsMultiWeights) {
+                module.query(QStringLiteral("qrPosSubWeightsTemp")).setParam(QStringLiteral("tblID"), weighing.tblId);
+                sql::ClientDataSet& subs = module.clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
+                subs.close();
+                subs.open();
+            }
+            form.prepareSnapshotsTable(snapshotsOf(module, weighing.tblId));
+            form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
+        }
+        // The payload comes from the filled record; the report is prepared again to print it.
+        form.cdsWeightsTable.edit();
+        form.prepareQRField();
+        form.cdsWeightsTable.post();
+        form.frxReport1.prepare();
+
+        if (!pdf.isEmpty()) {
+            form.frxReport1.exportPdf(pdf);
+        } else if (!png.isEmpty()) {
+            report::PngOptions pngOptions;
+            pngOptions.dpi = dpi;
+            pngOptions.pageIndex = png.contains(QStringLiteral("%d")) ? -1 : 0;
+            form.frxReport1.exportPng(png, pngOptions);
+        } else {
+            form.frxReport1.print();
+        }
+        for (const QString& warning : form.frxReport1.warnings()) {
+            printLine(stderr, QStringLiteral("warning: ") + warning);
+        }
+        printLine(stdout, QStringLiteral("rendered %1 page(s) to %2")
+                              .arg(form.frxReport1.prepared().pages.size())
+                              .arg(!pdf.isEmpty() ? pdf : !png.isEmpty() ? png : QStringLiteral("the printer")));
+        return presenter.errors == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("render: ") + common::errorText(e));
+    }
+}
+
+int inspect(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const TemplateChoice choice = takeTemplate(options);
+        std::optional<int> customFields;
+        if (options.has(QStringLiteral("--custom-fields"))) {
+            customFields = takeCount(options, QStringLiteral("--custom-fields"), 0, 16);
+        }
+        options.finish();
+
+        CliPresenter presenter;
+        PresenterScope scope(&presenter);
+        data::TFirebirdDataModule module;
+        const bool haveDatabase = customFields && openInstallationDatabase(module, false);
+        ticket::TRepWeightTicketSample1 form(haveDatabase ? &module : nullptr);
+        loadTemplate(form, choice, customFields);
+
+        QString out;
+        for (const report::ReportObject* object : form.frxReport1.objects()) {
+            out += QStringLiteral("{\"name\":%1,\"kind\":%2,\"parent\":%3,\"left\":%4,\"top\":%5,\"width\":%6,"
+                                  "\"height\":%7,\"tag\":%8,\"text\":%9}\n")
+                       .arg(jsonText(object->name()), jsonText(kindName(object->kind())),
+                            jsonText(object->parent() ? object->parent()->name() : QString()),
+                            jsonNumber(object->left()), jsonNumber(object->top()), jsonNumber(object->width()),
+                            jsonNumber(object->height()), QString::number(object->tag()), jsonText(objectText(*object)));
+        }
+        const QByteArray bytes = out.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("inspect: ") + common::errorText(e));
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,171 @@
+#pragma once
+// The design surface: one report page at a zoom, its bands as labelled strips and its views drawn
+// as they print. It owns the selection and the direct manipulation (click, Shift/Ctrl-click, rubber
+// band, dragging, resize handles, arrow keys, in-place text editing, dropping a data field) and turns
+// each finished gesture into one change of the document.
+
+#include "platform/reportdesigner/designersettings.h"
+#include "platform/reportdesigner/editoperations.h"
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <QStringList>
+
+class QGraphicsRectItem;
+class QPlainTextEdit;
+
+namespace report {
+class MemoView;
+class ReportObject;
+class ReportPage;
+} // namespace report
+
+namespace reportdesigner {
+
+class DesignDocument;
+class ObjectItem;
+class PageItem;
+class SelectionItem;
+
+// The drag-and-drop form of a data field: "dataset\nfield".
+inline constexpr char kFieldMimeType[] = "application/x-morvenda-report-field";
+
+class DesignCanvas : public QGraphicsView {
+    Q_OBJECT
+public:
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 4.0;
+
+    DesignCanvas(DesignDocument* document, const DesignerSettings& settings, QWidget* parent = nullptr);
+    ~DesignCanvas() override;
+
+    DesignDocument* document() const { return m_document; }
+    void setSettings(const DesignerSettings& settings);
+
+    // The report page shown (index among the report pages).
+    int pageIndex() const { return m_pageIndex; }
+    void setPageIndex(int index);
+    report::ReportPage* page() const;
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void fitWidth();
+    void fitPage();
+
+    double gridStep() const { return m_gridStep; }
+    void setGridStep(double step);
+    bool isSnapToGrid() const { return m_snap; }
+    void setSnapToGrid(bool snap);
+    bool isGridVisible() const { return m_showGrid; }
+    void setGridVisible(bool visible);
+
+    // Selection, in the order it was made (the first object is the reference for alignment).
+    QList<report::ReportObject*> selection() const;
+    const QStringList& selectedNames() const { return m_selected; }
+    void setSelection(const QList<report::ReportObject*>& objects);
+    void setSelectedNames(const QStringList& names);
+    void clearSelection();
+    void selectAll();
+
+    // Where an object is on the screen, in viewport coordinates (empty when not on the shown page).
+    QRect viewportRectOf(const report::ReportObject* object) const;
+    QPointF sceneToSheet(QPointF scene) const { return scene; }
+
+    // Commands on the selection; each is one undo step.
+    void moveSelection(double dx, double dy);
+    void resizeSelection(double dw, double dh);
+    void deleteSelection();
+    void alignSelection(Alignment alignment);
+    void bringSelectionToFront();
+    void sendSelectionToBack();
+    // The next click on the page places a new view of that kind; Escape cancels.
+    void beginInsert(ViewKind kind);
+    bool isInserting() const { return m_inserting; }
+    // Places a new view at a point of the sheet, inside the band there (or on the page).
+    report::ReportObject* insertView(ViewKind kind, QPointF sheetPos);
+    report::ReportObject* insertBand(report::Band::Type type);
+    // A memo bound to a field, at a point of the sheet; nullptr when there is no band there.
+    report::ReportObject* insertField(const QString& dataSet, const QString& field, QPointF sheetPos);
+    // The template form of the selection, and adding objects from it (selected afterwards).
+    QByteArray selectionAsTemplate() const;
+    QList<report::ReportObject*> pasteTemplate(const QByteArray& data, QPointF offset = {});
+
+    // Editing a memo's text in place (double-click); commitTextEdit ends it, keeping the text.
+    void beginTextEdit(report::MemoView* memo);
+    bool isEditingText() const { return m_textEditor != nullptr; }
+    QPlainTextEdit* textEditor() const { return m_textEditor; }
+    void commitTextEdit();
+    void cancelTextEdit();
+
+signals:
+    void selectionChanged();
+    void zoomChanged(double zoom);
+    // The visible part of the page moved (scroll or zoom): rulers follow it.
+    void viewportMoved();
+    void insertFinished();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Gesture { None, Pending, Moving, Resizing, RubberBand };
+
+    void rebuild();
+    void onContentChanged(bool rebuilt);
+    void updateSelectionItems();
+    void applyTransform();
+    ObjectItem* itemOf(const report::ReportObject* object) const;
+    ObjectItem* itemAt(QPointF scenePos) const;
+    report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
+    int handleAt(QPoint viewportPos) const;
+    double snap(double value) const;
+    void finishMove();
+    void finishResize();
+    QRectF resizedRect(QPointF scenePos) const;
+    void changeAndSelect(const QString& text, const std::function<QList<report::ReportObject*>()>& edit);
+
+    DesignDocument* m_document;
+    DesignerSettings m_settings;
+    QGraphicsScene* m_scene;
+    PageItem* m_pageItem = nullptr;
+    SelectionItem* m_selectionItem = nullptr;
+    QGraphicsRectItem* m_rubberBand = nullptr;
+    std::vector<ObjectItem*> m_items;
+    int m_pageIndex = 0;
+    double m_zoom = 1;
+    double m_gridStep = 8;
+    bool m_snap = true;
+    bool m_showGrid = true;
+    QStringList m_selected;
+
+    Gesture m_gesture = Gesture::None;
+    QPoint m_pressViewport;
+    QPointF m_pressScene;
+    bool m_pressToggled = false;
+    QList<ObjectItem*> m_moving;
+    QList<QPointF> m_movingStart;
+    QPointF m_moveDelta;
+    int m_handle = -1;
+    QRectF m_resizeStart;
+    QRectF m_resizeRect;
+    QStringList m_rubberBase;
+    bool m_inserting = false;
+    ViewKind m_insertKind = ViewKind::Memo;
+
+    QPointer<QPlainTextEdit> m_textEditor;
+    QString m_editedName;
+};
+
+} // namespace reportdesigner

@@ -1,0 +1,123 @@
+#include "platform/reportdesigner/designdocument.h"
+
+#include "platform/report/report.h"
+
+#include <QUndoCommand>
+
+namespace reportdesigner {
+
+class DesignDocument::SnapshotCommand final : public QUndoCommand {
+public:
+    SnapshotCommand(DesignDocument* document, QByteArray before, QByteArray after, const QString& text)
+        : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+
+    void undo() override { m_document->restore(m_before); }
+    void redo() override
+    {
+        // The change is already made when the step is recorded.
+        if (m_first) {
+            m_first = false;
+            return;
+        }
+        m_document->restore(m_after);
+    }
+
+private:
+    DesignDocument* m_document;
+    QByteArray m_before;
+    QByteArray m_after;
+    bool m_first = true;
+};
+
+DesignDocument::DesignDocument(report::Report* report, QObject* parent) : QObject(parent), m_report(report)
+{
+    m_undoStack.setUndoLimit(500);
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    m_snapshot = m_report->saveToData();
+}
+
+DesignDocument::~DesignDocument() = default;
+
+QString DesignDocument::fileName() const
+{
+    return m_report->fileName();
+}
+
+bool DesignDocument::change(const QString& text, const std::function<void()>& edit)
+{
+    try {
+        edit();
+    } catch (...) {
+        restore(m_snapshot);
+        throw;
+    }
+    QByteArray after = m_report->saveToData();
+    if (after == m_snapshot) {
+        emit contentChanged(false);
+        return false;
+    }
+    QByteArray before = m_snapshot;
+    m_snapshot = after;
+    m_undoStack.push(new SnapshotCommand(this, std::move(before), std::move(after), text));
+    emit contentChanged(false);
+    return true;
+}
+
+void DesignDocument::restore(const QByteArray& data)
+{
+    const QString fileName = m_report->fileName();
+    m_report->loadFromData(data);
+    m_report->setFileName(fileName);
+    m_snapshot = data;
+    emit contentChanged(true);
+}
+
+void DesignDocument::load(const QString& path)
+{
+    const QString oldName = m_report->fileName();
+    try {
+        m_report->loadFromFile(path);
+        m_report->setFileName(path);
+    } catch (...) {
+        m_report->clear();
+        resync();
+        if (!oldName.isEmpty()) {
+            emit fileNameChanged(QString());
+        }
+        throw;
+    }
+    resync();
+    emit fileNameChanged(m_report->fileName());
+}
+
+void DesignDocument::save(const QString& path)
+{
+    m_report->saveToFile(path);
+    m_report->setFileName(path);
+    m_snapshot = m_report->saveToData();
+    m_undoStack.setClean();
+    emit fileNameChanged(path);
+}
+
+void DesignDocument::reset(const std::function<void()>& prepare)
+{
+    m_report->clear();
+    if (prepare) {
+        prepare();
+    }
+    resync();
+    emit fileNameChanged(QString());
+}
+
+void DesignDocument::resync()
+{
+    m_snapshot = m_report->saveToData();
+    m_undoStack.clear();
+    m_undoStack.setClean();
+    emit modifiedChanged(false);
+    emit contentChanged(true);
+}
+
+} // namespace reportdesigner

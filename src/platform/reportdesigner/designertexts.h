@@ -1,0 +1,120 @@
+#pragma once
+// Every text the designer shows, in one place so that wording stays consistent and can be
+// translated and reviewed together. The designer's own interface reads left to right.
+
+#include <QString>
+
+namespace reportdesigner::texts {
+
+QString untitledBase();          // "Untitled"
+QString openCaption();
+QString saveCaption();
+QString saveChangesQuestion();   // %1: the file name shown in the caption
+QString overwriteQuestion();     // %1: the path
+QString cannotOpen();            // %1: path, %2: cause
+QString cannotSave();            // %1: path, %2: cause
+QString cannotPreview();         // %1: cause
+QString clipboardHasNoObjects();
+
+// Menus
+QString menuFile();
+QString menuEdit();
+QString menuInsert();
+QString menuArrange();
+QString menuView();
+QString menuReport();
+QString menuRecent();
+QString menuBands();
+
+// Commands (also the names of their undo steps where they change the report)
+QString cmdNewReport();
+QString cmdOpen();
+QString cmdSave();
+QString cmdSaveAs();
+QString cmdClose();
+QString cmdPreview();
+QString cmdVariables();
+QString cmdReportData();
+QString cmdUndo();
+QString cmdRedo();
+QString cmdCut();
+QString cmdCopy();
+QString cmdPaste();
+QString cmdDuplicate();
+QString cmdDelete();
+QString cmdSelectAll();
+QString cmdEditText();
+QString cmdAddPage();
+QString cmdDeletePage();
+QString cmdAlignLeft();
+QString cmdAlignRight();
+QString cmdAlignTop();
+QString cmdAlignBottom();
+QString cmdAlignHCenter();
+QString cmdAlignVCenter();
+QString cmdSameWidth();
+QString cmdSameHeight();
+QString cmdDistributeH();
+QString cmdDistributeV();
+QString cmdBringToFront();
+QString cmdSendToBack();
+QString cmdZoomIn();
+QString cmdZoomOut();
+QString cmdZoom100();
+QString cmdFitWidth();
+QString cmdFitPage();
+QString cmdShowGrid();
+QString cmdSnapToGrid();
+QString cmdGridStep();
+
+// Undo step names of edits that have no menu command
+QString stepMove();
+QString stepResize();
+QString stepInsert(); // %1: kind name
+QString stepProperty(); // %1: property label
+QString stepEditText();
+QString stepEditScript();
+QString stepDropField();
+
+// Object kinds and band types
+QString kindMemo();
+QString kindPicture();
+QString kindQr();
+QString kindLine();
+QString kindRect();
+QString kindBand();
+QString kindPage();
+QString kindDataPage();
+QString bandReportTitle();
+QString bandPageHeader();
+QString bandMasterData();
+QString bandDetailData();
+QString bandPageFooter();
+QString bandReportSummary();
+QString picturePlaceholder();
+
+// Panels
+QString panelInspector();
+QString panelReportTree();
+QString panelData();
+QString panelScript();
+QString dataVariables();
+QString inspectorProperty();
+QString inspectorValue();
+QString inspectorMixed();
+
+// Dialogs
+QString memoEditorCaption();
+QString memoEditorFields();
+QString variablesCaption();
+QString variableCategory();
+QString variableName();
+QString variableValue();
+QString reportDataCaption();
+QString previewCaption();
+QString gridStepCaption();
+QString gridStepLabel();
+QString statusZoom();   // %1: percent
+QString statusModified();
+
+} // namespace reportdesigner::texts

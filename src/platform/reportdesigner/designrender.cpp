@@ -1,0 +1,242 @@
+#include "platform/reportdesigner/designrender.h"
+
+#include "platform/report/band.h"
+#include "platform/report/lineview.h"
+#include "platform/report/memoview.h"
+#include "platform/report/pagepainter.h"
+#include "platform/report/pictureview.h"
+#include "platform/report/qrview.h"
+#include "platform/report/rectview.h"
+#include "platform/reportdesigner/designertexts.h"
+
+#include <QFontInfo>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+
+namespace reportdesigner {
+
+using namespace report;
+
+namespace {
+
+constexpr double kQrTextHeight = 16;
+
+FrameStyle frameOf(const View& view)
+{
+    FrameStyle frame;
+    frame.lines = view.frameLines();
+    frame.width = view.frameWidth();
+    frame.color = view.frameColor();
+    frame.fill = view.fillColor();
+    return frame;
+}
+
+QString bindingText(const QString& dataSet, const QString& field)
+{
+    if (field.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("[%1.\"%2\"]").arg(dataSet, field);
+}
+
+QrSymbol::Level levelOf(QrView::ErrorLevel level)
+{
+    switch (level) {
+    case QrView::ErrorLevel::L: return QrSymbol::Level::L;
+    case QrView::ErrorLevel::M: return QrSymbol::Level::M;
+    case QrView::ErrorLevel::Q: return QrSymbol::Level::Q;
+    case QrView::ErrorLevel::H: return QrSymbol::Level::H;
+    }
+    return QrSymbol::Level::M;
+}
+
+QString qrDesignText(const QrView& qr)
+{
+    return qr.dataField().isEmpty() ? qr.text() : bindingText(qr.dataSet(), qr.dataField());
+}
+
+// Encoding is the costly part of drawing a QR symbol; the canvas repaints the same few often.
+QrSymbol symbolFor(const QrView& qr)
+{
+    static QHash<QString, QrSymbol> cache;
+    const QString text = qrDesignText(qr);
+    const QrSymbol::Mode mode = qr.mode() == QrView::Mode::Numeric ? QrSymbol::Mode::Numeric
+                              : qr.mode() == QrView::Mode::Alphanumeric ? QrSymbol::Mode::Alphanumeric
+                              : qr.mode() == QrView::Mode::Byte ? QrSymbol::Mode::Byte
+                              : QrSymbol::modeForText(text);
+    const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        if (cache.size() > 256) {
+            cache.clear();
+        }
+        found = cache.insert(key, QrSymbol::encode(text, levelOf(qr.errorLevel()), mode));
+    }
+    return *found;
+}
+
+QRectF qrRect(const QrView& qr, const QrSymbol& symbol)
+{
+    if (!symbol.isValid() || qrDesignText(qr).isEmpty()) {
+        return QRectF(0, 0, qr.width(), qr.height());
+    }
+    const double module = qr.moduleSize() * qr.zoom();
+    const double side = (symbol.size() + 2 * qr.quietZone()) * module;
+    const double text = qr.showText() ? kQrTextHeight : 0;
+    const bool turned = qr.rotation() == 90 || qr.rotation() == 270;
+    return turned ? QRectF(0, 0, side + text, side) : QRectF(0, 0, side, side + text);
+}
+
+void paintPlaceholder(QPainter& painter, const PictureView& picture)
+{
+    const QRectF rect(0, 0, picture.width(), picture.height());
+    painter.save();
+    painter.fillRect(rect, picture.fillColor().isValid() ? picture.fillColor() : QColor(245, 245, 245));
+    painter.setPen(QPen(QColor(150, 150, 150), 0, Qt::DashLine));
+    painter.drawRect(rect);
+    painter.drawLine(rect.topLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomLeft());
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(QColor(90, 90, 90));
+    const QString label = picture.dataField().isEmpty()
+        ? texts::picturePlaceholder()
+        : bindingText(picture.dataSet(), picture.dataField());
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, label);
+    painter.restore();
+    FrameStyle frame = frameOf(picture);
+    frame.fill = QColor();
+    PagePainter::paintFrame(painter, rect, frame);
+}
+
+} // namespace
+
+QFont memoFont(const MemoView& memo)
+{
+    static QHash<QString, QString> resolved;
+    const QString family = memo.fontFamily().isEmpty() ? QStringLiteral("Arial") : memo.fontFamily();
+    auto known = resolved.constFind(family);
+    if (known == resolved.cend()) {
+        known = resolved.insert(family, QFontInfo(QFont(family)).family());
+    }
+    QFont font(family);
+    font.setFamilies({*known, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic")});
+    font.setPixelSize(std::max(1, std::abs(memo.fontHeight())));
+    font.setBold(memo.fontStyle() & MemoView::Bold);
+    font.setItalic(memo.fontStyle() & MemoView::Italic);
+    font.setUnderline(memo.fontStyle() & MemoView::Underline);
+    font.setStrikeOut(memo.fontStyle() & MemoView::StrikeOut);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString designText(const MemoView& memo)
+{
+    if (memo.text().isEmpty()) {
+        return bindingText(memo.dataSet(), memo.dataField());
+    }
+    return memo.text();
+}
+
+QRectF designBounds(const View& view)
+{
+    if (view.kind() == ObjectKind::Qr) {
+        const auto& qr = static_cast<const QrView&>(view);
+        return qrRect(qr, symbolFor(qr)).united(QRectF(0, 0, view.width(), view.height()));
+    }
+    return QRectF(0, 0, view.width(), view.height());
+}
+
+void paintView(QPainter& painter, const View& view)
+{
+    const QRectF rect(0, 0, view.width(), view.height());
+    switch (view.kind()) {
+    case ObjectKind::Memo: {
+        const auto& memo = static_cast<const MemoView&>(view);
+        TextItem item;
+        item.rect = rect;
+        item.frame = frameOf(memo);
+        item.text = designText(memo);
+        item.font = memoFont(memo);
+        item.color = memo.textColor();
+        item.hAlign = memo.hAlign();
+        item.vAlign = memo.vAlign();
+        item.wordWrap = memo.wordWrap();
+        item.direction = memo.direction();
+        PagePainter::paintText(painter, item);
+        break;
+    }
+    case ObjectKind::Picture: {
+        const auto& picture = static_cast<const PictureView&>(view);
+        QImage image;
+        if (picture.dataField().isEmpty() && !picture.imageData().isEmpty()) {
+            image = QImage::fromData(picture.imageData());
+        }
+        if (image.isNull()) {
+            paintPlaceholder(painter, picture);
+            break;
+        }
+        ImageItem item;
+        item.rect = rect;
+        item.frame = frameOf(picture);
+        item.image = image;
+        item.stretch = picture.stretch();
+        item.keepAspect = picture.keepAspect();
+        item.highQuality = picture.highQuality();
+        PagePainter::paintImage(painter, item);
+        break;
+    }
+    case ObjectKind::Qr: {
+        const auto& qr = static_cast<const QrView&>(view);
+        QrItem item;
+        item.symbol = symbolFor(qr);
+        item.rect = qrRect(qr, item.symbol);
+        item.frame = frameOf(qr);
+        item.moduleSize = qr.moduleSize() * qr.zoom();
+        item.quietZone = qr.quietZone();
+        item.rotation = qr.rotation();
+        item.showText = qr.showText();
+        item.text = qrDesignText(qr);
+        item.color = qr.color();
+        if (item.text.isEmpty()) {
+            item.symbol = QrSymbol();
+        }
+        PagePainter::paintQr(painter, item);
+        break;
+    }
+    case ObjectKind::Line: {
+        const auto& line = static_cast<const LineView&>(view);
+        PreparedPage page;
+        page.items.emplace_back(LineItem{QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
+        PagePainter::paint(painter, page);
+        break;
+    }
+    case ObjectKind::Rect:
+        PagePainter::paintFrame(painter, rect, frameOf(view));
+        break;
+    default:
+        break;
+    }
+}
+
+QString bandLabel(const Band& band)
+{
+    QString type;
+    switch (band.type()) {
+    case Band::Type::ReportTitle: type = texts::bandReportTitle(); break;
+    case Band::Type::PageHeader: type = texts::bandPageHeader(); break;
+    case Band::Type::MasterData: type = texts::bandMasterData(); break;
+    case Band::Type::DetailData: type = texts::bandDetailData(); break;
+    case Band::Type::PageFooter: type = texts::bandPageFooter(); break;
+    case Band::Type::ReportSummary: type = texts::bandReportSummary(); break;
+    }
+    QString label = type + QStringLiteral(": ") + band.name();
+    if (band.isDataBand() && !band.dataSet().isEmpty()) {
+        label += QStringLiteral(" (") + band.dataSet() + QLatin1Char(')');
+    }
+    return label;
+}
+
+} // namespace reportdesigner

@@ -1,0 +1,30 @@
+#pragma once
+// How an object looks on the design canvas. Views are drawn through the engine's page painter, as
+// they will print, from their design-time content: a memo's own text (or its binding written as an
+// expression), a QR symbol of its design-time text, an embedded image or a framed placeholder.
+
+#include <QFont>
+#include <QRectF>
+
+class QPainter;
+
+namespace report {
+class Band;
+class MemoView;
+class View;
+} // namespace report
+
+namespace reportdesigner {
+
+// The font a memo prints with (the engine's own choice: the family with Arabic-capable fallbacks).
+QFont memoFont(const report::MemoView& memo);
+// The text a memo shows at design time.
+QString designText(const report::MemoView& memo);
+// The area a view paints in its own coordinates (a QR symbol grows with its content).
+QRectF designBounds(const report::View& view);
+// Paints the view with its top left corner at (0, 0), in 1/96 inch.
+void paintView(QPainter& painter, const report::View& view);
+// The label of a band strip: "Master Data: MasterData1 (dataset)".
+QString bandLabel(const report::Band& band);
+
+} // namespace reportdesigner

@@ -1,0 +1,29 @@
+#pragma once
+// Lets a report read an in-memory table: the engine's row source over a client dataset.
+
+#include "platform/report/datasource.h"
+
+namespace sql {
+class ClientDataSet;
+}
+
+namespace ticket {
+
+class DataSetSource final : public report::DataSource {
+public:
+    explicit DataSetSource(sql::ClientDataSet& dataSet) : m_dataSet(dataSet) {}
+
+    QStringList fieldNames() const override;
+    int recordCount() const override;
+    void first() override;
+    void next() override;
+    bool eof() const override;
+    QVariant value(const QString& fieldName) const override;
+
+    sql::ClientDataSet& dataSet() const { return m_dataSet; }
+
+private:
+    sql::ClientDataSet& m_dataSet;
+};
+
+} // namespace ticket

@@ -1,0 +1,91 @@
+#pragma once
+// The ticket-report containers: plain owners (never shown) of the ticket templates, the ticket
+// record, the snapshot table and the report datasets, with the routines that prepare a ticket.
+
+#include "platform/report/report.h"
+#include "platform/sql/clientdataset.h"
+#include "ticket/datasetsource.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace data {
+class TFirebirdDataModule;
+}
+
+namespace ticket {
+
+enum class TPrintTicketMession { ptmFirstWeight = 0, ptmSecondWeight = 1, ptmAll = 2 };
+
+// The values of one weighing, already formatted for display, in the order the ticket takes them.
+struct TicketValues {
+    QString tblId, ticketNumber, trckPlate, driverName, product, company, userName, note;
+    QString firstWeight, secondWeight, netWeight, firstWeightDateTime, secondWeightDateTime;
+    QString Warehouse, CargoCount, WeightUnit, ProductUnitPrice, ProductTotalPrice, price, WeightDiscount;
+    QString CompanyAddress, CompanyPhone, CompanyFax, CompanyVatNumber, TruckNotes, CompanyCode;
+    QString NetWeightBeforeDiscount, DiscountClassName;
+    std::array<QString, 16> CustomField;
+    QString VehicleType, firstUser, secondUser;
+};
+
+// The user names under which templates see the row sources.
+QString ticketDataSetName();    // "frxDBDataset1"
+QString snapshotsDataSetName(); // "frxDBDataset2"
+QString multiWeightsDataSetName(); // "MultiWeights"
+
+// The built-in templates, as template files.
+QByteArray builtinSingleTemplate();
+QByteArray builtinMultiTemplate();
+
+class TRepBasicWeightTicketForm {
+public:
+    // module may be null: the custom-field titles then read as empty.
+    explicit TRepBasicWeightTicketForm(data::TFirebirdDataModule* module = nullptr);
+    virtual ~TRepBasicWeightTicketForm();
+    TRepBasicWeightTicketForm(const TRepBasicWeightTicketForm&) = delete;
+    TRepBasicWeightTicketForm& operator=(const TRepBasicWeightTicketForm&) = delete;
+
+    report::Report frxReport1;
+    sql::ClientDataSet cdsWeightsTable{QStringLiteral("cdsWeightsTable")};
+    sql::ClientDataSet cdsSnapshots{QStringLiteral("cdsSnapshots")};
+
+    void PrepareReport(const TicketValues& values, int ticketType, TPrintTicketMession printMession);
+    void prepareQRField();
+    void PrepareDemoReport(int customFieldCount);
+    void prepareSnapshotsTable(const std::optional<QList<QImage>>& imgList);
+    void PrepareCustomFields(int fieldsCounts);
+    void adjustQrPostion();
+
+    data::TFirebirdDataModule* module() const { return m_module; }
+
+protected:
+    // The custom-field table of the module, opened when closed; null without a module.
+    sql::ClientDataSet* customFieldTable();
+
+private:
+    data::TFirebirdDataModule* m_module;
+};
+
+class TRepWeightTicketSample1 final : public TRepBasicWeightTicketForm {
+public:
+    explicit TRepWeightTicketSample1(data::TFirebirdDataModule* module = nullptr);
+    ~TRepWeightTicketSample1() override;
+
+    report::Report repMultiWeightsTicket;
+    DataSetSource frxDBDataset1;
+    DataSetSource SnapshotsDataset;
+    // Over the module's cdsPosSubWeightsTemp; absent without a module.
+    std::unique_ptr<DataSetSource> dsMultiWeights;
+};
+
+// The custom-field count in use (0 to 16), read once at start-up.
+extern int CustomFieldCount;
+// Reads BACKUP_FIELDS_COUNT through the configuration reading rule into CustomFieldCount.
+void ReadCustomFieldCount(data::TFirebirdDataModule& module);
+
+} // namespace ticket

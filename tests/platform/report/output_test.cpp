@@ -1,0 +1,259 @@
+// Output as a user sees it: text read back from the PDF, embedded fonts, QR symbols decoded from the
+// rendered PNG by an independent reader.
+
+#include "reportfixtures.h"
+
+#include "platform/report/reporterror.h"
+#include "support/testenvironment.h"
+
+#include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// pdftotext gives Arabic letters in their presentation forms; compatibility normalisation maps them
+// back to the letters a user typed.
+QString pdfText(const QString& path)
+{
+    const QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    QString text = raw.normalized(QString::NormalizationForm_KC);
+    // Direction marks that the reader adds around runs are not part of the text.
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return text.remove(marks);
+}
+
+struct Decoded {
+    bool valid = false;
+    QByteArray bytes;
+    QString level;
+};
+
+Decoded decodeQr(const QImage& rendered)
+{
+    const QImage gray = rendered.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    Decoded decoded;
+    decoded.valid = result.isValid();
+    const auto& bytes = result.bytes();
+    decoded.bytes = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    decoded.level = QString::fromStdString(result.ecLevel());
+    return decoded;
+}
+
+const QString kCaption = QStringLiteral("رقم السيارة");
+const QString kMixed = QStringLiteral("الوزن الصافي 2014 كغ ABC");
+
+// A ticket-like page: Arabic captions read right to left, a Latin heading, a null field, and the QR
+// object bound to the ticket's QR field.
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_ticket.setFieldNames({QStringLiteral("TrkPlate"), QStringLiteral("NOTES"), QStringLiteral("QR")});
+        firstPage(m_report)->setMarginsMm(0, 0, 0, 0);
+        m_report.setDataSource(QStringLiteral("frxDBDataset1"), &m_ticket);
+        m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
+        Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 18.89765, 895.74861,
+                             QStringLiteral("frxDBDataset1"));
+        MemoView* owner = addMemo(band, QStringLiteral("mmOwnerName"), QStringLiteral("[vOwnerName]"), 50.57483, 18.89765, 688, 24);
+        owner->setFontFamily(QStringLiteral("Arial"));
+        owner->setFontHeight(-21);
+        owner->setFontStyle(MemoView::Bold);
+        owner->setHAlign(MemoView::HAlign::Center);
+        MemoView* caption = addMemo(band, QStringLiteral("mmTrkPlate"), kCaption, 633.57483, 96.89765, 105, 24);
+        caption->setFontFamily(QStringLiteral("Arial"));
+        caption->setFontHeight(-21);
+        caption->setHAlign(MemoView::HAlign::Center);
+        caption->setDirection(MemoView::Direction::RightToLeft);
+        MemoView* plate = addMemo(band, QStringLiteral("frxDBDataset1TrkPlate"), QStringLiteral("[frxDBDataset1.\"TrkPlate\"]"),
+                                  456.57483, 96.89765, 170, 22);
+        plate->setFontFamily(QStringLiteral("Arial"));
+        plate->setFontHeight(-19);
+        MemoView* mixed = addMemo(band, QStringLiteral("mmMixed"), kMixed, 300, 141.89765, 440, 24);
+        mixed->setFontHeight(-19);
+        mixed->setHAlign(MemoView::HAlign::Right);
+        MemoView* notes = addMemo(band, QStringLiteral("frxDBDataset1NOTES"), QStringLiteral("[frxDBDataset1.\"NOTES\"]"), 50, 141.89765, 200, 22);
+        notes->setFrameLines(View::FrameAll);
+        auto qr = std::make_unique<QrView>(QStringLiteral("TicketBarcode"));
+        qr->setGeometry(49.13389, 300, 84, 84);
+        qr->setDataSet(QStringLiteral("frxDBDataset1"));
+        qr->setDataField(QStringLiteral("QR"));
+        qr->setErrorLevel(QrView::ErrorLevel::L);
+        qr->setText(QStringLiteral("12345678"));
+        band->addChild(std::move(qr));
+    }
+
+    void setTicket(const QString& plate, const QVariant& qrText)
+    {
+        m_ticket.clear();
+        m_ticket.appendRow({{QStringLiteral("TrkPlate"), plate}, {QStringLiteral("NOTES"), QVariant()}, {QStringLiteral("QR"), qrText}});
+    }
+
+    MemoryDataSource m_ticket;
+    Report m_report;
+};
+
+} // namespace
+
+TEST_F(OutputTest, PdfHasSelectableArabicAndLatinTextInEmbeddedFonts)
+{
+    setTicket(QStringLiteral("ABC 123"), QStringLiteral("KV;NO;105"));
+    m_report.setVariable(QStringLiteral("vOwnerName"), QStringLiteral("'Dalvoren Weighbridge'"));
+    const QString path = testsupport::freshFolder(QStringLiteral("pdf")) + QStringLiteral("/ticket.pdf");
+    m_report.exportPdf(path);
+    EXPECT_TRUE(m_report.warnings().isEmpty()) << m_report.warnings().join(QLatin1Char('\n')).toStdString();
+
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Dalvoren Weighbridge"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ABC 123"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(kCaption)) << text.toStdString();
+    // Digits inside Arabic keep their order.
+    EXPECT_TRUE(text.contains(QStringLiteral("2014"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("4102"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("الوزن الصافي"))) << text.toStdString();
+
+    const QString fonts = run(QStringLiteral("pdffonts"), {path});
+    const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_GE(lines.size(), 2) << fonts.toStdString();
+    for (const QString& line : lines) {
+        // name type encoding emb sub uni object-id: every font is embedded (as a subset).
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(columns.size(), 7) << line.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << line.toStdString();
+    }
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Liberation"))) << fonts.toStdString();
+}
+
+TEST_F(OutputTest, QrDecodesToTheExactPayloadInTheModeItsTextNeeds)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QByteArray bytes;
+        QrSymbol::Mode mode;
+    } cases[] = {
+        {"Arabic as UTF-8", QStringLiteral("KV;NO;105;CO;شركة الأمل;PN;ABC 123"),
+         QStringLiteral("KV;NO;105;CO;شركة الأمل;PN;ABC 123").toUtf8(), QrSymbol::Mode::Byte},
+        {"Latin-1 as ISO-8859-1", QStringLiteral("KV;DV;Müller Françoise;W1;950"),
+         QStringLiteral("KV;DV;Müller Françoise;W1;950").toLatin1(), QrSymbol::Mode::Byte},
+        {"digits", QStringLiteral("0123456789012345678901234567890123456789"), "0123456789012345678901234567890123456789",
+         QrSymbol::Mode::Numeric},
+        {"bare lead-in", QStringLiteral("KV"), "KV", QrSymbol::Mode::Alphanumeric},
+        {"long byte payload", QString(600, QLatin1Char(';')), QByteArray(600, ';'), QrSymbol::Mode::Byte},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setTicket(QStringLiteral("ABC"), c.text);
+        m_report.prepare();
+        ASSERT_TRUE(m_report.warnings().isEmpty()) << m_report.warnings().join(QLatin1Char('\n')).toStdString();
+        const QrItem* item = nullptr;
+        for (const PreparedItem& prepared : m_report.prepared().pages[0].items) {
+            if (const auto* qr = std::get_if<QrItem>(&prepared)) {
+                item = qr;
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->symbol.mode(), c.mode);
+        // The symbol keeps its 4-unit modules and grows from its top left corner.
+        EXPECT_DOUBLE_EQ(item->rect.width(), item->symbol.size() * 4.0);
+        EXPECT_DOUBLE_EQ(item->rect.left(), 49.13389);
+
+        const Decoded decoded = decodeQr(Exporter::renderPage(m_report.prepared().pages[0], 200));
+        ASSERT_TRUE(decoded.valid);
+        EXPECT_EQ(decoded.bytes, c.bytes);
+        EXPECT_EQ(decoded.level, QStringLiteral("L"));
+    }
+    // Digits fit a version 1 symbol only in numeric mode (41 digits at level L; bytes would need 17 or fewer).
+    EXPECT_EQ(QrSymbol::encode(QString(41, QLatin1Char('7')), QrSymbol::Level::L).version(), 1);
+    EXPECT_EQ(QrSymbol::encode(QStringLiteral("KV;"), QrSymbol::Level::L).mode(), QrSymbol::Mode::Byte);
+}
+
+TEST_F(OutputTest, TurnedAndZoomedSymbolsWithQuietZoneStillDecode)
+{
+    auto* qr = m_report.findObject<QrView>(QStringLiteral("TicketBarcode"));
+    qr->setQuietZone(4);
+    qr->setZoom(1.5);
+    qr->setErrorLevel(QrView::ErrorLevel::H);
+    qr->setShowText(true);
+    for (int rotation : {90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        qr->setRotation(rotation);
+        setTicket(QStringLiteral("ABC"), QStringLiteral("KV;NO;77;PN;دبي 5"));
+        m_report.prepare();
+        const Decoded decoded = decodeQr(Exporter::renderPage(m_report.prepared().pages[0], 150));
+        ASSERT_TRUE(decoded.valid);
+        EXPECT_EQ(decoded.bytes, QStringLiteral("KV;NO;77;PN;دبي 5").toUtf8());
+        EXPECT_EQ(decoded.level, QStringLiteral("H"));
+    }
+}
+
+TEST_F(OutputTest, DesignTimeTextPrintsAsARealSymbol)
+{
+    setTicket(QStringLiteral("ABC"), QVariant());
+    auto* qr = m_report.findObject<QrView>(QStringLiteral("TicketBarcode"));
+    qr->setDataSet(QString());
+    qr->setDataField(QString());
+    const QString path = testsupport::freshFolder(QStringLiteral("design")) + QStringLiteral("/page-%d.png");
+    m_report.exportPng(path, PngOptions{150, 0});
+    const QImage image(QString(path).replace(QStringLiteral("%d"), QStringLiteral("1")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), qRound(firstPage(m_report)->sheetWidth() * 150 / 96));
+    const Decoded decoded = decodeQr(image);
+    ASSERT_TRUE(decoded.valid);
+    EXPECT_EQ(decoded.bytes, QByteArray("12345678"));
+}
+
+TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
+{
+    MemoryDataSource many({QStringLiteral("TrkPlate"), QStringLiteral("NOTES"), QStringLiteral("QR")});
+    for (int i = 0; i < 3; ++i) {
+        many.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("plate %1").arg(i)}, {QStringLiteral("QR"), QStringLiteral("KV")}});
+    }
+    m_report.setDataSource(QStringLiteral("frxDBDataset1"), &many);
+    m_report.prepare();
+    ASSERT_EQ(m_report.prepared().pages.size(), 3u);
+
+    const QString folder = testsupport::freshFolder(QStringLiteral("pages"));
+    m_report.exportPng(folder + QStringLiteral("/p%d.png"), PngOptions{72, -1});
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_FALSE(QImage(folder + QStringLiteral("/p%1.png").arg(page)).isNull()) << page;
+    }
+    EXPECT_THROW(m_report.exportPng(folder + QStringLiteral("/all.png"), PngOptions{72, -1}), ReportError);
+    EXPECT_THROW(m_report.exportPng(folder + QStringLiteral("/x.png"), PngOptions{72, 3}), ReportError);
+
+    // The printer path draws the same pages (written to a file here: no dialog, no printer needed).
+    m_report.print(PrintOptions{QString(), 1, folder + QStringLiteral("/printed.pdf")});
+    const QString printed = pdfText(folder + QStringLiteral("/printed.pdf"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("plate 2"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(kCaption)) << printed.toStdString();
+
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        try {
+            m_report.print();
+            ADD_FAILURE() << "printed without a printer";
+        } catch (const ReportError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("There is no default printer."));
+        }
+    }
+}
