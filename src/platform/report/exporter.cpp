@@ -8,8 +8,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace report {
 
@@ -134,45 +137,48 @@ void Exporter::writePng(const PreparedReport& report, const QString& path, doubl
 
 void Exporter::print(const PreparedReport& report, const PrintOptions& options, const QString& title)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    const QString docName = title.isEmpty() ? QStringLiteral("Morvenda") : title;
     if (!options.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(options.outputFile);
-    } else {
-        const QPrinterInfo info = options.printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                                : QPrinterInfo::printerInfo(options.printerName);
-        if (info.isNull()) {
-            throw ReportError(options.printerName.isEmpty()
-                                  ? QStringLiteral("There is no default printer.")
-                                  : QStringLiteral("The printer \"%1\" is not installed.").arg(options.printerName));
-        }
-        printer.setPrinterName(info.printerName());
+        writePdf(report, options.outputFile, docName);
+        return;
     }
-    printer.setDocName(title.isEmpty() ? QStringLiteral("Morvenda") : title);
-    printer.setCopyCount(std::max(1, options.copies));
-    printer.setFullPage(true);
     if (report.pages.empty()) {
         return;
     }
-    printer.setPageSize(pageSizeOf(report.pages.front()));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw ReportError(QStringLiteral("Cannot start printing on \"%1\".").arg(printer.printerName()));
+    // The pages go to the print spooler as the same vector PDF that exportPdf writes: one painter
+    // path for every output, and no print dialog or widget library needed.
+    QString spooler = qEnvironmentVariable("MORVENDA_LP");
+    if (spooler.isEmpty()) {
+        spooler = QStandardPaths::findExecutable(QStringLiteral("lp"));
     }
-    for (std::size_t i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            printer.setPageSize(pageSizeOf(report.pages[i]));
-            printer.newPage();
+    if (spooler.isEmpty() || !QFileInfo(spooler).isExecutable()) {
+        throw ReportError(QStringLiteral("No print system is installed: the lp command of CUPS was not found."));
+    }
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvenda-print-XXXXXX.pdf"));
+    if (!file.open()) {
+        throw ReportError(QStringLiteral("Cannot write the pages to print: %1").arg(file.errorString()));
+    }
+    writePdfTo(report, &file, docName);
+    file.close();
+
+    QStringList arguments;
+    if (!options.printerName.isEmpty()) {
+        arguments << QStringLiteral("-d") << options.printerName;
+    }
+    arguments << QStringLiteral("-n") << QString::number(std::max(1, options.copies)) << QStringLiteral("-t") << docName
+              << QStringLiteral("--") << file.fileName();
+    QProcess lp;
+    lp.start(spooler, arguments);
+    if (!lp.waitForStarted(-1) || !lp.waitForFinished(-1)) {
+        throw ReportError(QStringLiteral("The print system could not be started (%1).").arg(spooler));
+    }
+    const QString errors = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        if (options.printerName.isEmpty() && errors.contains(QStringLiteral("no default destination"), Qt::CaseInsensitive)) {
+            throw ReportError(QStringLiteral("There is no default printer."));
         }
-        // The device's resolution may differ between pages and printers: scale from 1/96 inch each time.
-        const double scale = printer.resolution() / 96.0;
-        painter.save();
-        painter.scale(scale, scale);
-        PagePainter::paint(painter, report.pages[i]);
-        painter.restore();
+        throw ReportError(QStringLiteral("Printing failed: %1").arg(errors.isEmpty() ? QStringLiteral("the print system refused the job") : errors));
     }
-    painter.end();
 }
 
 } // namespace report

@@ -185,6 +185,7 @@ void Preparer::compileView(const View& view)
 void Preparer::layoutAll()
 {
     m_result.pages.clear();
+    m_items = 0;
     for (const ReportPage* page : m_report.reportPages()) {
         layoutPage(*page);
     }
@@ -296,6 +297,7 @@ void Preparer::printBand(const Band& band)
         finishPage();
         startPage();
     }
+    m_growth = 0;
     addItems(band, left, m_y);
     m_hasBody = true;
     if (multiColumn) {
@@ -304,7 +306,9 @@ void Preparer::printBand(const Band& band)
         m_rowTop = m_y;
         return;
     }
-    m_y += band.height();
+    // A band grows with a QR symbol that grew beyond its design size, so that the bands after it
+    // move down instead of printing over the symbol.
+    m_y += band.height() + m_growth;
 }
 
 void Preparer::closeColumns()
@@ -318,6 +322,9 @@ void Preparer::closeColumns()
 
 void Preparer::startPage(const std::vector<const Band*>* titles)
 {
+    if (m_result.pages.size() >= std::size_t(kMaxPages)) {
+        throw ReportError(QStringLiteral("The report would have more than %1 pages.").arg(kMaxPages));
+    }
     PreparedPage sheet;
     sheet.width = m_page->sheetWidth();
     sheet.height = m_page->sheetHeight();
@@ -377,6 +384,9 @@ void Preparer::addView(const View& view, double x, double y)
     const Compiled* compiled = nullptr;
     if (const auto it = m_compiled.find(&view); it != m_compiled.end()) {
         compiled = it->second.get();
+    }
+    if (++m_items > kMaxItems) {
+        throw ReportError(QStringLiteral("The report would draw more than %1 objects.").arg(kMaxItems));
     }
     const QRectF rect(x, y, view.width(), view.height());
     std::vector<PreparedItem>& items = m_result.pages.back().items;
@@ -501,6 +511,7 @@ void Preparer::addView(const View& view, double x, double y)
             }
             item.moduleSize = module;
             item.rect = QRectF(QPointF(x, y), size);
+            m_growth = std::max(m_growth, size.height() - view.height());
             items.push_back(std::move(item));
             break;
         }

@@ -21,6 +21,10 @@ class View;
 
 class Preparer {
 public:
+    // Bounds on the result, so that a hostile template cannot exhaust memory while preparing.
+    static constexpr int kMaxPages = 20000;
+    static constexpr qint64 kMaxItems = 5000000;
+
     explicit Preparer(Report& report);
     ~Preparer();
 
@@ -65,8 +69,11 @@ private:
     std::map<const Band*, std::vector<const Band*>> m_details;
     PreparedPage* m_current = nullptr;
     double m_y = 0;
+    // How far the views of the band being printed reach below its design height (a grown QR symbol).
+    double m_growth = 0;
     double m_bottom = 0;
     bool m_hasBody = false;
+    qint64 m_items = 0;
     const Band* m_columnBand = nullptr;
     int m_column = 0;
     double m_rowTop = 0;

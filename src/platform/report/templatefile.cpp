@@ -159,7 +159,7 @@ public:
 
     [[noreturn]] void fail(const QString& message) const
     {
-        throw ReportError(message, m_xml.lineNumber(), m_xml.columnNumber());
+        throw ReportError(message, m_xml.lineNumber(), m_xml.columnNumber() + 1); // the reader counts columns from 0
     }
 
     const QString* raw(const QString& name)
@@ -434,7 +434,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& message) const
     {
-        throw ReportError(message, m_xml.lineNumber(), m_xml.columnNumber());
+        throw ReportError(message, m_xml.lineNumber(), m_xml.columnNumber() + 1); // the reader counts columns from 0
     }
 
     void checkToken()

@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class QGraphicsRectItem;
-class QPlainTextEdit;
+#include <QPlainTextEdit>
 
 namespace report {
 class MemoView;
@@ -161,6 +161,7 @@ private:
     QRectF m_resizeStart;
     QRectF m_resizeRect;
     QStringList m_rubberBase;
+    QString m_pressedBand;
     bool m_inserting = false;
     ViewKind m_insertKind = ViewKind::Memo;
 

@@ -146,9 +146,9 @@ int SqlQuery::execSql()
 
 void SqlQuery::close()
 {
-    if (m_query.isActive()) {
-        m_query.finish();
-    }
+    // Releasing the statement ends the driver's own transaction for it; a query object that
+    // lives on (the named queries of the module) must not keep the connection from closing.
+    m_query = QSqlQuery();
     m_active = false;
     m_onRow = false;
     m_rowIndex = 0;

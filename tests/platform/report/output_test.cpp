@@ -6,8 +6,8 @@
 #include "platform/report/reporterror.h"
 #include "support/testenvironment.h"
 
+#include <QFile>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -248,12 +248,31 @@ TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
     EXPECT_TRUE(printed.contains(QStringLiteral("plate 2"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(kCaption)) << printed.toStdString();
 
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        try {
-            m_report.print();
-            ADD_FAILURE() << "printed without a printer";
-        } catch (const ReportError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("There is no default printer."));
-        }
+    // Printing hands the same PDF to the print spooler with an argument vector. A stand-in spooler
+    // records what it was given and keeps a copy of the job.
+    const QString spooler = folder + QStringLiteral("/lp");
+    {
+        QFile script(spooler);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/lp-args\"\n"
+                     "for last; do :; done\ncp \"$last\" \"$(dirname \"$0\")/spooled.pdf\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    qputenv("MORVENDA_LP", QFile::encodeName(spooler));
+    m_report.print(PrintOptions{QStringLiteral("Ticket Printer"), 2, QString()});
+    QFile args(folder + QStringLiteral("/lp-args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(given.size(), 7);
+    EXPECT_EQ(given.mid(0, 4), QStringList({QStringLiteral("-d"), QStringLiteral("Ticket Printer"), QStringLiteral("-n"),
+                                            QStringLiteral("2")}));
+    EXPECT_TRUE(pdfText(folder + QStringLiteral("/spooled.pdf")).contains(QStringLiteral("plate 2")));
+
+    // No spooler, or a spooler that refuses the job: a clear error, never silence.
+    qputenv("MORVENDA_LP", "/nonexistent/lp");
+    EXPECT_THROW(m_report.print(), ReportError);
+    qputenv("MORVENDA_LP", "/bin/false");
+    EXPECT_THROW(m_report.print(), ReportError);
+    qunsetenv("MORVENDA_LP");
 }

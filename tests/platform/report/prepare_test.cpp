@@ -229,3 +229,17 @@ TEST_F(PrepareTest, ReportsWhatThePrintCannotShow)
     }
     EXPECT_TRUE(found);
 }
+
+TEST_F(PrepareTest, AHostileTemplateCannotGrowTheResultWithoutBound)
+{
+    Band* band = addBand(m_report, QStringLiteral("Band1"), Band::Type::MasterData, 0, 2000);
+    band->setRowCount(100000); // each row taller than the page: one page per row
+    addMemo(band, QStringLiteral("mmRow"), QStringLiteral("[Line#]"));
+    try {
+        m_report.prepare();
+        ADD_FAILURE() << "prepared";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The report would have more than 20000 pages."));
+    }
+    EXPECT_FALSE(m_report.isPrepared());
+}

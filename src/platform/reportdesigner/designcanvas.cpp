@@ -1,0 +1,1270 @@
+#include "platform/reportdesigner/designcanvas.h"
+
+#include "platform/report/band.h"
+#include "platform/report/memoview.h"
+#include "platform/report/page.h"
+#include "platform/report/report.h"
+#include "platform/report/reporterror.h"
+#include "platform/reportdesigner/designdocument.h"
+#include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/designrender.h"
+
+#include "common/messagedialog.h"
+
+#include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace reportdesigner {
+
+using namespace report;
+
+namespace {
+
+constexpr double kSceneMargin = 40;
+constexpr int kHandleSize = 7; // pixels on the screen
+constexpr double kMinSize = 2;
+// The strip at the top of a band that grabs the band itself; elsewhere a press starts a rubber band.
+constexpr double kBandGrip = 12;
+const QColor kSelectionColor(0, 120, 215);
+
+QPointF marginOrigin(const ReportPage& page)
+{
+    return QPointF(page.leftMarginMm() * kUnitsPerMm, page.topMarginMm() * kUnitsPerMm);
+}
+
+QList<QPointF> handlePoints(const QRectF& r)
+{
+    return {r.topLeft(), QPointF(r.center().x(), r.top()), r.topRight(), QPointF(r.right(), r.center().y()),
+            r.bottomRight(), QPointF(r.center().x(), r.bottom()), r.bottomLeft(), QPointF(r.left(), r.center().y())};
+}
+
+void showError(const std::exception& error)
+{
+    common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
+}
+
+} // namespace
+
+// The sheet of paper: white, with its margins and the grid.
+class PageItem final : public QGraphicsItem {
+public:
+    PageItem(const ReportPage* page, const DesignCanvas* canvas) : m_page(page), m_canvas(canvas)
+    {
+        setZValue(-10);
+        setFlag(ItemUsesExtendedStyleOption);
+    }
+    QRectF boundingRect() const override { return QRectF(0, 0, m_page->sheetWidth() + 4, m_page->sheetHeight() + 4); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
+    {
+        const QRectF sheet(0, 0, m_page->sheetWidth(), m_page->sheetHeight());
+        painter->fillRect(sheet.translated(3, 3), QColor(0, 0, 0, 60));
+        painter->fillRect(sheet, Qt::white);
+        const QPointF origin = marginOrigin(*m_page);
+        const QRectF content(origin, QSizeF(m_page->contentWidth(), m_page->contentHeight()));
+        if (m_canvas->isGridVisible()) {
+            const double step = m_canvas->gridStep();
+            const double pixels = step * painter->worldTransform().m11();
+            if (step > 0 && pixels >= 5) {
+                const QRectF area = content.intersected(option->exposedRect);
+                QList<QPointF> points;
+                const double x0 = origin.x() + std::ceil((area.left() - origin.x()) / step) * step;
+                const double y0 = origin.y() + std::ceil((area.top() - origin.y()) / step) * step;
+                for (double y = y0; y <= area.bottom(); y += step) {
+                    for (double x = x0; x <= area.right(); x += step) {
+                        points.append(QPointF(x, y));
+                    }
+                }
+                painter->setPen(QPen(QColor(170, 170, 170), 0));
+                painter->drawPoints(points.constData(), int(points.size()));
+            }
+        }
+        painter->setPen(QPen(QColor(180, 180, 200), 0, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(content);
+    }
+
+private:
+    const ReportPage* m_page;
+    const DesignCanvas* m_canvas;
+};
+
+// A band or a view.
+class ObjectItem final : public QGraphicsItem {
+public:
+    explicit ObjectItem(ReportObject* object, QGraphicsItem* parent = nullptr) : QGraphicsItem(parent), m_object(object)
+    {
+        if (object->isView()) {
+            // Dragging moves cached pictures instead of laying text out again.
+            setCacheMode(DeviceCoordinateCache);
+        }
+    }
+    ReportObject* object() const { return m_object; }
+    QRectF objectRect() const
+    {
+        const double width = m_object->isBand() ? bandWidth(static_cast<const Band&>(*m_object)) : m_object->width();
+        return QRectF(0, 0, width, m_object->height());
+    }
+    void geometryChanging() { prepareGeometryChange(); }
+    QRectF boundingRect() const override
+    {
+        QRectF r = objectRect();
+        if (m_object->isView()) {
+            const auto& view = static_cast<const View&>(*m_object);
+            r = r.united(designBounds(view));
+            const double pad = std::max(view.frameWidth(), 1.0) + 2;
+            r.adjust(-pad, -pad, pad, pad);
+        }
+        return r;
+    }
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        QRectF r = objectRect().normalized();
+        // Thin objects (lines) stay easy to hit.
+        if (r.width() < 4) {
+            r.adjust(-2, 0, 2, 0);
+        }
+        if (r.height() < 4) {
+            r.adjust(0, -2, 0, 2);
+        }
+        path.addRect(r);
+        return path;
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        if (m_object->isBand()) {
+            paintBand(*painter, static_cast<const Band&>(*m_object));
+            return;
+        }
+        const auto& view = static_cast<const View&>(*m_object);
+        painter->save();
+        if (!view.isVisible()) {
+            painter->setOpacity(0.35);
+        }
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        paintView(*painter, view);
+        painter->restore();
+        if (view.frameLines() == 0 && view.kind() != ObjectKind::Line) {
+            // Where a frameless object ends; not printed.
+            painter->setPen(QPen(QColor(190, 190, 190), 0, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(objectRect());
+        }
+    }
+
+private:
+    void paintBand(QPainter& painter, const Band& band)
+    {
+        const QRectF r = objectRect();
+        painter.fillRect(r, band.isDataBand() ? QColor(236, 243, 252) : QColor(244, 244, 238));
+        painter.setPen(QPen(QColor(150, 160, 190), 0, Qt::DashLine));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(9);
+        painter.setFont(font);
+        painter.setPen(QColor(90, 100, 140));
+        painter.drawText(r.adjusted(2, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bandLabel(band));
+    }
+
+    ReportObject* m_object;
+};
+
+// Outlines of the selected objects and the handles of a single selection, drawn over everything.
+class SelectionItem final : public QGraphicsItem {
+public:
+    SelectionItem() { setZValue(1000); }
+    void setRects(const QList<QRectF>& rects, const QList<int>& handles)
+    {
+        prepareGeometryChange();
+        m_rects = rects;
+        m_handles = handles;
+    }
+    const QList<QRectF>& rects() const { return m_rects; }
+    const QList<int>& handles() const { return m_handles; }
+    QRectF boundingRect() const override
+    {
+        QRectF r;
+        for (const QRectF& rect : m_rects) {
+            r = r.united(rect.normalized());
+        }
+        // Room for the handles at the smallest zoom.
+        return r.adjusted(-12, -12, 12, 12);
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const double scale = painter->worldTransform().m11();
+        const double half = kHandleSize / 2.0 / (scale > 0 ? scale : 1);
+        painter->setPen(QPen(kSelectionColor, 0, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        for (const QRectF& rect : m_rects) {
+            painter->drawRect(rect);
+        }
+        if (m_rects.size() == 1) {
+            painter->setPen(QPen(kSelectionColor, 0));
+            painter->setBrush(Qt::white);
+            const QList<QPointF> points = handlePoints(m_rects.constFirst());
+            for (int index : m_handles) {
+                const QPointF p = points.at(index);
+                painter->drawRect(QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half));
+            }
+        }
+    }
+
+private:
+    QList<QRectF> m_rects;
+    QList<int> m_handles;
+};
+
+DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& settings, QWidget* parent)
+    : QGraphicsView(parent), m_document(document), m_scene(new QGraphicsScene(this))
+{
+    setObjectName(QStringLiteral("designCanvas"));
+    setScene(m_scene);
+    setLayoutDirection(Qt::LeftToRight);
+    setBackgroundBrush(QColor(128, 128, 128));
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setRenderHint(QPainter::Antialiasing, false);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setSettings(settings);
+    connect(m_document, &DesignDocument::contentChanged, this, &DesignCanvas::onContentChanged);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &DesignCanvas::viewportMoved);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &DesignCanvas::viewportMoved);
+    applyTransform();
+    rebuild();
+}
+
+DesignCanvas::~DesignCanvas()
+{
+    if (m_textEditor) {
+        m_textEditor->removeEventFilter(this);
+    }
+}
+
+void DesignCanvas::setSettings(const DesignerSettings& settings)
+{
+    m_settings = settings;
+    m_gridStep = settings.gridStep > 0 ? settings.gridStep : 8;
+    m_snap = settings.snapToGrid;
+    m_showGrid = settings.showGrid;
+    m_scene->update();
+}
+
+ReportPage* DesignCanvas::page() const
+{
+    const std::vector<ReportPage*> pages = m_document->report()->reportPages();
+    if (pages.empty()) {
+        return nullptr;
+    }
+    return pages.at(std::size_t(std::clamp(m_pageIndex, 0, int(pages.size()) - 1)));
+}
+
+void DesignCanvas::setPageIndex(int index)
+{
+    if (index == m_pageIndex) {
+        return;
+    }
+    m_pageIndex = index;
+    m_selected.clear();
+    rebuild();
+    emit selectionChanged();
+}
+
+// ---- zoom and grid
+
+void DesignCanvas::applyTransform()
+{
+    const double dpiScale = logicalDpiX() / 96.0;
+    setTransform(QTransform::fromScale(m_zoom * dpiScale, m_zoom * dpiScale));
+    updateSelectionItems();
+    emit viewportMoved();
+}
+
+void DesignCanvas::setZoom(double zoom)
+{
+    const double clamped = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (std::abs(clamped - m_zoom) < 1e-9) {
+        return;
+    }
+    m_zoom = clamped;
+    applyTransform();
+    if (m_textEditor) {
+        commitTextEdit();
+    }
+    emit zoomChanged(m_zoom);
+}
+
+void DesignCanvas::zoomIn()
+{
+    setZoom(m_zoom * 1.25);
+}
+
+void DesignCanvas::zoomOut()
+{
+    setZoom(m_zoom / 1.25);
+}
+
+void DesignCanvas::fitWidth()
+{
+    const ReportPage* shown = page();
+    if (!shown) {
+        return;
+    }
+    const double dpiScale = logicalDpiX() / 96.0;
+    const double room = viewport()->width() - 2 * 10;
+    setZoom(room / ((shown->sheetWidth() + 2 * kSceneMargin) * dpiScale));
+}
+
+void DesignCanvas::fitPage()
+{
+    const ReportPage* shown = page();
+    if (!shown) {
+        return;
+    }
+    const double dpiScale = logicalDpiX() / 96.0;
+    const double byWidth = (viewport()->width() - 20) / ((shown->sheetWidth() + 2 * kSceneMargin) * dpiScale);
+    const double byHeight = (viewport()->height() - 20) / ((shown->sheetHeight() + 2 * kSceneMargin) * dpiScale);
+    setZoom(std::min(byWidth, byHeight));
+}
+
+void DesignCanvas::setGridStep(double step)
+{
+    if (step > 0) {
+        m_gridStep = step;
+        m_scene->update();
+    }
+}
+
+void DesignCanvas::setSnapToGrid(bool snap)
+{
+    m_snap = snap;
+}
+
+void DesignCanvas::setGridVisible(bool visible)
+{
+    m_showGrid = visible;
+    m_scene->update();
+}
+
+double DesignCanvas::snap(double value) const
+{
+    if (!m_snap || m_gridStep <= 0) {
+        return value;
+    }
+    return std::round(value / m_gridStep) * m_gridStep;
+}
+
+// ---- scene
+
+void DesignCanvas::onContentChanged(bool)
+{
+    rebuild();
+}
+
+void DesignCanvas::rebuild()
+{
+    if (m_textEditor) {
+        cancelTextEdit();
+    }
+    m_gesture = Gesture::None;
+    m_moving.clear();
+    m_items.clear();
+    m_scene->clear();
+    m_pageItem = nullptr;
+    m_selectionItem = nullptr;
+    m_rubberBand = nullptr;
+    ReportPage* shown = page();
+    if (!shown) {
+        return;
+    }
+    m_pageItem = new PageItem(shown, this);
+    m_scene->addItem(m_pageItem);
+    const QPointF origin = marginOrigin(*shown);
+    const std::function<void(ReportObject*, QGraphicsItem*, QPointF)> add = [&](ReportObject* object, QGraphicsItem* parent,
+                                                                                QPointF offset) {
+        auto* item = new ObjectItem(object, parent);
+        item->setPos(offset + QPointF(object->left(), object->top()));
+        // Views directly on the page stay above the bands.
+        item->setZValue(object->isView() && parent == m_pageItem ? 1 : 0);
+        m_items.push_back(item);
+        for (const auto& child : object->children()) {
+            add(child.get(), item, QPointF());
+        }
+    };
+    for (const auto& child : shown->children()) {
+        add(child.get(), m_pageItem, origin);
+    }
+    m_selectionItem = new SelectionItem;
+    m_scene->addItem(m_selectionItem);
+    const QRectF sheet(0, 0, shown->sheetWidth(), shown->sheetHeight());
+    m_scene->setSceneRect(sheet.adjusted(-kSceneMargin, -kSceneMargin, kSceneMargin, kSceneMargin));
+
+    const qsizetype before = m_selected.size();
+    m_selected.removeIf([this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
+    updateSelectionItems();
+    if (m_selected.size() != before) {
+        emit selectionChanged();
+    }
+}
+
+ObjectItem* DesignCanvas::itemOf(const ReportObject* object) const
+{
+    if (!object) {
+        return nullptr;
+    }
+    for (ObjectItem* item : m_items) {
+        if (item->object() == object) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+ObjectItem* DesignCanvas::itemAt(QPointF scenePos) const
+{
+    const QList<QGraphicsItem*> hits = m_scene->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem* hit : hits) {
+        if (auto* item = dynamic_cast<ObjectItem*>(hit)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+ReportObject* DesignCanvas::containerAt(QPointF sheetPos, ObjectKind kind) const
+{
+    ReportPage* shown = page();
+    if (!shown) {
+        return nullptr;
+    }
+    // The lowest-drawn band wins where bands overlap, as the drawing shows it on top.
+    ReportObject* found = nullptr;
+    for (const auto& child : shown->children()) {
+        if (child->isBand() && child->acceptsChild(kind) && sheetRect(*child).contains(sheetPos)) {
+            found = child.get();
+        }
+    }
+    return found;
+}
+
+QList<ReportObject*> DesignCanvas::selection() const
+{
+    QList<ReportObject*> result;
+    for (const QString& name : m_selected) {
+        if (ReportObject* object = m_document->report()->findObject(name)) {
+            result.append(object);
+        }
+    }
+    return result;
+}
+
+void DesignCanvas::setSelection(const QList<ReportObject*>& objects)
+{
+    QStringList names;
+    for (const ReportObject* object : objects) {
+        if (object && !names.contains(object->name())) {
+            names.append(object->name());
+        }
+    }
+    setSelectedNames(names);
+}
+
+void DesignCanvas::setSelectedNames(const QStringList& names)
+{
+    QStringList valid;
+    int wanted = -1;
+    for (const QString& name : names) {
+        ReportObject* object = m_document->report()->findObject(name);
+        if (!object || object->isPage()) {
+            continue;
+        }
+        if (!itemOf(object)) {
+            // An object on another page: show that page.
+            const std::vector<ReportPage*> pages = m_document->report()->reportPages();
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                if (pages[i] == pageOf(object)) {
+                    wanted = int(i);
+                }
+            }
+        }
+        valid.append(object->name());
+    }
+    if (wanted >= 0 && wanted != m_pageIndex) {
+        m_pageIndex = wanted;
+        rebuild();
+    }
+    valid.removeIf([this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
+    if (valid == m_selected) {
+        return;
+    }
+    m_selected = valid;
+    updateSelectionItems();
+    emit selectionChanged();
+}
+
+void DesignCanvas::clearSelection()
+{
+    setSelectedNames({});
+}
+
+void DesignCanvas::selectAll()
+{
+    QList<ReportObject*> all;
+    for (ObjectItem* item : m_items) {
+        if (item->object()->isView()) {
+            all.append(item->object());
+        }
+    }
+    setSelection(all);
+}
+
+void DesignCanvas::updateSelectionItems()
+{
+    if (!m_selectionItem) {
+        return;
+    }
+    QList<QRectF> rects;
+    QList<int> handles;
+    for (const ReportObject* object : selection()) {
+        if (ObjectItem* item = itemOf(object)) {
+            rects.append(item->mapRectToScene(item->objectRect()));
+        }
+    }
+    const QList<ReportObject*> selected = selection();
+    if (selected.size() == 1) {
+        handles = selected.constFirst()->isBand() ? QList<int>{5} : QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    }
+    m_selectionItem->setRects(rects, handles);
+}
+
+QRect DesignCanvas::viewportRectOf(const ReportObject* object) const
+{
+    ObjectItem* item = itemOf(object);
+    if (!item) {
+        return {};
+    }
+    return mapFromScene(item->mapRectToScene(item->objectRect())).boundingRect();
+}
+
+int DesignCanvas::handleAt(QPoint viewportPos) const
+{
+    if (!m_selectionItem || m_selectionItem->rects().size() != 1) {
+        return -1;
+    }
+    const QList<QPointF> points = handlePoints(m_selectionItem->rects().constFirst());
+    for (int index : m_selectionItem->handles()) {
+        const QPoint p = mapFromScene(points.at(index));
+        if (std::abs(p.x() - viewportPos.x()) <= kHandleSize / 2 + 1 && std::abs(p.y() - viewportPos.y()) <= kHandleSize / 2 + 1) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void DesignCanvas::changeAndSelect(const QString& text, const std::function<QList<ReportObject*>()>& edit)
+{
+    QStringList names;
+    try {
+        m_document->change(text, [&] {
+            const QList<ReportObject*> result = edit();
+            for (const ReportObject* object : result) {
+                names.append(object->name());
+            }
+        });
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+    setSelectedNames(names);
+}
+
+// ---- commands
+
+void DesignCanvas::moveSelection(double dx, double dy)
+{
+    const QList<ReportObject*> moving = topLevelOnly(selection());
+    if (moving.isEmpty()) {
+        return;
+    }
+    const QStringList keep = m_selected;
+    m_document->change(texts::stepMove(), [&] {
+        for (ReportObject* object : moving) {
+            if (!object->isBand()) {
+                object->setLeft(object->left() + dx);
+            }
+            object->setTop(object->top() + dy);
+        }
+    });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::resizeSelection(double dw, double dh)
+{
+    const QList<ReportObject*> chosen = selection();
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QStringList keep = m_selected;
+    m_document->change(texts::stepResize(), [&] {
+        for (ReportObject* object : chosen) {
+            if (!object->isBand()) {
+                object->setWidth(std::max(0.0, object->width() + dw));
+            }
+            object->setHeight(std::max(0.0, object->height() + dh));
+        }
+    });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::deleteSelection()
+{
+    const QList<ReportObject*> chosen = selection();
+    if (chosen.isEmpty()) {
+        return;
+    }
+    m_selected.clear();
+    m_document->change(texts::cmdDelete().remove(QLatin1Char('&')), [&] { removeObjects(chosen); });
+    updateSelectionItems();
+    emit selectionChanged();
+}
+
+void DesignCanvas::alignSelection(Alignment alignment)
+{
+    const QList<ReportObject*> chosen = selection();
+    const QStringList keep = m_selected;
+    m_document->change(texts::stepMove(), [&] { align(chosen, alignment); });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::bringSelectionToFront()
+{
+    const QList<ReportObject*> chosen = selection();
+    changeAndSelect(texts::cmdBringToFront().remove(QLatin1Char('&')), [&] { return bringToFront(chosen); });
+}
+
+void DesignCanvas::sendSelectionToBack()
+{
+    const QList<ReportObject*> chosen = selection();
+    changeAndSelect(texts::cmdSendToBack().remove(QLatin1Char('&')), [&] { return sendToBack(chosen); });
+}
+
+void DesignCanvas::beginInsert(ViewKind kind)
+{
+    m_inserting = true;
+    m_insertKind = kind;
+    viewport()->setCursor(Qt::CrossCursor);
+}
+
+static QString kindLabel(ViewKind kind)
+{
+    switch (kind) {
+    case ViewKind::Memo: return texts::kindMemo();
+    case ViewKind::Picture: return texts::kindPicture();
+    case ViewKind::Qr: return texts::kindQr();
+    case ViewKind::Line: return texts::kindLine();
+    case ViewKind::Rect: return texts::kindRect();
+    }
+    return {};
+}
+
+ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
+{
+    ReportPage* shown = page();
+    if (!shown) {
+        return nullptr;
+    }
+    QString name;
+    changeAndSelect(texts::stepInsert().arg(kindLabel(kind)), [&]() -> QList<ReportObject*> {
+        ReportObject* container = containerAt(sheetPos, ObjectKind::Memo);
+        if (!container) {
+            container = shown;
+        }
+        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings);
+        ReportObject* added = container->addChild(std::move(view));
+        const QPointF origin = parentOrigin(*added);
+        added->setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
+        added->setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
+        name = added->name();
+        return {added};
+    });
+    return m_document->report()->findObject(name);
+}
+
+ReportObject* DesignCanvas::insertBand(Band::Type type)
+{
+    ReportPage* shown = page();
+    if (!shown) {
+        return nullptr;
+    }
+    QString name;
+    changeAndSelect(texts::stepInsert().arg(texts::kindBand()), [&]() -> QList<ReportObject*> {
+        Band* band = addBand(*shown, type);
+        name = band->name();
+        return {band};
+    });
+    return m_document->report()->findObject(name);
+}
+
+ReportObject* DesignCanvas::insertField(const QString& dataSet, const QString& field, QPointF sheetPos)
+{
+    ReportObject* band = containerAt(sheetPos, ObjectKind::Memo);
+    if (!band) {
+        return nullptr;
+    }
+    QString name;
+    changeAndSelect(texts::stepDropField(), [&]() -> QList<ReportObject*> {
+        std::unique_ptr<View> view = createView(ViewKind::Memo, *m_document->report(), m_settings);
+        auto* memo = static_cast<MemoView*>(view.get());
+        memo->setDataSet(dataSet);
+        memo->setDataField(field);
+        ReportObject* added = band->addChild(std::move(view));
+        const QPointF origin = parentOrigin(*added);
+        added->setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
+        added->setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
+        name = added->name();
+        return {added};
+    });
+    return m_document->report()->findObject(name);
+}
+
+QByteArray DesignCanvas::selectionAsTemplate() const
+{
+    const QList<ReportObject*> chosen = selection();
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    return objectsToTemplate(chosen);
+}
+
+QList<ReportObject*> DesignCanvas::pasteTemplate(const QByteArray& data, QPointF offset)
+{
+    ReportPage* shown = page();
+    if (!shown || data.isEmpty()) {
+        return {};
+    }
+    // Into the selected band, or the band of the selected view; else where the objects fit best.
+    ReportObject* container = nullptr;
+    const QList<ReportObject*> chosen = selection();
+    if (!chosen.isEmpty()) {
+        ReportObject* first = chosen.constFirst();
+        container = first->isBand() ? first : first->parent();
+    }
+    if (!container) {
+        for (const auto& child : shown->children()) {
+            if (child->isBand()) {
+                container = child.get();
+                break;
+            }
+        }
+    }
+    QList<ReportObject*> added;
+    changeAndSelect(texts::cmdPaste().remove(QLatin1Char('&')), [&] {
+        added = insertTemplate(data, *shown, container, offset);
+        return added;
+    });
+    return selection();
+}
+
+// ---- text editing in place
+
+void DesignCanvas::beginTextEdit(MemoView* memo)
+{
+    if (!memo || !itemOf(memo)) {
+        return;
+    }
+    if (m_textEditor) {
+        commitTextEdit();
+    }
+    setSelection({memo});
+    m_editedName = memo->name();
+    auto* editor = new QPlainTextEdit(viewport());
+    editor->setObjectName(QStringLiteral("inPlaceTextEditor"));
+    editor->setPlainText(memo->text());
+    QFont font = memoFont(*memo);
+    font.setPixelSize(std::max(6, int(std::lround(std::abs(memo->fontHeight()) * m_zoom))));
+    editor->setFont(font);
+    QRect area = viewportRectOf(memo);
+    area.setHeight(std::max(area.height(), editor->fontMetrics().height() * 2 + 8));
+    area.setWidth(std::max(area.width(), 120));
+    editor->setGeometry(area);
+    editor->installEventFilter(this);
+    editor->show();
+    editor->setFocus();
+    editor->selectAll();
+    m_textEditor = editor;
+}
+
+void DesignCanvas::commitTextEdit()
+{
+    if (!m_textEditor) {
+        return;
+    }
+    QPlainTextEdit* editor = m_textEditor;
+    m_textEditor = nullptr;
+    editor->removeEventFilter(this);
+    const QString text = editor->toPlainText();
+    editor->hide();
+    editor->deleteLater();
+    auto* memo = dynamic_cast<MemoView*>(m_document->report()->findObject(m_editedName));
+    if (memo && memo->text() != text) {
+        const QStringList keep = m_selected;
+        m_document->change(texts::stepEditText(), [&] { memo->setText(text); });
+        setSelectedNames(keep);
+    }
+    setFocus();
+}
+
+void DesignCanvas::cancelTextEdit()
+{
+    if (!m_textEditor) {
+        return;
+    }
+    QPlainTextEdit* editor = m_textEditor;
+    m_textEditor = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+}
+
+bool DesignCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textEditor) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                cancelTextEdit();
+                setFocus();
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+                commitTextEdit();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            commitTextEdit();
+        }
+    }
+    return QGraphicsView::eventFilter(watched, event);
+}
+
+// ---- mouse and keyboard
+
+void DesignCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    if (m_textEditor) {
+        commitTextEdit();
+    }
+    setFocus();
+    m_pressViewport = event->position().toPoint();
+    m_pressScene = mapToScene(m_pressViewport);
+    m_gesture = Gesture::None;
+    if (m_inserting) {
+        m_inserting = false;
+        viewport()->unsetCursor();
+        insertView(m_insertKind, m_pressScene);
+        emit insertFinished();
+        return;
+    }
+    const int handle = handleAt(m_pressViewport);
+    if (handle >= 0) {
+        ReportObject* object = selection().constFirst();
+        m_gesture = Gesture::Resizing;
+        m_handle = handle;
+        m_resizeStart = QRectF(object->left(), object->top(), object->width(), object->height());
+        m_resizeRect = m_resizeStart;
+        return;
+    }
+    const bool toggle = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    ObjectItem* hit = itemAt(m_pressScene);
+    m_pressedBand.clear();
+    if (hit && hit->object()->isBand() && hit->mapFromScene(m_pressScene).y() > kBandGrip) {
+        m_pressedBand = hit->object()->name();
+        hit = nullptr;
+    }
+    m_pressToggled = false;
+    if (hit) {
+        const QString name = hit->object()->name();
+        if (toggle) {
+            QStringList names = m_selected;
+            if (names.contains(name)) {
+                names.removeAll(name);
+            } else {
+                names.append(name);
+            }
+            setSelectedNames(names);
+            m_pressToggled = true;
+        } else if (!m_selected.contains(name)) {
+            setSelectedNames({name});
+        }
+        if (m_selected.contains(name)) {
+            m_gesture = Gesture::Pending;
+        }
+        return;
+    }
+    m_rubberBase = toggle ? m_selected : QStringList();
+    if (!toggle) {
+        clearSelection();
+    }
+    m_gesture = Gesture::RubberBand;
+    m_rubberBand = new QGraphicsRectItem;
+    m_rubberBand->setPen(QPen(kSelectionColor, 0, Qt::DashLine));
+    m_rubberBand->setBrush(QColor(0, 120, 215, 30));
+    m_rubberBand->setZValue(2000);
+    m_rubberBand->setRect(QRectF(m_pressScene, QSizeF(0, 0)));
+    m_scene->addItem(m_rubberBand);
+}
+
+QRectF DesignCanvas::resizedRect(QPointF scenePos) const
+{
+    const QPointF delta = scenePos - m_pressScene;
+    double left = m_resizeStart.left();
+    double top = m_resizeStart.top();
+    double right = m_resizeStart.right();
+    double bottom = m_resizeStart.bottom();
+    const bool moveLeft = m_handle == 0 || m_handle == 6 || m_handle == 7;
+    const bool moveRight = m_handle == 2 || m_handle == 3 || m_handle == 4;
+    const bool moveTop = m_handle == 0 || m_handle == 1 || m_handle == 2;
+    const bool moveBottom = m_handle == 4 || m_handle == 5 || m_handle == 6;
+    const ReportObject* object = selection().value(0);
+    const double minimum = object && object->kind() == ObjectKind::Line ? 0 : kMinSize;
+    if (moveLeft) {
+        left = std::min(snap(left + delta.x()), right - minimum);
+    }
+    if (moveRight) {
+        right = std::max(snap(right + delta.x()), left + minimum);
+    }
+    if (moveTop) {
+        top = std::min(snap(top + delta.y()), bottom - minimum);
+    }
+    if (moveBottom) {
+        bottom = std::max(snap(bottom + delta.y()), top + minimum);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QPointF scenePos = mapToScene(pos);
+    switch (m_gesture) {
+    case Gesture::None:
+        if (!m_inserting) {
+            const int handle = handleAt(pos);
+            static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                                     Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                     Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+            if (handle >= 0) {
+                viewport()->setCursor(shapes[handle]);
+            } else {
+                viewport()->unsetCursor();
+            }
+        }
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    case Gesture::Pending: {
+        if ((pos - m_pressViewport).manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        m_gesture = Gesture::Moving;
+        m_moving.clear();
+        m_movingStart.clear();
+        for (ReportObject* object : topLevelOnly(selection())) {
+            if (ObjectItem* item = itemOf(object)) {
+                m_moving.append(item);
+                m_movingStart.append(item->pos());
+            }
+        }
+        [[fallthrough]];
+    }
+    case Gesture::Moving: {
+        if (m_moving.isEmpty()) {
+            return;
+        }
+        const QPointF raw = scenePos - m_pressScene;
+        // The first object lands on the grid; the others keep their distance to it.
+        const ReportObject* anchor = m_moving.constFirst()->object();
+        const double dx = anchor->isBand() ? 0 : snap(anchor->left() + raw.x()) - anchor->left();
+        const double dy = snap(anchor->top() + raw.y()) - anchor->top();
+        m_moveDelta = QPointF(dx, dy);
+        for (qsizetype i = 0; i < m_moving.size(); ++i) {
+            const bool band = m_moving.at(i)->object()->isBand();
+            m_moving.at(i)->setPos(m_movingStart.at(i) + QPointF(band ? 0 : dx, dy));
+        }
+        updateSelectionItems();
+        return;
+    }
+    case Gesture::Resizing: {
+        ReportObject* object = selection().value(0);
+        ObjectItem* item = itemOf(object);
+        if (!object || !item) {
+            return;
+        }
+        m_resizeRect = resizedRect(scenePos);
+        // The object takes the new size while the gesture lasts so that it draws as it will be;
+        // the document records the change when the button is released.
+        item->geometryChanging();
+        if (object->isBand()) {
+            object->setHeight(m_resizeRect.height());
+        } else {
+            object->setGeometry(m_resizeRect.left(), m_resizeRect.top(), m_resizeRect.width(), m_resizeRect.height());
+        }
+        const QPointF parentPos = item->parentItem() == m_pageItem ? marginOrigin(*page()) : QPointF();
+        item->setPos(parentPos + QPointF(object->left(), object->top()));
+        item->update();
+        updateSelectionItems();
+        return;
+    }
+    case Gesture::RubberBand: {
+        if (m_rubberBand) {
+            m_rubberBand->setRect(QRectF(m_pressScene, scenePos).normalized());
+        }
+        return;
+    }
+    }
+}
+
+void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    const Gesture gesture = m_gesture;
+    m_gesture = Gesture::None;
+    switch (gesture) {
+    case Gesture::Moving:
+        finishMove();
+        break;
+    case Gesture::Resizing:
+        finishResize();
+        break;
+    case Gesture::RubberBand: {
+        QRectF area;
+        if (m_rubberBand) {
+            area = m_rubberBand->rect();
+            m_scene->removeItem(m_rubberBand);
+            delete m_rubberBand;
+            m_rubberBand = nullptr;
+        }
+        QStringList names = m_rubberBase;
+        const QPoint pulled = event->position().toPoint() - m_pressViewport;
+        if (pulled.manhattanLength() < QApplication::startDragDistance()) {
+            // A click on a band's empty area selects the band.
+            if (!m_pressedBand.isEmpty()) {
+                if (names.contains(m_pressedBand)) {
+                    names.removeAll(m_pressedBand);
+                } else {
+                    names.append(m_pressedBand);
+                }
+            }
+            setSelectedNames(names);
+            break;
+        }
+        for (ObjectItem* item : m_items) {
+            const QString name = item->object()->name();
+            if (item->object()->isView() && !names.contains(name) && item->mapRectToScene(item->objectRect()).intersects(area)) {
+                names.append(name);
+            }
+        }
+        setSelectedNames(names);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DesignCanvas::finishMove()
+{
+    const QList<ObjectItem*> moved = m_moving;
+    m_moving.clear();
+    if (moved.isEmpty() || m_moveDelta.isNull()) {
+        return;
+    }
+    const QPointF delta = m_moveDelta;
+    const QStringList keep = m_selected;
+    QList<ReportObject*> objects;
+    for (ObjectItem* item : moved) {
+        objects.append(item->object());
+    }
+    try {
+        m_document->change(texts::stepMove(), [&] {
+            for (ReportObject* object : std::as_const(objects)) {
+                if (!object->isBand()) {
+                    object->setLeft(object->left() + delta.x());
+                }
+                object->setTop(object->top() + delta.y());
+            }
+            // A view dropped over another band goes into that band.
+            for (ReportObject* object : std::as_const(objects)) {
+                if (!object->isView()) {
+                    continue;
+                }
+                ReportObject* target = containerAt(sheetRect(*object).center(), object->kind());
+                if (target && target != object->parent()) {
+                    moveToParent(object, target);
+                }
+            }
+        });
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::finishResize()
+{
+    ReportObject* object = selection().value(0);
+    if (!object) {
+        return;
+    }
+    const QRectF final = m_resizeRect;
+    const QStringList keep = m_selected;
+    // Back to where the gesture started, so that the step records the whole change.
+    object->setGeometry(m_resizeStart.left(), m_resizeStart.top(), m_resizeStart.width(), m_resizeStart.height());
+    if (final == m_resizeStart) {
+        rebuild();
+        return;
+    }
+    m_document->change(texts::stepResize(), [&] {
+        if (object->isBand()) {
+            object->setHeight(final.height());
+        } else {
+            object->setGeometry(final.left(), final.top(), final.width(), final.height());
+        }
+    });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        ObjectItem* hit = itemAt(mapToScene(event->position().toPoint()));
+        if (hit && hit->object()->isMemo()) {
+            m_gesture = Gesture::None;
+            beginTextEdit(static_cast<MemoView*>(hit->object()));
+            return;
+        }
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void DesignCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const double step = (mods & (Qt::ControlModifier | Qt::AltModifier)) ? 1.0 : m_gridStep;
+    double dx = 0;
+    double dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = -step; break;
+    case Qt::Key_Down: dy = step; break;
+    case Qt::Key_Escape:
+        if (m_inserting) {
+            m_inserting = false;
+            viewport()->unsetCursor();
+            emit insertFinished();
+        } else {
+            clearSelection();
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_selected.size() == 1) {
+            if (auto* memo = dynamic_cast<MemoView*>(selection().value(0))) {
+                beginTextEdit(memo);
+                return;
+            }
+        }
+        QGraphicsView::keyPressEvent(event);
+        return;
+    default:
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    if (m_selected.isEmpty()) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    if (mods & Qt::ShiftModifier) {
+        resizeSelection(dx, dy);
+    } else {
+        moveSelection(dx, dy);
+    }
+}
+
+void DesignCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->angleDelta().y() > 0) {
+            zoomIn();
+        } else if (event->angleDelta().y() < 0) {
+            zoomOut();
+        }
+        event->accept();
+        return;
+    }
+    QGraphicsView::wheelEvent(event);
+}
+
+void DesignCanvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kFieldMimeType))) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void DesignCanvas::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kFieldMimeType))
+        && containerAt(mapToScene(event->position().toPoint()), ObjectKind::Memo)) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void DesignCanvas::dropEvent(QDropEvent* event)
+{
+    const QByteArray payload = event->mimeData()->data(QLatin1String(kFieldMimeType));
+    const QStringList parts = QString::fromUtf8(payload).split(QLatin1Char('\n'));
+    if (parts.size() != 2) {
+        event->ignore();
+        return;
+    }
+    if (insertField(parts.at(0), parts.at(1), mapToScene(event->position().toPoint()))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void DesignCanvas::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (m_textEditor) {
+        m_textEditor->move(m_textEditor->pos() + QPoint(dx, dy));
+    }
+    emit viewportMoved();
+}
+
+} // namespace reportdesigner

@@ -1,0 +1,144 @@
+#pragma once
+// The report designer's main window: canvas with rulers and page tabs, the property inspector, the
+// report and data trees, the script editor, and the file, edit, insert, arrange, view and report
+// commands. A host configures it (restrictions, defaults, file dialogs, folders, caption) and shows it
+// with exec(), which returns when the window closes.
+
+#include "platform/reportdesigner/designersettings.h"
+#include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/recentfiles.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QTabBar;
+
+namespace report {
+class Report;
+}
+
+namespace reportdesigner {
+
+class DataTree;
+class DesignCanvas;
+class DesignDocument;
+class FileDialogProvider;
+class ObjectInspector;
+class ReportTree;
+class ScriptEditor;
+
+// The clipboard format of report objects: a template file's bytes.
+inline constexpr char kTemplateMimeType[] = "application/x-morvenda-report-template";
+
+class DesignerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The report is edited in place and must outlive the window.
+    explicit DesignerWindow(report::Report* report, const DesignerSettings& settings = {}, QWidget* parent = nullptr);
+    ~DesignerWindow() override;
+
+    // ---- host settings
+    const DesignerSettings& settings() const { return m_settings; }
+    void setSettings(const DesignerSettings& settings);
+    Restrictions restrictions() const { return m_settings.restrictions; }
+    void setRestrictions(Restrictions restrictions);
+    const QString& captionPrefix() const { return m_settings.captionPrefix; }
+    void setCaptionPrefix(const QString& prefix);
+    const QString& openDir() const { return m_settings.openDir; }
+    void setOpenDir(const QString& dir) { m_settings.openDir = dir; }
+    const QString& saveDir() const { return m_settings.saveDir; }
+    void setSaveDir(const QString& dir) { m_settings.saveDir = dir; }
+    // "Description(*.ext)|*.ext|..." and the extension without a dot.
+    void setFileFilter(const QString& filter) { m_settings.fileFilter = filter; }
+    void setTemplatesExt(const QString& extension);
+    void setDefaultFont(const QString& family, int height, int style = 0);
+    void setDefaultMargins(double left, double top, double right, double bottom);
+    // Not owned; nullptr restores the platform's dialogs.
+    void setFileDialogProvider(FileDialogProvider* provider);
+    // Field names the data tree lists for a dataset that has no registered row source.
+    void setDataSetFields(const QString& userName, const QStringList& fields);
+
+    // ---- parts
+    DesignDocument* document() const { return m_document; }
+    DesignCanvas* canvas() const { return m_canvas; }
+    ObjectInspector* inspector() const { return m_inspector; }
+    ReportTree* reportTree() const { return m_reportTree; }
+    DataTree* dataTree() const { return m_dataTree; }
+    ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    QStringList recentFiles() const { return m_recent.files(); }
+    // The command of that object name ("actionSave", ...); nullptr when absent.
+    QAction* action(const QString& objectName) const;
+    // The caption for the current file: prefix + file name, or prefix + "Untitled." + extension.
+    QString caption() const;
+
+    // ---- commands (also reachable from the menus)
+    // The save command (saveAs: always ask for a name). True when the report was written.
+    bool save(bool saveAs = false);
+    // The open command: offers to save changes, asks for a file and loads it.
+    bool open();
+    // Loads a file after offering to save changes, without a file dialog (recent files, hosts).
+    bool openFile(const QString& path);
+    // Offers to save unsaved changes: true when the caller may go on (saved or discarded).
+    bool confirmDiscard();
+    void newReport();
+    void copy();
+    void cut();
+    void paste();
+    void duplicate();
+    void editMemoText();
+
+    // Shows the window modally and returns when it closes.
+    int exec();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWidgets();
+    void buildActions();
+    void rebuildMenus();
+    void rebuildRecentMenu();
+    void rebuildPageTabs();
+    void updateCaption();
+    void updateActions();
+    void commitScript();
+    void loadScript();
+    QString askSavePath();
+    bool load(const QString& path);
+    QAction* addCommand(QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys,
+                        const std::function<void()>& handler);
+    void previewReport();
+    void editVariables();
+    void editReportData();
+    void chooseGridStep();
+
+    report::Report* m_report;
+    DesignerSettings m_settings;
+    DesignDocument* m_document;
+    DesignCanvas* m_canvas = nullptr;
+    ObjectInspector* m_inspector = nullptr;
+    ReportTree* m_reportTree = nullptr;
+    DataTree* m_dataTree = nullptr;
+    ScriptEditor* m_scriptEditor = nullptr;
+    QTabBar* m_pageTabs = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    QLabel* m_modifiedLabel = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    std::unique_ptr<FileDialogProvider> m_systemDialogs;
+    FileDialogProvider* m_dialogs = nullptr;
+    RecentFiles m_recent;
+    QEventLoop* m_loop = nullptr;
+    bool m_syncingTabs = false;
+};
+
+} // namespace reportdesigner

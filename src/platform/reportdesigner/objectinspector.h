@@ -1,0 +1,37 @@
+#pragma once
+// The property grid: every property of the selected objects (of the page when nothing is selected).
+// With several objects selected it shows the properties they share and sets a value on all of them
+// as one undo step.
+
+#include <QTableWidget>
+#include <QVariant>
+
+namespace reportdesigner {
+
+class DesignCanvas;
+class DesignDocument;
+
+class ObjectInspector : public QTableWidget {
+    Q_OBJECT
+public:
+    ObjectInspector(DesignDocument* document, DesignCanvas* canvas, QWidget* parent = nullptr);
+
+    // Sets a property on the inspected objects; false when nothing changed or the value was refused
+    // (the reason is shown to the user).
+    bool setValue(const QString& key, const QVariant& value);
+    // The row of a property, -1 when it is not shown.
+    int rowOf(const QString& key) const;
+    // Rebuilds the grid now (it otherwise follows changes once control returns to the event loop).
+    void refreshNow();
+
+private:
+    void scheduleRefresh();
+    QWidget* editorFor(int row);
+
+    DesignDocument* m_document;
+    DesignCanvas* m_canvas;
+    QStringList m_keys;
+    bool m_refreshPending = false;
+};
+
+} // namespace reportdesigner

@@ -1,0 +1,248 @@
+// Preparing a ticket from a weighing's values: the missions, the headings, the demo ticket.
+
+#include "common/installation.h"
+#include "platform/report/memoview.h"
+#include "platform/sql/field.h"
+#include "ticketfixture.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+using ticket::TPrintTicketMession;
+
+namespace {
+
+ticket::TicketValues fullValues()
+{
+    ticket::TicketValues v;
+    v.tblId = QStringLiteral("7");
+    v.ticketNumber = QStringLiteral("105");
+    v.trckPlate = QStringLiteral("ABC 123");
+    v.driverName = QStringLiteral("Driver");
+    v.product = QStringLiteral("Sand");
+    v.company = QStringLiteral("Company");
+    v.userName = QStringLiteral("User");
+    v.note = QStringLiteral("Note");
+    v.firstWeight = QStringLiteral("950");
+    v.secondWeight = QStringLiteral("2950");
+    v.netWeight = QStringLiteral("2000");
+    v.firstWeightDateTime = QStringLiteral("2024-05-14 10:12");
+    v.secondWeightDateTime = QStringLiteral("2024-05-14 10:42");
+    v.Warehouse = QStringLiteral("Main");
+    v.CargoCount = QStringLiteral("3");
+    v.WeightUnit = QStringLiteral("kg");
+    v.ProductUnitPrice = QStringLiteral("1.50");
+    v.ProductTotalPrice = QStringLiteral("3000.00");
+    v.price = QStringLiteral("50.00");
+    v.WeightDiscount = QStringLiteral("10");
+    v.CompanyAddress = QStringLiteral("Address");
+    v.CompanyPhone = QStringLiteral("Phone");
+    v.CompanyFax = QStringLiteral("Fax");
+    v.CompanyVatNumber = QStringLiteral("VAT");
+    v.TruckNotes = QStringLiteral("Truck notes");
+    v.CompanyCode = QStringLiteral("Code");
+    v.NetWeightBeforeDiscount = QStringLiteral("2010");
+    v.DiscountClassName = QStringLiteral("Class");
+    for (int i = 0; i < 16; ++i) {
+        v.CustomField[size_t(i)] = QStringLiteral("CF%1").arg(i + 1);
+    }
+    v.VehicleType = QStringLiteral("Trailer");
+    v.firstUser = QStringLiteral("First user");
+    v.secondUser = QStringLiteral("Second user");
+    return v;
+}
+
+QVariant field(ticket::TRepBasicWeightTicketForm& form, const char* name)
+{
+    return form.cdsWeightsTable.fieldByName(QString::fromLatin1(name)).value();
+}
+
+class PrepareTest : public ::testing::Test {
+protected:
+    void TearDown() override { common::appState() = common::AppState(); }
+    ticket::TRepWeightTicketSample1 form;
+};
+
+} // namespace
+
+TEST_F(PrepareTest, FieldsFilledPerMission)
+{
+    // F: first weighing, S: second weighing, A: complete ticket; '-' left null.
+    struct Row {
+        const char* field;
+        const char* filled; // three characters for F, S, A
+    };
+    const Row rows[] = {
+        {"TBLID", "F-A"},         {"TICKETNUMBER", "F-A"},      {"VehicleType", "F-A"},    {"FirstUser", "F-A"},
+        {"SecondUser", "-SA"},    {"FIRSTWEIGHT", "FSA"},       {"FIRSTWEIGHTDATETIME", "FSA"},
+        {"SECONDWEIGHT", "FSA"},  {"SECONDWEIGHTDATETIME", "FSA"}, {"NETWEIGHT", "-SA"},    {"TrkPlate", "F-A"},
+        {"NOTES", "F-A"},         {"Driver", "F-A"},            {"Company", "F-A"},        {"username", "F-A"},
+        {"Product", "FSA"},       {"CargoCount", "FSA"},        {"Warehouse", "FSA"},      {"CompanyAddress", "F-A"},
+        {"CompanyPhone", "F-A"},  {"CompanyFax", "F-A"},        {"CompanyVatNumber", "F-A"}, {"TruckNotes", "F-A"},
+        {"ClientCode", "F-A"},    {"ProductUnitPrice", "-SA"},  {"ProductTotalPrice", "-SA"}, {"Price", "FSA"},
+        {"WeightDiscount", "FSA"}, {"NETWEIGHTBEFOREDISCOUNT", "FSA"}, {"DiscountClassName", "FSA"},
+        {"CustomField1", "F-A"},  {"CustomField16", "F-A"},     {"QR", "---"},
+    };
+    const TPrintTicketMession missions[] = {TPrintTicketMession::ptmFirstWeight, TPrintTicketMession::ptmSecondWeight,
+                                            TPrintTicketMession::ptmAll};
+    for (int m = 0; m < 3; ++m) {
+        form.PrepareReport(fullValues(), 4, missions[m]);
+        EXPECT_EQ(form.cdsWeightsTable.recordCount(), 1);
+        EXPECT_EQ(field(form, "TicketType").toInt(), 4);
+        for (const Row& row : rows) {
+            const bool filled = row.filled[m] != '-';
+            EXPECT_EQ(field(form, row.field).isNull(), !filled) << row.field << " mission " << m;
+        }
+    }
+    EXPECT_EQ(field(form, "CustomField16").toString(), QStringLiteral("CF16"));
+    EXPECT_EQ(field(form, "ClientCode").toString(), QStringLiteral("Code"));
+}
+
+TEST_F(PrepareTest, FirstWeighingProductNeedsASecondWeightAndPriceSettingTwoDropsThePrice)
+{
+    ticket::TicketValues v = fullValues();
+    v.secondWeight.clear();
+    form.PrepareReport(v, 0, TPrintTicketMession::ptmFirstWeight);
+    EXPECT_TRUE(field(form, "Product").isNull());
+    EXPECT_TRUE(field(form, "CargoCount").isNull());
+    EXPECT_FALSE(field(form, "Price").isNull());
+    common::appState().PriceSetting = 2;
+    form.PrepareReport(v, 0, TPrintTicketMession::ptmFirstWeight);
+    EXPECT_TRUE(field(form, "Price").isNull());
+    form.PrepareReport(v, 0, TPrintTicketMession::ptmAll);
+    EXPECT_EQ(field(form, "Price").toString(), QStringLiteral("50.00"));
+}
+
+TEST_F(PrepareTest, TextsAreCutToTheirFieldSizes)
+{
+    ticket::TicketValues v = fullValues();
+    v.trckPlate = QString(300, QLatin1Char('p'));
+    v.note = QString(3000, QChar(0x0646));
+    form.PrepareReport(v, 0, TPrintTicketMession::ptmAll);
+    EXPECT_EQ(field(form, "TrkPlate").toString().size(), 200);
+    EXPECT_EQ(field(form, "NOTES").toString().size(), 500);
+}
+
+TEST_F(PrepareTest, SecondWeighingBlanksCaptionsOnThePrintedPageOnly)
+{
+    common::appState().OwnerName = QStringLiteral("Owner");
+    form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmSecondWeight);
+    const QStringList printed = tickettest::preparedTexts(form.frxReport1);
+    EXPECT_FALSE(printed.contains(QStringLiteral("الوزن الصافي")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("رقم البطاقة")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Owner")));   // heading (tag 2) kept
+    EXPECT_TRUE(printed.contains(QStringLiteral("2000")));    // values printed
+    EXPECT_FALSE(printed.contains(QStringLiteral("105")));    // ticket number not on a second-weighing ticket
+
+    // The template keeps its captions, so the next complete ticket prints them.
+    EXPECT_EQ(form.frxReport1.findObject<report::MemoView>(QStringLiteral("mmNetWeight"))->text(),
+              QStringLiteral("الوزن الصافي"));
+    form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
+    const QStringList complete = tickettest::preparedTexts(form.frxReport1);
+    EXPECT_TRUE(complete.contains(QStringLiteral("الوزن الصافي")));
+    EXPECT_TRUE(complete.contains(QStringLiteral("105")));
+}
+
+TEST_F(PrepareTest, HeadingsAreQuotedTexts)
+{
+    struct Case {
+        QString name;
+        QString variable;
+    };
+    const Case cases[] = {{QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
+                          {QString(), QStringLiteral("''")},
+                          {QStringLiteral("شركة [الوزن] + 1"), QStringLiteral("'شركة [الوزن] + 1'")}};
+    for (const Case& c : cases) {
+        common::appState().OwnerName = c.name;
+        common::appState().OwnerAddress = QStringLiteral("Street 'A'");
+        form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
+        EXPECT_EQ(form.frxReport1.variables().value(QStringLiteral("vOwnerName")), c.variable);
+        const QStringList printed = tickettest::preparedTexts(form.frxReport1);
+        if (!c.name.isEmpty()) {
+            EXPECT_TRUE(printed.contains(c.name)) << c.name.toStdString();
+        }
+        EXPECT_TRUE(printed.contains(QStringLiteral("Street 'A'")));
+    }
+}
+
+TEST_F(PrepareTest, ASecondCallStartsFromAnEmptyRecord)
+{
+    form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
+    ticket::TicketValues other;
+    other.firstWeight = QStringLiteral("1");
+    form.PrepareReport(other, 0, TPrintTicketMession::ptmSecondWeight);
+    EXPECT_EQ(form.cdsWeightsTable.recordCount(), 1);
+    EXPECT_TRUE(field(form, "TrkPlate").isNull());
+    EXPECT_EQ(field(form, "FIRSTWEIGHT").toString(), QStringLiteral("1"));
+    EXPECT_EQ(field(form, "SECONDWEIGHT").toString(), QString()); // given empty: an empty text
+    EXPECT_FALSE(field(form, "SECONDWEIGHT").isNull());
+}
+
+TEST(DemoTicketTest, PlaceholdersAndCustomFieldTitles)
+{
+    auto module = tickettest::databaseWith({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    struct Case {
+        int count;
+        QStringList custom; // the first values expected; the rest empty
+    };
+    const Case cases[] = {{0, {}},
+                          {2, {QStringLiteral("<A>"), QStringLiteral("<B>")}},
+                          {20, {QStringLiteral("<A>"), QStringLiteral("<B>"), QStringLiteral("<C>")}}};
+    for (const Case& c : cases) {
+        ticket::TRepWeightTicketSample1 form(module.get());
+        form.PrepareDemoReport(c.count);
+        for (int n = 1; n <= 16; ++n) {
+            QString expected;
+            if (n <= std::min(c.count, 16)) {
+                expected = n <= c.custom.size() ? c.custom[n - 1] : c.custom.last(); // the last title repeats
+            }
+            EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("CustomField%1").arg(n)).asString(), expected)
+                << c.count << " " << n;
+        }
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TrkPlate")).asString(), QStringLiteral("<رقم السيارة>"));
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TBLID")).asString(), QStringLiteral("<رقم البطاقة>"));
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("ClientCode")).asString(), QStringLiteral("<كود العميل>"));
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TicketType")).asInteger(), 0);
+        EXPECT_FALSE(form.cdsWeightsTable.fieldByName(QStringLiteral("VehicleType")).isNull());
+        EXPECT_TRUE(form.cdsWeightsTable.fieldByName(QStringLiteral("VehicleType")).asString().isEmpty());
+        for (report::ReportObject* o : form.frxReport1.objects()) {
+            if (auto* memo = dynamic_cast<report::MemoView*>(o)) {
+                EXPECT_FALSE(memo->wordWrap()) << o->name().toStdString();
+            }
+        }
+        EXPECT_TRUE(form.frxReport1.isPrepared());
+    }
+}
+
+TEST(SnapshotsTest, PicturesInTheGivenOrder)
+{
+    ticket::TRepWeightTicketSample1 form;
+    form.prepareSnapshotsTable(std::nullopt);
+    EXPECT_TRUE(form.cdsSnapshots.isEmpty());
+    form.prepareSnapshotsTable(QList<QImage>());
+    EXPECT_TRUE(form.cdsSnapshots.isEmpty());
+    QList<QImage> images;
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(color);
+        images.append(image);
+    }
+    form.prepareSnapshotsTable(images);
+    ASSERT_EQ(form.cdsSnapshots.recordCount(), 3);
+    form.cdsSnapshots.first();
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        const QByteArray bytes = form.cdsSnapshots.fieldByName(QStringLiteral("ImageData")).value().toByteArray();
+        EXPECT_TRUE(bytes.startsWith("\xFF\xD8")); // JPEG data
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(bytes));
+        const QColor pixel = back.pixelColor(20, 15);
+        EXPECT_NEAR(pixel.red(), color.red(), 20);
+        EXPECT_NEAR(pixel.green(), color.green(), 20);
+        EXPECT_NEAR(pixel.blue(), color.blue(), 20);
+        form.cdsSnapshots.next();
+    }
+    // A new call replaces the content.
+    form.prepareSnapshotsTable(QList<QImage>{images.first()});
+    EXPECT_EQ(form.cdsSnapshots.recordCount(), 1);
+}
