@@ -7,7 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
+
+#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +104,135 @@ TEST_F(CliTest, BadCommandLinesFailWithAReason)
         EXPECT_FALSE(run.errors.isEmpty());
     }
     EXPECT_EQ(runCli({QStringLiteral("--help")}).exitCode, 0);
+}
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    // pdftotext gives Arabic in presentation forms; fold them back to the letters.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+QByteArray decodeQr(const QString& pngPath)
+{
+    const QImage page(pngPath);
+    QImage image(page.width() + 32, page.height() + 32, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(16, 16, page);
+    }
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Result result = ZXing::ReadBarcode(
+        ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum, int(image.bytesPerLine())),
+        hints);
+    if (!result.isValid()) {
+        return {};
+    }
+    const auto& bytes = result.bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+} // namespace
+
+TEST_F(CliTest, RenderTheDemoTicketOnTheDemoDatabase)
+{
+    ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    const QString folder = testsupport::freshFolder(QStringLiteral("render-demo"));
+
+    const CliRun png = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
+                               QStringLiteral("--demo"), QStringLiteral("--png"), folder + QStringLiteral("/out.png")});
+    ASSERT_EQ(png.exitCode, 0) << png.errors.toStdString();
+    const QString payload = QString::fromUtf8(decodeQr(folder + QStringLiteral("/out.png")));
+    // The three custom fields of the demo database, with their titles as placeholders.
+    EXPECT_TRUE(payload.startsWith(QStringLiteral("KV;NO;<رقم البطاقة>;W1;<الوزن الفارغ>"))) << payload.toStdString();
+    EXPECT_TRUE(payload.endsWith(QStringLiteral(";C1;<رقم الشحنة>;C2;<المشروع>;C3;<رقم أمر الشراء>")))
+        << payload.toStdString();
+
+    const CliRun pdf = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
+                               QStringLiteral("--demo"), QStringLiteral("--pdf"), folder + QStringLiteral("/out.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
+    const QString text = pdfText(folder + QStringLiteral("/out.pdf"));
+    for (const char* caption : {"رقم السيارة", "اسم المستخدم", "الرقم الضريبي", "المشروع"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
+    }
+    // A placeholder is its name between angle brackets; text extraction may give the brackets of
+    // a right-to-left run mirrored.
+    for (const char* placeholder : {"رقم السيارة", "اسم السائق", "الوزن الصافي", "كود العميل", "رقم الشحنة"}) {
+        const QString name = QString::fromUtf8(placeholder);
+        EXPECT_TRUE(text.contains(QLatin1Char('<') + name + QLatin1Char('>')) ||
+                    text.contains(QLatin1Char('>') + name + QLatin1Char('<')))
+            << placeholder << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(CliTest, RenderAStoredWeighing)
+{
+    ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    const QString folder = testsupport::freshFolder(QStringLiteral("render-ticket"));
+    const CliRun png = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("multi"),
+                               QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--png"),
+                               folder + QStringLiteral("/t.png")});
+    ASSERT_EQ(png.exitCode, 0) << png.errors.toStdString();
+    const QString payload = QString::fromUtf8(decodeQr(folder + QStringLiteral("/t.png")));
+    EXPECT_TRUE(payload.startsWith(QStringLiteral("KV;NO;1;W1;14250;D1;2024-05-14 10:12;W2;42870;D2;2024-05-14 10:42;"
+                                                  "NW;28620;NT;حمولة مغطاة;PN;أ ب ج 1234;PD;رمل مغسول")))
+        << payload.toStdString();
+
+    const CliRun pdf = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("multi"),
+                               QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                               folder + QStringLiteral("/t.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
+    const QString text = pdfText(folder + QStringLiteral("/t.pdf"));
+    // The sub-weighings of the weighing, one line each.
+    for (const char* net : {"9550", "9600", "9470"}) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(net))) << net;
+    }
+
+    const CliRun missing = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
+                                   QStringLiteral("--ticket"), QStringLiteral("999"), QStringLiteral("--pdf"),
+                                   folder + QStringLiteral("/none.pdf")});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("999")));
+}
+
+TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
+{
+    struct Case {
+        QStringList args;
+        int objects;
+        double barcodeTop;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--builtin"), QStringLiteral("single")}, 86, 805.15801},
+        {{QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--custom-fields"), QStringLiteral("0")}, 54, 492.10266},
+        {{QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--custom-fields"), QStringLiteral("0")}, 89, 11.45671},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(QStringList{QStringLiteral("inspect")} + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), c.objects) << c.args.join(QLatin1Char(' ')).toStdString();
+        bool found = false;
+        for (const QString& line : lines) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            EXPECT_EQ(o.keys().size(), 9);
+            if (o.value(QStringLiteral("name")).toString() == QStringLiteral("TicketBarcode")) {
+                found = true;
+                EXPECT_NEAR(o.value(QStringLiteral("top")).toDouble(), c.barcodeTop, 1e-5);
+                EXPECT_EQ(o.value(QStringLiteral("kind")).toString(), QStringLiteral("qr"));
+                EXPECT_EQ(o.value(QStringLiteral("parent")).toString(), QStringLiteral("TicketFieldBand"));
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+    const CliRun broken = runCli({QStringLiteral("inspect"), QStringLiteral("--template"),
+                                  testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/broken-not-xml.tkt")});
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_TRUE(broken.errors.contains(QStringLiteral("line"))) << broken.errors.toStdString();
 }

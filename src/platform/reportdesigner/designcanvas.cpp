@@ -897,7 +897,6 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
         m_pressedBand = hit->object()->name();
         hit = nullptr;
     }
-    m_pressToggled = false;
     if (hit) {
         const QString name = hit->object()->name();
         if (toggle) {
@@ -908,7 +907,6 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
                 names.append(name);
             }
             setSelectedNames(names);
-            m_pressToggled = true;
         } else if (!m_selected.contains(name)) {
             setSelectedNames({name});
         }

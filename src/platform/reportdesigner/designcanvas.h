@@ -71,7 +71,6 @@ public:
 
     // Where an object is on the screen, in viewport coordinates (empty when not on the shown page).
     QRect viewportRectOf(const report::ReportObject* object) const;
-    QPointF sceneToSheet(QPointF scene) const { return scene; }
 
     // Commands on the selection; each is one undo step.
     void moveSelection(double dx, double dy);
@@ -153,7 +152,6 @@ private:
     Gesture m_gesture = Gesture::None;
     QPoint m_pressViewport;
     QPointF m_pressScene;
-    bool m_pressToggled = false;
     QList<ObjectItem*> m_moving;
     QList<QPointF> m_movingStart;
     QPointF m_moveDelta;

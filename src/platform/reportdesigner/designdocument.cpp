@@ -47,18 +47,23 @@ QString DesignDocument::fileName() const
 
 bool DesignDocument::change(const QString& text, const std::function<void()>& edit)
 {
+    // The report as it is now, not as last recorded: a host may have changed it directly since.
+    QByteArray before = m_report->saveToData();
+    if (before == m_snapshot) {
+        before = m_snapshot; // share the bytes with the previous step
+    }
     try {
         edit();
     } catch (...) {
-        restore(m_snapshot);
+        restore(before);
         throw;
     }
     QByteArray after = m_report->saveToData();
-    if (after == m_snapshot) {
+    if (after == before) {
+        m_snapshot = before;
         emit contentChanged(false);
         return false;
     }
-    QByteArray before = m_snapshot;
     m_snapshot = after;
     m_undoStack.push(new SnapshotCommand(this, std::move(before), std::move(after), text));
     emit contentChanged(false);

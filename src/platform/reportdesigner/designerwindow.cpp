@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
@@ -416,7 +417,8 @@ void DesignerWindow::rebuildMenus()
     }
     m_zoomBox->addItem(plain(texts::cmdFitWidth()), -1.0);
     m_zoomBox->addItem(plain(texts::cmdFitPage()), -2.0);
-    m_zoomBox->setCurrentIndex(2);
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
         const double value = m_zoomBox->itemData(index).toDouble();
         if (value == -1.0) {
@@ -426,6 +428,18 @@ void DesignerWindow::rebuildMenus()
         } else {
             m_canvas->setZoom(value);
         }
+        updateActions();
+    });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        // A typed percentage ("130", "130%").
+        QString typed = m_zoomBox->lineEdit()->text();
+        typed.remove(QLatin1Char('%'));
+        bool ok = false;
+        const double percent = typed.trimmed().toDouble(&ok);
+        if (ok && percent > 0) {
+            m_canvas->setZoom(percent / 100.0);
+        }
+        updateActions();
     });
     viewBar->addWidget(m_zoomBox);
     viewBar->addAction(action(QStringLiteral("actionFitWidth")));
@@ -490,6 +504,9 @@ void DesignerWindow::updateActions()
         redo->setText(step.isEmpty() ? texts::cmdRedo() : texts::cmdRedo() + QStringLiteral(" ") + step);
     }
     m_zoomLabel->setText(texts::statusZoom().arg(qRound(m_canvas->zoom() * 100)));
+    if (m_zoomBox && !m_zoomBox->lineEdit()->hasFocus()) {
+        m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_canvas->zoom() * 100)));
+    }
     m_modifiedLabel->setText(m_document->isModified() ? texts::statusModified() : QString());
 }
 

@@ -173,11 +173,6 @@ void ObjectInspector::refreshNow()
     resizeColumnToContents(0);
 }
 
-QWidget* ObjectInspector::editorFor(int row)
-{
-    return cellWidget(row, 1);
-}
-
 bool ObjectInspector::setValue(const QString& key, const QVariant& value)
 {
     const QList<ReportObject*> objects = inspected(m_canvas);

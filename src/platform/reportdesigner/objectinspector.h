@@ -26,7 +26,6 @@ public:
 
 private:
     void scheduleRefresh();
-    QWidget* editorFor(int row);
 
     DesignDocument* m_document;
     DesignCanvas* m_canvas;

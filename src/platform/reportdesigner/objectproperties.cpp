@@ -97,11 +97,6 @@ QStringList paperNames()
 }
 
 // The data binding of memos, pictures and QR codes.
-template <class T> const QString& bindingSet(const ReportObject& o)
-{
-    return as<T>(o).dataSet();
-}
-
 QString boundDataSet(const ReportObject& o)
 {
     if (is<MemoView>(o)) {

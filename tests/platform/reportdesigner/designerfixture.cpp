@@ -99,6 +99,7 @@ void DesignerTest::keepScreenshot(const QString& name) const
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/designer-screenshots");
     QDir().mkpath(folder);
+    settle();
     m_window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 

@@ -1,0 +1,126 @@
+// Dragging a selection of 50 objects across the designer's canvas: the time from each mouse move to
+// the canvas repainted, against the floor of repainting the same canvas with nothing moved.
+// Prints figures; the target is under 16 ms a move (60 frames a second).
+
+#include "platform/report/band.h"
+#include "platform/report/memoview.h"
+#include "platform/report/page.h"
+#include "platform/report/qrview.h"
+#include "platform/report/report.h"
+#include "platform/reportdesigner/designcanvas.h"
+#include "platform/reportdesigner/designerwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kObjects = 50;
+constexpr int kMoves = 200;
+
+struct Figures {
+    double median;
+    double p95;
+    double worst;
+};
+
+Figures figuresOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples[samples.size() * 95 / 100], samples.back()};
+}
+
+void fill(report::Report& report)
+{
+    report::ReportPage* page = report.reportPages().front();
+    auto* band = page->addChild(std::make_unique<report::Band>(QStringLiteral("MasterData1"), report::Band::Type::MasterData));
+    band->setGeometry(0, 0, page->contentWidth(), 900);
+    for (int i = 0; i < kObjects; ++i) {
+        const double left = 16 + (i % 5) * 140;
+        const double top = 24 + (i / 5) * 80;
+        if (i % 10 == 9) {
+            auto* qr = band->addChild(std::make_unique<report::QrView>(QStringLiteral("QR%1").arg(i)));
+            qr->setGeometry(left, top, 64, 64);
+            qr->setText(QStringLiteral("TICKET-%1|2026-12-12|12345 kg").arg(i));
+            continue;
+        }
+        auto* memo = band->addChild(std::make_unique<report::MemoView>(QStringLiteral("Memo%1").arg(i)));
+        memo->setGeometry(left, top, 128, 40);
+        memo->setText(i % 2 ? QStringLiteral("الوزن الصافي: [frxDBDataset1.\"NetWeight\"] كغ") : QStringLiteral("Plate 12-345 / truck %1").arg(i));
+        memo->setFrameLines(report::View::FrameAll);
+    }
+}
+
+void send(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+
+    report::Report report;
+    fill(report);
+    reportdesigner::DesignerWindow window(&report);
+    window.resize(1280, 900);
+    window.show();
+    QApplication::processEvents();
+    reportdesigner::DesignCanvas* canvas = window.canvas();
+    canvas->setZoom(1);
+    canvas->selectAll();
+    QWidget* viewport = canvas->viewport();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    std::vector<double> floor;
+    for (int i = 0; i < kMoves; ++i) {
+        timer.start();
+        viewport->repaint();
+        floor.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
+    const double leftBefore = report.findObject(QStringLiteral("Memo0"))->left();
+    const QPoint start = canvas->viewportRectOf(report.findObject(QStringLiteral("Memo0"))).center();
+    send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    std::vector<double> moves;
+    for (int i = 1; i <= kMoves; ++i) {
+        // Across and back, so the selection keeps inside the page.
+        const int step = i <= kMoves / 2 ? i : kMoves - i;
+        const QPoint at = start + QPoint(12 + step * 2, 12 + step);
+        timer.start();
+        send(viewport, QEvent::MouseMove, at, Qt::LeftButton);
+        viewport->repaint();
+        moves.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    timer.start();
+    send(viewport, QEvent::MouseButtonRelease, start + QPoint(12, 12), Qt::NoButton);
+    viewport->repaint();
+    const double drop = timer.nsecsElapsed() / 1e6;
+
+    const Figures f = figuresOf(floor);
+    const Figures m = figuresOf(moves);
+    std::printf("designer drag: %d selected objects, %d moves, platform %s, viewport %dx%d\n", int(canvas->selection().size()),
+                kMoves, qPrintable(QGuiApplication::platformName()), viewport->width(), viewport->height());
+    std::printf("  repaint, nothing moved (floor): median %.2f ms, p95 %.2f ms, worst %.2f ms\n", f.median, f.p95, f.worst);
+    std::printf("  move + repaint:                 median %.2f ms, p95 %.2f ms, worst %.2f ms\n", m.median, m.p95, m.worst);
+    std::printf("  ratio to floor (median): %.2f; moves over 16 ms: %ld of %d\n", m.median / std::max(f.median, 1e-6),
+                long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), kMoves);
+    std::printf("  drop (one undo step, canvas rebuilt and repainted): %.2f ms; first object moved from x %.0f to %.0f\n", drop, leftBefore,
+                report.findObject(QStringLiteral("Memo0"))->left());
+    return 0;
+}
