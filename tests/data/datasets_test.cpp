@@ -46,7 +46,7 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* table : {"tblWeights", "MaterialDiscountClass", "tblBackupFields", "tblTrucks", "tblRFIDs",
+        for (const char* table : {"tblWeights", "tblWeightsCopy", "tblProducts", "MaterialDiscountClass", "tblBackupFields", "tblTrucks", "tblRFIDs",
                                   "tblUsers", "tblDrivers", "tblConfig", "tblCompanies"}) {
             exec(*other, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         }
@@ -397,4 +397,34 @@ TEST_F(CatalogueTest, UserRolesAreShownDecrypted)
     for (ds.first(); !ds.eof(); ds.next()) {
         EXPECT_EQ(ds.fieldByName(QStringLiteral("USERROLES")).displayText(), expected[i++]);
     }
+}
+
+TEST_F(CatalogueTest, EditedWeighingCopyIsStampedAndPricesFollowTheInstallationFormat)
+{
+    exec(*other, QStringLiteral("INSERT INTO tblWeightsCopy (TBLID, RECORDSAVETYPE, NETWEIGHT) VALUES (4, 0, 100)"));
+    const QString savedUser = common::appState().CurrentUserName;
+    common::appState().CurrentUserName = QStringLiteral("operator");
+    ClientDataSet& copy = cds("cdsDailyReport");
+    copy.open();
+    copy.edit();
+    copy.fieldByName(QStringLiteral("NETWEIGHT")).setValue(120);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(copy.post());
+    EXPECT_EQ(copy.fieldByName(QStringLiteral("LASTUSERMODIFIED")).asString(), QStringLiteral("operator"));
+    EXPECT_GE(copy.fieldByName(QStringLiteral("LASTMODFDATE")).asDateTime(), before);
+    EXPECT_EQ(copy.changeCount(), 1) << "the report's caller applies its changes";
+    EXPECT_EQ(copy.applyUpdates(0), 0);
+    EXPECT_EQ(scalar(*other, QStringLiteral("select LASTUSERMODIFIED from tblWeightsCopy")).toString(), QStringLiteral("operator"));
+    common::appState().CurrentUserName = savedUser;
+
+    exec(*other, QStringLiteral("INSERT INTO tblProducts (NAME, PRODUCTUNITPRICE) VALUES ('Sand', 1234.5)"));
+    const QString savedFormat = common::appState().PriceDisplayFormat;
+    common::appState().PriceDisplayFormat = QStringLiteral("#,##0.000");
+    ClientDataSet* products = module->GetProductsTableDataSet();
+    products->open();
+    sql::Field& price = products->fieldByName(QStringLiteral("PRODUCTUNITPRICE"));
+    EXPECT_EQ(price.displayText(), QStringLiteral("1,234.500"));
+    EXPECT_EQ(price.editFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(price.displayLabel(), common::message(Msg::CapProductUnitPrice));
+    common::appState().PriceDisplayFormat = savedFormat;
 }

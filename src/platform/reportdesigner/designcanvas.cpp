@@ -279,6 +279,7 @@ void DesignCanvas::setPageIndex(int index)
     m_pageIndex = index;
     m_selected.clear();
     rebuild();
+    emit pageChanged(m_pageIndex);
     emit selectionChanged();
 }
 
@@ -370,6 +371,12 @@ double DesignCanvas::snap(double value) const
 
 void DesignCanvas::onContentChanged(bool)
 {
+    // A removed page, or a loaded report with fewer pages: stay on the nearest one.
+    const int pages = int(m_document->report()->reportPages().size());
+    if (m_pageIndex >= pages) {
+        m_pageIndex = std::max(0, pages - 1);
+        emit pageChanged(m_pageIndex);
+    }
     rebuild();
 }
 
@@ -504,6 +511,7 @@ void DesignCanvas::setSelectedNames(const QStringList& names)
     if (wanted >= 0 && wanted != m_pageIndex) {
         m_pageIndex = wanted;
         rebuild();
+        emit pageChanged(m_pageIndex);
     }
     valid.removeIf([this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
     if (valid == m_selected) {

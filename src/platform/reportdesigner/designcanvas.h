@@ -100,6 +100,7 @@ public:
 
 signals:
     void selectionChanged();
+    void pageChanged(int index);
     void zoomChanged(double zoom);
     // The visible part of the page moved (scroll or zoom): rulers follow it.
     void viewportMoved();

@@ -87,6 +87,12 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     });
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, [this] { updateActions(); });
     connect(m_canvas, &DesignCanvas::selectionChanged, this, [this] { updateActions(); });
+    connect(m_canvas, &DesignCanvas::pageChanged, this, [this](int index) {
+        m_syncingTabs = true;
+        m_pageTabs->setCurrentIndex(index);
+        m_syncingTabs = false;
+        updateActions();
+    });
     rebuildPageTabs();
     loadScript();
     updateCaption();
@@ -258,6 +264,7 @@ void DesignerWindow::rebuildMenus()
     for (QToolBar* bar : findChildren<QToolBar*>()) {
         delete bar;
     }
+    m_zoomBox = nullptr;
     const Restrictions r = m_settings.restrictions;
     DesignCanvas* canvas = m_canvas;
 

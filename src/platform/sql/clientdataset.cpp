@@ -1143,9 +1143,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
         } else {
             connection.commit();
         }
-    } else if (stopped) {
-        applied.clear();
     }
+    // In the caller's transaction the applied rows stand or fall with it: they leave the change log.
     // The changes that reached the database leave the change log.
     for (Row* r : applied) {
         if (r->status == RowStatus::Deleted) {

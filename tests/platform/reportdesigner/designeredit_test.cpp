@@ -7,6 +7,7 @@
 #include "platform/report/qrview.h"
 #include "platform/reportdesigner/datatree.h"
 #include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/memotextdialog.h"
 #include "platform/reportdesigner/objectinspector.h"
 #include "platform/reportdesigner/objectproperties.h"
 
@@ -14,8 +15,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QUndoStack>
 
@@ -423,6 +426,42 @@ TEST_F(DesignerTest, FieldDroppedOnABandBecomesABoundMemo)
     const QList<QTreeWidgetItem*> variables = m_window->dataTree()->findItems(QStringLiteral("vOwnerName"), Qt::MatchRecursive);
     ASSERT_EQ(variables.size(), 1);
     EXPECT_FALSE(variables.first()->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(DesignerTest, PagesAreAddedShownAndRemovedWithTheirDefaults)
+{
+    m_window->setDefaultMargins(5, 6, 7, 8);
+    m_window->action(QStringLiteral("actionAddPage"))->trigger();
+    ASSERT_EQ(m_report->reportPages().size(), 2u);
+    const report::ReportPage* added = m_report->reportPages().back();
+    EXPECT_DOUBLE_EQ(added->leftMarginMm(), 5);
+    EXPECT_DOUBLE_EQ(added->bottomMarginMm(), 8);
+    EXPECT_EQ(canvas()->pageIndex(), 1);
+    auto* tabs = m_window->findChild<QTabBar*>(QStringLiteral("pageTabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+
+    // Selecting an object of the first page shows that page again.
+    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+    EXPECT_EQ(canvas()->pageIndex(), 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    tabs->setCurrentIndex(1);
+    m_window->action(QStringLiteral("actionDeletePage"))->trigger();
+    EXPECT_EQ(m_report->reportPages().size(), 1u);
+    EXPECT_EQ(canvas()->pageIndex(), 0);
+    EXPECT_EQ(tabs->count(), 1);
+}
+
+TEST(MemoTextEditor, InsertsTheChosenExpressionAtTheCursor)
+{
+    MemoTextDialog dialog(QStringLiteral("Net: "), {QStringLiteral("[frxDBDataset1.\"NetWeight\"]"), QStringLiteral("[vOwnerName]")});
+    dialog.editor()->moveCursor(QTextCursor::End);
+    QListWidgetItem* item = dialog.expressionList()->item(0);
+    emit dialog.expressionList()->itemDoubleClicked(item);
+    EXPECT_EQ(dialog.text(), QStringLiteral("Net: [frxDBDataset1.\"NetWeight\"]"));
+    EXPECT_EQ(dialog.layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(DesignerTest, ZoomStaysWithinItsRangeAndFitsThePage)

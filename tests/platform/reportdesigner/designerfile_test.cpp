@@ -269,6 +269,29 @@ TEST_F(DesignerTest, RestrictedCommandsAreAbsent)
     EXPECT_NE(m_window->scriptEditor(), nullptr);
 }
 
+TEST_F(DesignerTest, ExecReturnsWhenTheWindowCloses)
+{
+    DesignerWindow* window = openDesigner();
+    window->hide();
+    bool closed = false;
+    QObject::connect(window, &DesignerWindow::closed, window, [&closed] { closed = true; });
+    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    EXPECT_EQ(window->exec(), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+}
+
+TEST_F(DesignerTest, ChangesTheHostMadeBeforeAnEditSurviveItsUndo)
+{
+    m_report->setVariable(QStringLiteral("vCaption1"), QStringLiteral("'Field 1'"));
+    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+    canvas()->moveSelection(8, 0);
+    m_window->document()->undoStack()->undo();
+    EXPECT_TRUE(m_report->variables().contains(QStringLiteral("vCaption1")));
+    EXPECT_DOUBLE_EQ(object(QStringLiteral("mmTitle"))->left(), 16);
+}
+
 TEST(RecentFilesList, DropsTheOldestBeyondEight)
 {
     const QString org = QStringLiteral("MorvendaTest");

@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     set("HOME", QStringLiteral("/home"));
     set("XDG_CONFIG_HOME", QStringLiteral("/config"));
     set("XDG_DATA_HOME", QStringLiteral("/data"));
+    set("XDG_RUNTIME_DIR", QStringLiteral("/run"));
+    QFile::setPermissions(root + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qunsetenv("MORVENDA_NONINTERACTIVE");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
