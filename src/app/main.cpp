@@ -4,6 +4,7 @@
 #include "common/messagedialog.h"
 #include "common/messages.h"
 #include "common/widgets/messageboxpresenter.h"
+#include "designer/designerlaunch.h"
 
 #include <QApplication>
 
@@ -42,12 +43,13 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     }
 
-    const auto launch = [&](data::TFirebirdDataModule&, const QStringList&) {
+    const auto launch = [&](data::TFirebirdDataModule& module, const QStringList& args) {
         if (!display) {
             common::AppMessageDlg(common::message(common::Msg::NeedsDisplay), common::MessageKind::Error,
                                   {common::Button::OK});
+            return;
         }
-        // The visual designer opens here once it exists; until then the run ends after the schema check.
+        designer::LaunchDesigner(module, args);
     };
 
     try {
@@ -56,6 +58,7 @@ int main(int argc, char** argv)
         // The unhandled-error path: report and end.
         common::AppMessageDlg(common::errorText(e), common::MessageKind::Error, {common::Button::OK});
     }
+    designer::ReleaseTicketForm();
     common::setMessagePresenter(nullptr);
     return 0;
 }

@@ -83,14 +83,18 @@ TEST_F(ConfigTest, NamesCompareExactlyAndTheFirstRowWins)
     exec(*other, QStringLiteral("DELETE FROM tblConfig"));
     exec(*other, QStringLiteral("INSERT INTO tblConfig (CNFGID, CONFIGPARAM, CONFIGVALUE) VALUES (1, 'X', 'one')"));
     exec(*other, QStringLiteral("INSERT INTO tblConfig (CNFGID, CONFIGPARAM, CONFIGVALUE) VALUES (2, 'X', 'two')"));
-    TFirebirdDataModule& fresh = *module;
-    fresh.GetConfigTableDataSet()->refresh();
+    // The natural order is whatever the table's own statement returns first.
+    const QVariantList natural = column(*other, QStringLiteral("select CONFIGVALUE from tblConfig"));
+    ASSERT_EQ(natural.size(), 2);
+    module->GetConfigTableDataSet()->refresh();
     QString value;
-    EXPECT_TRUE(fresh.readConfigText(QStringLiteral("X"), value));
-    EXPECT_EQ(value, QStringLiteral("one"));
-    fresh.WriteApplicationSetting(QStringLiteral("X"), QStringLiteral("uno"));
-    EXPECT_EQ(column(*other, QStringLiteral("select CONFIGVALUE from tblConfig order by CNFGID")),
-              QVariantList({QStringLiteral("uno"), QStringLiteral("two")}));
+    EXPECT_TRUE(module->readConfigText(QStringLiteral("X"), value));
+    EXPECT_EQ(value, natural[0].toString());
+    module->WriteApplicationSetting(QStringLiteral("X"), QStringLiteral("uno"));
+    EXPECT_EQ(column(*other, QStringLiteral("select CONFIGVALUE from tblConfig where CNFGID = %1")
+                                 .arg(natural[0] == QVariant(QStringLiteral("one")) ? 1 : 2)),
+              QVariantList({QStringLiteral("uno")}));
+    EXPECT_EQ(column(*other, QStringLiteral("select count(*) from tblConfig where CONFIGVALUE = 'uno'")), QVariantList({1}));
 }
 
 TEST_F(ConfigTest, ReadingRuleConvertsOrShowsTheErrorBox)

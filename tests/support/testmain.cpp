@@ -4,7 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#ifdef MORVENDA_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
 #include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 #include <sys/stat.h>
 
@@ -27,7 +33,7 @@ int main(int argc, char** argv)
     qunsetenv("MORVENDA_NONINTERACTIVE");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QGuiApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -100,7 +100,11 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     resize(1200, 800);
 }
 
-DesignerWindow::~DesignerWindow() = default;
+DesignerWindow::~DesignerWindow()
+{
+    // An open in-place editor would otherwise commit into a document that is going away.
+    m_canvas->cancelTextEdit();
+}
 
 // ---- host settings
 

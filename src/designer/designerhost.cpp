@@ -1,0 +1,59 @@
+#include "designer/designerhost.h"
+
+#include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/filedialogprovider.h"
+
+namespace designer {
+
+QString ticketFileFilter()
+{
+    return QStringLiteral("Kestrova Ticket(*.tkt)|*.tkt");
+}
+
+QString captionPrefix()
+{
+    return QStringLiteral("Morvenda - ");
+}
+
+reportdesigner::DesignerSettings DesignerComponent::settings() const
+{
+    using reportdesigner::Restriction;
+    reportdesigner::DesignerSettings s;
+    s.restrictions = Restriction::DontCreateReport | Restriction::DontPreviewReport | Restriction::DontEditVariables |
+                     Restriction::DontEditReportData | Restriction::DontEditInternalDatasets;
+    s.defaultFontFamily = QStringLiteral("Arial");
+    s.defaultFontHeight = -13;
+    s.defaultFontStyle = 0;
+    s.defaultTextColor = QColor(Qt::black);
+    s.defaultPaperName = QStringLiteral("A4");
+    s.defaultLandscape = false;
+    s.defaultLeftMargin = s.defaultTopMargin = s.defaultRightMargin = s.defaultBottomMargin = 10;
+    s.templatesExt = TemplatesExt;
+    s.fileFilter = ticketFileFilter();
+    s.openDir = OpenDir;
+    s.saveDir = SaveDir;
+    s.captionPrefix = captionPrefix();
+    s.settingsOrganization = QStringLiteral("Dalvoren");
+    s.settingsApplication = QStringLiteral("MorvendaDesigner");
+    return s;
+}
+
+void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
+                  const DesignOptions& options)
+{
+    reportdesigner::DesignerWindow window(&report, component.settings());
+    reportdesigner::SystemFileDialogProvider systemDialogs;
+    window.setFileDialogProvider(options.fileDialogs ? options.fileDialogs : &systemDialogs);
+    for (const DataSetFields& f : fields) {
+        window.setDataSetFields(f.userName, f.fields);
+    }
+    if (options.drive) {
+        window.show();
+        options.drive(window);
+        window.close();
+        return;
+    }
+    window.exec();
+}
+
+} // namespace designer

@@ -1,0 +1,67 @@
+#include "designer/designerlaunch.h"
+
+#include "common/folders.h"
+#include "data/firebirddatamodule.h"
+#include "platform/sql/clientdataset.h"
+#include "platform/sql/field.h"
+#include "platform/sql/sqlquery.h"
+#include "ticket/ticketforms.h"
+
+namespace designer {
+
+bool MultiWeighingMode = false;
+
+namespace {
+std::unique_ptr<ticket::TRepWeightTicketSample1> g_form;
+DesignerComponent g_component;
+
+QStringList fieldNames(const sql::ClientDataSet& dataSet)
+{
+    QStringList names;
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        names.append(dataSet.field(i).fieldName());
+    }
+    return names;
+}
+} // namespace
+
+ticket::TRepWeightTicketSample1* RepWeightTicketSample1()
+{
+    return g_form.get();
+}
+
+void ReleaseTicketForm()
+{
+    g_form.reset();
+}
+
+void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& arguments, const DesignOptions& options)
+{
+    MultiWeighingMode = false;
+    g_form = std::make_unique<ticket::TRepWeightTicketSample1>(&module);
+    ticket::TRepWeightTicketSample1& form = *g_form;
+
+    g_component.OpenDir = common::GetTicketTemplatesFolder();
+    g_component.SaveDir = common::GetTicketTemplatesFolder();
+    ticket::ReadCustomFieldCount(module);
+    form.PrepareCustomFields(ticket::CustomFieldCount);
+    form.adjustQrPostion();
+
+    sql::ClientDataSet& subWeights = module.clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("-m")) {
+        MultiWeighingMode = true;
+        module.query(QStringLiteral("qrPosSubWeightsTemp")).setParam(QStringLiteral("tblID"), 1);
+        subWeights.setParam(QStringLiteral("tblID"), 1);
+        subWeights.close();
+        subWeights.open();
+    }
+
+    QList<DataSetFields> fields = {{ticket::ticketDataSetName(), fieldNames(form.cdsWeightsTable)},
+                                   {ticket::snapshotsDataSetName(), fieldNames(form.cdsSnapshots)}};
+    if (MultiWeighingMode) {
+        fields.append({ticket::multiWeightsDataSetName(), fieldNames(subWeights)});
+    }
+    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, options);
+}
+
+} // namespace designer

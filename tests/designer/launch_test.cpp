@@ -1,0 +1,198 @@
+// The designer launch: the run modes, the readied template, the host settings and template files,
+// with the real designer window (offscreen) driven by the test.
+
+#include "data/firebirddatamodule.h"
+#include "designer/designerlaunch.h"
+#include "platform/report/memoview.h"
+#include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/filedialogprovider.h"
+#include "platform/sql/clientdataset.h"
+#include "platform/sql/sqlquery.h"
+#include "support/recordingpresenter.h"
+#include "support/testdatabase.h"
+#include "support/testenvironment.h"
+#include "ticket/ticketforms.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the file dialogs with prepared names and remembers what it was asked.
+class ScriptedDialogs final : public reportdesigner::FileDialogProvider {
+public:
+    QString openFileName(QWidget*, const QString&, const QString& dir, const QString& filter) override
+    {
+        openDirs.append(dir);
+        filters.append(filter);
+        return answer;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString& filter,
+                         const QString& suffix) override
+    {
+        saveDirs.append(dir);
+        filters.append(filter);
+        suffixes.append(suffix);
+        return answer;
+    }
+    QString answer;
+    QStringList openDirs, saveDirs, filters, suffixes;
+};
+
+void exec(data::TFirebirdDataModule& module, const QString& statement)
+{
+    sql::SqlQuery q(module.DBConnection);
+    q.setSql(statement);
+    q.execSql();
+}
+
+// A database with three custom fields A, B, C in use and weighing 1 with two sub-weighings.
+std::unique_ptr<data::TFirebirdDataModule> installation()
+{
+    static int counter = 0;
+    const QString path = testsupport::createSchemaDatabase(QStringLiteral("launch-%1.fdb").arg(counter++));
+    auto module = testsupport::connectModule(path);
+    for (const char* title : {"A", "B", "C"}) {
+        exec(*module, QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE) "
+                                     "values ('t', 'Y', '%1', 0)").arg(QLatin1String(title)));
+    }
+    exec(*module, QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('BACKUP_FIELDS_COUNT', '3')"));
+    exec(*module, QStringLiteral("insert into tblProducts (NAME) values ('رمل')"));
+    exec(*module, QStringLiteral("insert into tblWeights (TICKETNUMBER) values (1)"));
+    exec(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9550)"));
+    exec(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9600)"));
+    return module;
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void TearDown() override { designer::ReleaseTicketForm(); }
+    testsupport::RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
+{
+    auto module = installation();
+    ScriptedDialogs dialogs;
+    const QString templates = QDir(testsupport::testRoot()).filePath(QStringLiteral("common-documents/Dalvoren/Kestrova/ticket_templates"));
+    dialogs.answer = templates + QStringLiteral("/my-ticket"); // typed without extension
+    QString captionBefore, captionAfter;
+    QByteArray saved;
+    designer::DesignOptions options;
+    options.fileDialogs = &dialogs;
+    options.drive = [&](reportdesigner::DesignerWindow& window) {
+        captionBefore = window.windowTitle();
+        ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
+        ASSERT_NE(form, nullptr);
+        report::Report& r = form->frxReport1;
+        EXPECT_EQ(r.findObject<report::MemoView>(QStringLiteral("mmCustomField1"))->text(), QStringLiteral("A"));
+        EXPECT_EQ(r.findObject<report::MemoView>(QStringLiteral("mmCustomField3"))->text(), QStringLiteral("C"));
+        EXPECT_EQ(r.findObject(QStringLiteral("mmCustomField4")), nullptr);
+        EXPECT_NEAR(r.findObject(QStringLiteral("TicketBarcode"))->top(), 574.37044, 1e-5);
+        EXPECT_TRUE(window.save());
+        captionAfter = window.windowTitle();
+        saved = r.saveToData();
+    };
+    designer::LaunchDesigner(*module, {}, options);
+    EXPECT_FALSE(designer::MultiWeighingMode);
+    EXPECT_EQ(captionBefore, QStringLiteral("Morvenda - Untitled.tkt"));
+    EXPECT_EQ(captionAfter, QStringLiteral("Morvenda - my-ticket.tkt"));
+    ASSERT_EQ(dialogs.saveDirs.size(), 1);
+    EXPECT_EQ(QDir(dialogs.saveDirs.first()).canonicalPath(), QDir(templates).canonicalPath());
+    EXPECT_EQ(dialogs.suffixes.first(), QStringLiteral("tkt"));
+    EXPECT_TRUE(dialogs.filters.first().contains(QStringLiteral("Kestrova Ticket")));
+    EXPECT_TRUE(dialogs.filters.first().contains(QStringLiteral("*.tkt")));
+
+    // The saved file reopens with the same content.
+    const QString file = templates + QStringLiteral("/my-ticket.tkt");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    report::Report reopened;
+    reopened.loadFromFile(file);
+    EXPECT_EQ(reopened.findObject<report::MemoView>(QStringLiteral("mmCustomField2"))->text(), QStringLiteral("B"));
+    EXPECT_EQ(reopened.findObject(QStringLiteral("mmCustomField4")), nullptr);
+    reopened.setFileName(QString());
+    EXPECT_EQ(reopened.saveToData().size(), saved.size());
+}
+
+TEST_F(LaunchTest, MultiModeKeepsTheStoredTemplateAndOpensTheSubWeighings)
+{
+    struct Case {
+        QStringList arguments;
+        bool multi;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-m")}, true},
+        {{QStringLiteral("-m"), QStringLiteral("extra")}, true},
+        {{QStringLiteral("-M")}, false},
+        {{QStringLiteral("/m")}, false},
+        {{QStringLiteral("--m")}, false},
+        {{QStringLiteral("-m ")}, false},
+        {{QStringLiteral("x"), QStringLiteral("-m")}, false},
+    };
+    for (const Case& c : cases) {
+        auto module = installation();
+        report::Report* designed = nullptr;
+        designer::DesignOptions options;
+        options.drive = [&](reportdesigner::DesignerWindow& window) {
+            designed = window.document() ? nullptr : nullptr;
+            ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
+            designed = c.multi ? &form->repMultiWeightsTicket : &form->frxReport1;
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+        };
+        designer::LaunchDesigner(*module, c.arguments, options);
+        const std::string name = c.arguments.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(designer::MultiWeighingMode, c.multi) << name;
+        ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
+        ASSERT_NE(designed, nullptr);
+        // The template preparation acts on the single template only.
+        EXPECT_EQ(form->repMultiWeightsTicket.saveToData(), ticket::builtinMultiTemplate()) << name;
+        EXPECT_EQ(form->frxReport1.findObject(QStringLiteral("mmCustomField4")), nullptr) << name;
+        sql::ClientDataSet& subs = module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
+        if (c.multi) {
+            ASSERT_TRUE(subs.isActive()) << name;
+            EXPECT_EQ(subs.recordCount(), 2) << name;
+            ASSERT_NE(form->dsMultiWeights, nullptr);
+            EXPECT_TRUE(form->dsMultiWeights->fieldNames().contains(QStringLiteral("lkProductName")));
+        } else {
+            EXPECT_FALSE(subs.isActive()) << name;
+        }
+        designer::ReleaseTicketForm();
+    }
+}
+
+TEST_F(LaunchTest, MultiModeWithoutWeighingOneOpensNoSampleRows)
+{
+    const QString path = testsupport::createSchemaDatabase(QStringLiteral("launch-empty.fdb"));
+    auto module = testsupport::connectModule(path);
+    designer::DesignOptions options;
+    options.drive = [](reportdesigner::DesignerWindow&) {};
+    designer::LaunchDesigner(*module, {QStringLiteral("-m")}, options);
+    sql::ClientDataSet& subs = module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
+    EXPECT_TRUE(subs.isActive());
+    EXPECT_EQ(subs.recordCount(), 0);
+}
+
+TEST_F(LaunchTest, RestrictedCommandsAreAbsent)
+{
+    auto module = installation();
+    designer::DesignOptions options;
+    options.drive = [](reportdesigner::DesignerWindow& window) {
+        QStringList texts;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            texts.append(action->text().remove(QLatin1Char('&')).toLower());
+        }
+        for (const QString& absent : {QStringLiteral("new report"), QStringLiteral("preview"), QStringLiteral("variables"),
+                                      QStringLiteral("report data")}) {
+            for (const QString& text : texts) {
+                EXPECT_FALSE(text.startsWith(absent)) << text.toStdString();
+            }
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("save")) || texts.contains(QStringLiteral("save...")));
+    };
+    designer::LaunchDesigner(*module, {}, options);
+}
