@@ -139,7 +139,7 @@ const char* const kPosTicketColumns[] = {
     "PCID_FIRST", "PCID_SECOND", "USRID_FIRST", "USRID_SECOND", "RFID", "mdcID", "NetWeightBeforeDiscount",
 };
 
-const char* const kLookupListsNotInTable[] = {"PrintDateTime", "SUBCOMPLETE", "TICKETPAYED", "NETWEIGHTBEFOREDISCOUNT",
+const char* const kNotInWeightsTableLookups[] = {"PrintDateTime", "SUBCOMPLETE", "TICKETPAYED", "NETWEIGHTBEFOREDISCOUNT",
                                               "STOCKMOVEMENTNATURE", "TTID"};
 
 // Captions of data fields; the first matching row wins, so per-dataset rows come first.
@@ -229,8 +229,8 @@ const LookupDef kLookups[] = {
 };
 
 // Which datasets carry which look-ups. "q:" reads the source chain's query, otherwise its
-// in-memory table; "#" expands to the sixteen custom fields; "=Msg" is not used: caption
-// overrides are in kLookupCaptions.
+// in-memory table; "#" expands to the sixteen custom fields. Per-dataset captions and result
+// columns are in kLookupOverrides.
 struct LookupUse {
     const char* stems; // space-separated datasets
     const char* lookups;
@@ -347,13 +347,13 @@ void TFirebirdDataModule::buildCatalogue()
                         f.setDisplayLabel(QStringLiteral("MOVEMENTTYPE"));
                         f.setVisible(false);
                     }
-                    if (weighing || (name.startsWith(QLatin1String("CF")) && name.endsWith(QLatin1String("ID")))) {
+                    if (weighing) {
                         for (const char* hidden : kHiddenWeighingColumns) {
-                            if (weighing && name == QLatin1String(hidden)) {
+                            if (name == QLatin1String(hidden)) {
                                 f.setVisible(false);
                             }
                         }
-                        if (weighing && name.startsWith(QLatin1String("CF")) && name.endsWith(QLatin1String("ID"))) {
+                        if (name.startsWith(QLatin1String("CF")) && name.endsWith(QLatin1String("ID"))) {
                             f.setVisible(false);
                         }
                     }
@@ -383,7 +383,7 @@ void TFirebirdDataModule::buildCatalogue()
         for (const ColumnDef& def : kWeightColumns) {
             const QString name = QString::fromLatin1(def.name);
             bool skip = false;
-            for (const char* s : kLookupListsNotInTable) {
+            for (const char* s : kNotInWeightsTableLookups) {
                 skip = skip || name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
             }
             if (!skip) {

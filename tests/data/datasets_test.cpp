@@ -392,10 +392,13 @@ TEST_F(CatalogueTest, UserRolesAreShownDecrypted)
     exec(*other, QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('C', 'c', 'x')"));
     ClientDataSet& ds = cds("cdsUsers");
     ds.open();
-    const QString expected[] = {QStringLiteral("admin"), QString(), QString()};
-    int i = 0;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        EXPECT_EQ(ds.fieldByName(QStringLiteral("USERROLES")).displayText(), expected[i++]);
+    const struct {
+        const char* user;
+        QString shown;
+    } cases[] = {{"a", QStringLiteral("admin")}, {"b", QString()}, {"c", QString()}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("USERNAME"), QString::fromLatin1(c.user)));
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("USERROLES")).displayText(), c.shown) << c.user;
     }
 }
 

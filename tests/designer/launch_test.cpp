@@ -14,6 +14,7 @@
 #include "ticket/ticketforms.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -87,6 +88,10 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
     options.fileDialogs = &dialogs;
     options.drive = [&](reportdesigner::DesignerWindow& window) {
         captionBefore = window.windowTitle();
+        // A picture of the real window, kept beside the test programs for people to look at.
+        window.resize(1400, 900);
+        QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-screenshots"));
+        window.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-screenshots/ticket-single.png"));
         ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
         ASSERT_NE(form, nullptr);
         report::Report& r = form->frxReport1;

@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/templatefile.h"
+#include "platform/report/textfont.h"
 
 #include <QBuffer>
 #include <QFontInfo>
@@ -28,30 +29,6 @@ struct Preparer::Compiled {
 namespace {
 
 constexpr double kQrTextHeight = 16;
-
-QFont fontFor(const MemoView& memo, QHash<QString, QString>& resolved)
-{
-    const QString family = memo.fontFamily().isEmpty() ? QStringLiteral("Arial") : memo.fontFamily();
-    QFont font(family);
-    // The face the system substitutes for a family it does not have (Liberation Sans for Arial):
-    // a family list turns that substitution off, so resolve it first.
-    auto known = resolved.constFind(family);
-    if (known == resolved.cend()) {
-        known = resolved.insert(family, QFontInfo(QFont(family)).family());
-    }
-    // Faces that templates ask for ("Arial") often lack Arabic. These installed faces come before
-    // the system's own fallback because their Arabic is about as wide as Arial's on Windows, so
-    // captions laid out there still fit their memos; DejaVu's is markedly wider.
-    font.setFamilies({*known, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic")});
-    font.setPixelSize(std::max(1, std::abs(memo.fontHeight())));
-    font.setBold(memo.fontStyle() & MemoView::Bold);
-    font.setItalic(memo.fontStyle() & MemoView::Italic);
-    font.setUnderline(memo.fontStyle() & MemoView::Underline);
-    font.setStrikeOut(memo.fontStyle() & MemoView::StrikeOut);
-    // Outlines at their design size: the same text breaks into the same lines on every device.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
 FrameStyle frameOf(const View& view)
 {
@@ -159,7 +136,7 @@ void Preparer::compileView(const View& view)
         const auto& memo = static_cast<const MemoView&>(view);
         compiled->text = m_compiler.compileText(memo.text());
         bind(memo.dataSet(), memo.dataField());
-        compiled->font = fontFor(memo, m_resolvedFamilies);
+        compiled->font = memoFont(memo);
         break;
     }
     case ObjectKind::Qr: {

@@ -55,7 +55,6 @@ private:
     std::map<const ReportObject*, std::unique_ptr<Compiled>> m_compiled;
     QHash<QString, QrSymbol> m_symbols;
     QHash<quint64, bool> m_glyphCache;
-    QHash<QString, QString> m_resolvedFamilies;
     QSet<QString> m_warned;
 
     PreparedReport m_result;

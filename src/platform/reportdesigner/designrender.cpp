@@ -113,25 +113,6 @@ void paintPlaceholder(QPainter& painter, const PictureView& picture)
 
 } // namespace
 
-QFont memoFont(const MemoView& memo)
-{
-    static QHash<QString, QString> resolved;
-    const QString family = memo.fontFamily().isEmpty() ? QStringLiteral("Arial") : memo.fontFamily();
-    auto known = resolved.constFind(family);
-    if (known == resolved.cend()) {
-        known = resolved.insert(family, QFontInfo(QFont(family)).family());
-    }
-    QFont font(family);
-    font.setFamilies({*known, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic")});
-    font.setPixelSize(std::max(1, std::abs(memo.fontHeight())));
-    font.setBold(memo.fontStyle() & MemoView::Bold);
-    font.setItalic(memo.fontStyle() & MemoView::Italic);
-    font.setUnderline(memo.fontStyle() & MemoView::Underline);
-    font.setStrikeOut(memo.fontStyle() & MemoView::StrikeOut);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 QString designText(const MemoView& memo)
 {
     if (memo.text().isEmpty()) {

@@ -3,6 +3,8 @@
 // they will print, from their design-time content: a memo's own text (or its binding written as an
 // expression), a QR symbol of its design-time text, an embedded image or a framed placeholder.
 
+#include "platform/report/textfont.h"
+
 #include <QFont>
 #include <QRectF>
 
@@ -16,8 +18,8 @@ class View;
 
 namespace reportdesigner {
 
-// The font a memo prints with (the engine's own choice: the family with Arabic-capable fallbacks).
-QFont memoFont(const report::MemoView& memo);
+// The font a memo prints with: the engine's own choice.
+using report::memoFont;
 // The text a memo shows at design time.
 QString designText(const report::MemoView& memo);
 // The area a view paints in its own coordinates (a QR symbol grows with its content).

@@ -71,7 +71,7 @@ protected:
         exec(conn(), QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (4, 'kiwi', -1, 2.5, 'Y', 7)"));
         exec(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (1, 'fruit')"));
         exec(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (2, 'green')"));
-        query.setSql(QStringLiteral("select * from Items"));
+        query.setSql(QStringLiteral("select * from Items order by ID"));
         kindsQuery.setSql(QStringLiteral("select * from Kinds"));
         items.setProvider(&provider);
         kinds.setProvider(&kindsProvider);
