@@ -3,6 +3,8 @@
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 
+#include <QTimer>
+
 namespace designer {
 
 QString ticketFileFilter()
@@ -52,6 +54,10 @@ void designReport(report::Report& report, const DesignerComponent& component, co
         options.drive(window);
         window.close();
         return;
+    }
+    // Start-up measurements run the real program until its window is on screen, then close it.
+    if (qEnvironmentVariable("MORVENDA_CLOSE_WHEN_SHOWN") == QStringLiteral("1")) {
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
     }
     window.exec();
 }
