@@ -9,6 +9,7 @@
 #include "platform/report/reporterror.h"
 #include "platform/report/templatefile.h"
 #include "platform/report/textfont.h"
+#include "platform/report/viewlayout.h"
 
 #include <QBuffer>
 #include <QFontInfo>
@@ -27,29 +28,6 @@ struct Preparer::Compiled {
 };
 
 namespace {
-
-constexpr double kQrTextHeight = 16;
-
-FrameStyle frameOf(const View& view)
-{
-    FrameStyle frame;
-    frame.lines = view.frameLines();
-    frame.width = view.frameWidth();
-    frame.color = view.frameColor();
-    frame.fill = view.fillColor();
-    return frame;
-}
-
-QrSymbol::Level levelOf(QrView::ErrorLevel level)
-{
-    switch (level) {
-    case QrView::ErrorLevel::L: return QrSymbol::Level::L;
-    case QrView::ErrorLevel::M: return QrSymbol::Level::M;
-    case QrView::ErrorLevel::Q: return QrSymbol::Level::Q;
-    case QrView::ErrorLevel::H: return QrSymbol::Level::H;
-    }
-    return QrSymbol::Level::M;
-}
 
 bool isDrawnCharacter(char32_t code)
 {
@@ -375,7 +353,7 @@ void Preparer::addView(const View& view, double x, double y)
             item.text = compiled->text.isEmpty() && compiled->binding
                 ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                 : compiled->text.render(m_context);
-            item.frame = frameOf(memo);
+            item.frame = frameStyleOf(memo);
             if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
                 return;
             }
@@ -394,7 +372,7 @@ void Preparer::addView(const View& view, double x, double y)
             const auto& picture = static_cast<const PictureView&>(view);
             ImageItem item;
             item.rect = rect;
-            item.frame = frameOf(picture);
+            item.frame = frameStyleOf(picture);
             if (compiled->binding) {
                 const QVariant value = compiled->binding->evaluate(m_context);
                 if (!value.isNull()) {
@@ -426,7 +404,7 @@ void Preparer::addView(const View& view, double x, double y)
             QrItem item;
             item.text = compiled->binding ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                                           : compiled->text.render(m_context);
-            item.frame = frameOf(qr);
+            item.frame = frameStyleOf(qr);
             item.quietZone = qr.quietZone();
             item.rotation = qr.rotation();
             item.showText = qr.showText();
@@ -438,17 +416,14 @@ void Preparer::addView(const View& view, double x, double y)
                 }
                 return;
             }
-            const QrSymbol::Mode mode = qr.mode() == QrView::Mode::Numeric ? QrSymbol::Mode::Numeric
-                                      : qr.mode() == QrView::Mode::Alphanumeric ? QrSymbol::Mode::Alphanumeric
-                                      : qr.mode() == QrView::Mode::Byte ? QrSymbol::Mode::Byte
-                                      : QrSymbol::modeForText(item.text);
+            const QrSymbol::Mode mode = qrMode(qr, item.text);
             const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + item.text;
             auto cached = m_symbols.constFind(key);
             if (cached == m_symbols.cend()) {
                 if (m_symbols.size() > 4096) {
                     m_symbols.clear();
                 }
-                cached = m_symbols.insert(key, QrSymbol::encode(item.text, levelOf(qr.errorLevel()), mode));
+                cached = m_symbols.insert(key, encodeQr(qr, item.text));
             }
             item.symbol = *cached;
             if (!item.symbol.isValid()) {
@@ -466,12 +441,7 @@ void Preparer::addView(const View& view, double x, double y)
             double module = qr.moduleSize() * qr.zoom();
             const double side = (item.symbol.size() + 2 * qr.quietZone());
             const double textHeight = qr.showText() ? kQrTextHeight : 0;
-            const bool turned = qr.rotation() == 90 || qr.rotation() == 270;
-            const auto extent = [&](double moduleSize) {
-                const double w = side * moduleSize;
-                const double h = side * moduleSize + textHeight;
-                return turned ? QSizeF(h, w) : QSizeF(w, h);
-            };
+            const auto extent = [&](double moduleSize) { return qrExtent(qr, item.symbol, moduleSize); };
             QSizeF size = extent(module);
             const double roomRight = m_page->sheetWidth() - m_page->rightMarginMm() * kUnitsPerMm - x;
             const double roomDown = m_page->sheetHeight() - m_page->bottomMarginMm() * kUnitsPerMm - y;
@@ -498,7 +468,7 @@ void Preparer::addView(const View& view, double x, double y)
             break;
         }
         case ObjectKind::Rect:
-            items.push_back(RectItem{rect, frameOf(view)});
+            items.push_back(RectItem{rect, frameStyleOf(view)});
             break;
         default:
             break;

@@ -7,6 +7,7 @@
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/rectview.h"
+#include "platform/report/viewlayout.h"
 #include "platform/reportdesigner/designertexts.h"
 
 #include <QFontInfo>
@@ -20,35 +21,12 @@ using namespace report;
 
 namespace {
 
-constexpr double kQrTextHeight = 16;
-
-FrameStyle frameOf(const View& view)
-{
-    FrameStyle frame;
-    frame.lines = view.frameLines();
-    frame.width = view.frameWidth();
-    frame.color = view.frameColor();
-    frame.fill = view.fillColor();
-    return frame;
-}
-
 QString bindingText(const QString& dataSet, const QString& field)
 {
     if (field.isEmpty()) {
         return {};
     }
     return QStringLiteral("[%1.\"%2\"]").arg(dataSet, field);
-}
-
-QrSymbol::Level levelOf(QrView::ErrorLevel level)
-{
-    switch (level) {
-    case QrView::ErrorLevel::L: return QrSymbol::Level::L;
-    case QrView::ErrorLevel::M: return QrSymbol::Level::M;
-    case QrView::ErrorLevel::Q: return QrSymbol::Level::Q;
-    case QrView::ErrorLevel::H: return QrSymbol::Level::H;
-    }
-    return QrSymbol::Level::M;
 }
 
 QString qrDesignText(const QrView& qr)
@@ -61,17 +39,14 @@ QrSymbol symbolFor(const QrView& qr)
 {
     static QHash<QString, QrSymbol> cache;
     const QString text = qrDesignText(qr);
-    const QrSymbol::Mode mode = qr.mode() == QrView::Mode::Numeric ? QrSymbol::Mode::Numeric
-                              : qr.mode() == QrView::Mode::Alphanumeric ? QrSymbol::Mode::Alphanumeric
-                              : qr.mode() == QrView::Mode::Byte ? QrSymbol::Mode::Byte
-                              : QrSymbol::modeForText(text);
+    const QrSymbol::Mode mode = qrMode(qr, text);
     const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
     auto found = cache.constFind(key);
     if (found == cache.cend()) {
         if (cache.size() > 256) {
             cache.clear();
         }
-        found = cache.insert(key, QrSymbol::encode(text, levelOf(qr.errorLevel()), mode));
+        found = cache.insert(key, encodeQr(qr, text));
     }
     return *found;
 }
@@ -81,11 +56,7 @@ QRectF qrRect(const QrView& qr, const QrSymbol& symbol)
     if (!symbol.isValid() || qrDesignText(qr).isEmpty()) {
         return QRectF(0, 0, qr.width(), qr.height());
     }
-    const double module = qr.moduleSize() * qr.zoom();
-    const double side = (symbol.size() + 2 * qr.quietZone()) * module;
-    const double text = qr.showText() ? kQrTextHeight : 0;
-    const bool turned = qr.rotation() == 90 || qr.rotation() == 270;
-    return turned ? QRectF(0, 0, side + text, side) : QRectF(0, 0, side, side + text);
+    return QRectF(QPointF(0, 0), qrExtent(qr, symbol, qr.moduleSize() * qr.zoom()));
 }
 
 void paintPlaceholder(QPainter& painter, const PictureView& picture)
@@ -106,7 +77,7 @@ void paintPlaceholder(QPainter& painter, const PictureView& picture)
         : bindingText(picture.dataSet(), picture.dataField());
     painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, label);
     painter.restore();
-    FrameStyle frame = frameOf(picture);
+    FrameStyle frame = frameStyleOf(picture);
     frame.fill = QColor();
     PagePainter::paintFrame(painter, rect, frame);
 }
@@ -138,7 +109,7 @@ void paintView(QPainter& painter, const View& view)
         const auto& memo = static_cast<const MemoView&>(view);
         TextItem item;
         item.rect = rect;
-        item.frame = frameOf(memo);
+        item.frame = frameStyleOf(memo);
         item.text = designText(memo);
         item.font = memoFont(memo);
         item.color = memo.textColor();
@@ -161,7 +132,7 @@ void paintView(QPainter& painter, const View& view)
         }
         ImageItem item;
         item.rect = rect;
-        item.frame = frameOf(picture);
+        item.frame = frameStyleOf(picture);
         item.image = image;
         item.stretch = picture.stretch();
         item.keepAspect = picture.keepAspect();
@@ -174,7 +145,7 @@ void paintView(QPainter& painter, const View& view)
         QrItem item;
         item.symbol = symbolFor(qr);
         item.rect = qrRect(qr, item.symbol);
-        item.frame = frameOf(qr);
+        item.frame = frameStyleOf(qr);
         item.moduleSize = qr.moduleSize() * qr.zoom();
         item.quietZone = qr.quietZone();
         item.rotation = qr.rotation();
@@ -195,7 +166,7 @@ void paintView(QPainter& painter, const View& view)
         break;
     }
     case ObjectKind::Rect:
-        PagePainter::paintFrame(painter, rect, frameOf(view));
+        PagePainter::paintFrame(painter, rect, frameStyleOf(view));
         break;
     default:
         break;
