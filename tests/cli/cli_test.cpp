@@ -3,6 +3,7 @@
 #include "data/firebirddatamodule.h"
 #include "platform/sql/sqlquery.h"
 #include "support/testdatabase.h"
+#include "support/readers.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QProcess>
 
-#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
@@ -108,36 +108,6 @@ TEST_F(CliTest, BadCommandLinesFailWithAReason)
 
 namespace {
 
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    // pdftotext gives Arabic in presentation forms; fold them back to the letters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-QByteArray decodeQr(const QString& pngPath)
-{
-    const QImage page(pngPath);
-    QImage image(page.width() + 32, page.height() + 32, QImage::Format_Grayscale8);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.drawImage(16, 16, page);
-    }
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum, int(image.bytesPerLine())),
-        hints);
-    if (!result.isValid()) {
-        return {};
-    }
-    const auto& bytes = result.bytes();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 } // namespace
 
 TEST_F(CliTest, RenderTheDemoTicketOnTheDemoDatabase)
@@ -148,7 +118,7 @@ TEST_F(CliTest, RenderTheDemoTicketOnTheDemoDatabase)
     const CliRun png = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
                                QStringLiteral("--demo"), QStringLiteral("--png"), folder + QStringLiteral("/out.png")});
     ASSERT_EQ(png.exitCode, 0) << png.errors.toStdString();
-    const QString payload = QString::fromUtf8(decodeQr(folder + QStringLiteral("/out.png")));
+    const QString payload = QString::fromUtf8(testsupport::decodeQr(QImage(folder + QStringLiteral("/out.png"))).bytes);
     // The three custom fields of the demo database, with their titles as placeholders.
     EXPECT_TRUE(payload.startsWith(QStringLiteral("KV;NO;<رقم البطاقة>;W1;<الوزن الفارغ>"))) << payload.toStdString();
     EXPECT_TRUE(payload.endsWith(QStringLiteral(";C1;<رقم الشحنة>;C2;<المشروع>;C3;<رقم أمر الشراء>")))
@@ -157,7 +127,7 @@ TEST_F(CliTest, RenderTheDemoTicketOnTheDemoDatabase)
     const CliRun pdf = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
                                QStringLiteral("--demo"), QStringLiteral("--pdf"), folder + QStringLiteral("/out.pdf")});
     ASSERT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
-    const QString text = pdfText(folder + QStringLiteral("/out.pdf"));
+    const QString text = testsupport::pdfText(folder + QStringLiteral("/out.pdf"));
     for (const char* caption : {"رقم السيارة", "اسم المستخدم", "الرقم الضريبي", "المشروع"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
     }
@@ -179,7 +149,7 @@ TEST_F(CliTest, RenderAStoredWeighing)
                                QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--png"),
                                folder + QStringLiteral("/t.png")});
     ASSERT_EQ(png.exitCode, 0) << png.errors.toStdString();
-    const QString payload = QString::fromUtf8(decodeQr(folder + QStringLiteral("/t.png")));
+    const QString payload = QString::fromUtf8(testsupport::decodeQr(QImage(folder + QStringLiteral("/t.png"))).bytes);
     EXPECT_TRUE(payload.startsWith(QStringLiteral("KV;NO;1;W1;14250;D1;2024-05-14 10:12;W2;42870;D2;2024-05-14 10:42;"
                                                   "NW;28620;NT;حمولة مغطاة;PN;أ ب ج 1234;PD;رمل مغسول")))
         << payload.toStdString();
@@ -188,7 +158,7 @@ TEST_F(CliTest, RenderAStoredWeighing)
                                QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--pdf"),
                                folder + QStringLiteral("/t.pdf")});
     ASSERT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
-    const QString text = pdfText(folder + QStringLiteral("/t.pdf"));
+    const QString text = testsupport::pdfText(folder + QStringLiteral("/t.pdf"));
     // The sub-weighings of the weighing, one line each.
     for (const char* net : {"9550", "9600", "9470"}) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(net))) << net;

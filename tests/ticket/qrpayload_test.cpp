@@ -2,6 +2,7 @@
 
 #include "platform/report/exporter.h"
 #include "platform/sql/field.h"
+#include "support/readers.h"
 #include "ticketfixture.h"
 
 #include <QStringDecoder>
@@ -158,10 +159,10 @@ TEST(QrPayloadTest, PrintedSymbolDecodesToThePayload)
         const report::PreparedReport& prepared = form.frxReport1.prepared();
         ASSERT_FALSE(prepared.pages.empty());
         const QImage page = report::Exporter::renderPage(prepared.pages.front(), 96);
-        const QList<QByteArray> decoded = tickettest::decodeQr(page);
-        ASSERT_EQ(decoded.size(), 1) << c.name;
+        const testsupport::DecodedQr decoded = testsupport::decodeQr(page);
+        ASSERT_TRUE(decoded.valid) << c.name;
         const QByteArray expected = c.arabic ? payload.toUtf8() : payload.toLatin1();
-        EXPECT_EQ(decoded.first(), expected) << c.name;
+        EXPECT_EQ(decoded.bytes, expected) << c.name;
 
         // The symbol stays on its page and covers nothing else.
         const report::QrItem* qr = nullptr;

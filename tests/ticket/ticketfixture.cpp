@@ -3,10 +3,8 @@
 #include "platform/sql/sqlquery.h"
 #include "support/testdatabase.h"
 
-#include <ZXing/ReadBarcode.h>
 
 #include <QAtomicInt>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -50,30 +48,6 @@ QStringList preparedTexts(const report::Report& r)
         }
     }
     return texts;
-}
-
-QList<QByteArray> decodeQr(const QImage& source)
-{
-    // The sheet lies on a light background when it is scanned: a white border around the page.
-    QImage image(source.width() + 32, source.height() + 32, QImage::Format_Grayscale8);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.drawImage(16, 16, source);
-    }
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                                int(image.bytesPerLine()));
-    QList<QByteArray> found;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid()) {
-            const auto& bytes = result.bytes();
-            found.append(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        }
-    }
-    return found;
 }
 
 } // namespace tickettest

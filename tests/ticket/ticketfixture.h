@@ -21,7 +21,4 @@ report::ReportObject* object(report::Report& r, const QString& name);
 // The texts the prepared pages show, in drawing order.
 QStringList preparedTexts(const report::Report& r);
 
-// Decodes the QR symbols of an image; their raw bytes.
-QList<QByteArray> decodeQr(const QImage& image);
-
 } // namespace tickettest

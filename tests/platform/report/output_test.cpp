@@ -4,14 +4,12 @@
 #include "reportfixtures.h"
 
 #include "platform/report/reporterror.h"
+#include "support/readers.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
@@ -29,37 +27,9 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// pdftotext gives Arabic letters in their presentation forms; compatibility normalisation maps them
-// back to the letters a user typed.
-QString pdfText(const QString& path)
-{
-    const QString raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    QString text = raw.normalized(QString::NormalizationForm_KC);
-    // Direction marks that the reader adds around runs are not part of the text.
-    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
-    return text.remove(marks);
-}
-
-struct Decoded {
-    bool valid = false;
-    QByteArray bytes;
-    QString level;
-};
-
-Decoded decodeQr(const QImage& rendered)
-{
-    const QImage gray = rendered.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    Decoded decoded;
-    decoded.valid = result.isValid();
-    const auto& bytes = result.bytes();
-    decoded.bytes = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    decoded.level = QString::fromStdString(result.ecLevel());
-    return decoded;
-}
+using testsupport::pdfText;
+using Decoded = testsupport::DecodedQr;
+using testsupport::decodeQr;
 
 const QString kCaption = QStringLiteral("رقم السيارة");
 const QString kMixed = QStringLiteral("الوزن الصافي 2014 كغ ABC");

@@ -1,0 +1,43 @@
+#include "support/readers.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace testsupport {
+
+DecodedQr decodeQr(const QImage& source)
+{
+    QImage image(source.width() + 32, source.height() + 32, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(16, 16, source);
+    }
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                                int(image.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    DecodedQr decoded;
+    decoded.valid = result.isValid();
+    const auto& bytes = result.bytes();
+    decoded.bytes = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    decoded.level = QString::fromStdString(result.ecLevel());
+    return decoded;
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return QString(text).remove(marks);
+}
+
+} // namespace testsupport

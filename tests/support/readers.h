@@ -1,0 +1,25 @@
+#pragma once
+// Reading printed results back as a person's tools would: the QR symbol of a rendered page, the
+// text of a PDF.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace testsupport {
+
+struct DecodedQr {
+    bool valid = false;
+    QByteArray bytes;  // the symbol's data bytes, as encoded
+    QString level;     // error correction level, "L" to "H"
+};
+
+// The first QR symbol on the image. The image is put on a white background first, as a scanned
+// sheet lies on a light surface.
+DecodedQr decodeQr(const QImage& image);
+
+// The text of a PDF as pdftotext reads it, with Arabic presentation forms folded back to letters
+// and the direction marks the reader adds removed.
+QString pdfText(const QString& path);
+
+} // namespace testsupport
