@@ -34,14 +34,6 @@ CliRun runCli(const QStringList& arguments)
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-QVariant scalar(data::TFirebirdDataModule& module, const QString& statement)
-{
-    sql::SqlQuery q(module.DBConnection);
-    q.setSql(statement);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
@@ -75,10 +67,10 @@ TEST_F(CliTest, CreateDatabaseWithDemoData)
         {"select count(*) from tblWeights", 4},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(scalar(*module, QString::fromLatin1(c.statement)).toInt(), c.expected) << c.statement;
+        EXPECT_EQ(testsupport::scalar(*module, QString::fromLatin1(c.statement)).toInt(), c.expected) << c.statement;
     }
     // The demo password is stored as an Argon2id hash, never as the text itself.
-    const QString pwd = scalar(*module, QStringLiteral("select PWD from tblUsers")).toString();
+    const QString pwd = testsupport::scalar(*module, QStringLiteral("select PWD from tblUsers")).toString();
     EXPECT_TRUE(pwd.startsWith(QStringLiteral("$argon2id$"))) << pwd.toStdString();
 }
 
@@ -91,7 +83,7 @@ TEST_F(CliTest, CreateDatabaseNeverOverwrites)
     EXPECT_EQ(again.errors.count(QLatin1Char('\n')), 1); // one line
 
     auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
-    EXPECT_EQ(scalar(*module, QStringLiteral("select count(*) from tblWeights")).toInt(), 0);
+    EXPECT_EQ(testsupport::scalar(*module, QStringLiteral("select count(*) from tblWeights")).toInt(), 0);
 }
 
 TEST_F(CliTest, BadCommandLinesFailWithAReason)

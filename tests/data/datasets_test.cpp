@@ -29,9 +29,7 @@ QString databasePath()
 
 void exec(TFirebirdDataModule& m, const QString& text)
 {
-    sql::SqlQuery q(m.DBConnection);
-    q.setSql(text);
-    q.execSql();
+    testsupport::execSql(m, text);
 }
 
 QVariant scalar(TFirebirdDataModule& m, const QString& text)

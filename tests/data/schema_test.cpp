@@ -89,19 +89,8 @@ protected:
     static void SetUpTestSuite() { s_path = testsupport::createSchemaDatabase(QStringLiteral("schema.fdb")); }
     void SetUp() override { module = testsupport::connectModule(s_path); }
 
-    void exec(const QString& statement)
-    {
-        sql::SqlQuery q(module->DBConnection);
-        q.setSql(statement);
-        q.execSql();
-    }
-    QVariant scalar(const QString& statement)
-    {
-        sql::SqlQuery q(module->DBConnection);
-        q.setSql(statement);
-        q.open();
-        return q.eof() ? QVariant() : q.value(0);
-    }
+    void exec(const QString& statement) { testsupport::execSql(*module, statement); }
+    QVariant scalar(const QString& statement) { return testsupport::scalar(*module, statement); }
 
     static QString s_path;
     std::unique_ptr<TFirebirdDataModule> module;

@@ -43,13 +43,6 @@ public:
     QStringList openDirs, saveDirs, filters, suffixes;
 };
 
-void exec(data::TFirebirdDataModule& module, const QString& statement)
-{
-    sql::SqlQuery q(module.DBConnection);
-    q.setSql(statement);
-    q.execSql();
-}
-
 // A database with three custom fields A, B, C in use and weighing 1 with two sub-weighings.
 std::unique_ptr<data::TFirebirdDataModule> installation()
 {
@@ -57,14 +50,14 @@ std::unique_ptr<data::TFirebirdDataModule> installation()
     const QString path = testsupport::createSchemaDatabase(QStringLiteral("launch-%1.fdb").arg(counter++));
     auto module = testsupport::connectModule(path);
     for (const char* title : {"A", "B", "C"}) {
-        exec(*module, QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE) "
+        testsupport::execSql(*module, QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE) "
                                      "values ('t', 'Y', '%1', 0)").arg(QLatin1String(title)));
     }
-    exec(*module, QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('BACKUP_FIELDS_COUNT', '3')"));
-    exec(*module, QStringLiteral("insert into tblProducts (NAME) values ('رمل')"));
-    exec(*module, QStringLiteral("insert into tblWeights (TICKETNUMBER) values (1)"));
-    exec(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9550)"));
-    exec(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9600)"));
+    testsupport::execSql(*module, QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('BACKUP_FIELDS_COUNT', '3')"));
+    testsupport::execSql(*module, QStringLiteral("insert into tblProducts (NAME) values ('رمل')"));
+    testsupport::execSql(*module, QStringLiteral("insert into tblWeights (TICKETNUMBER) values (1)"));
+    testsupport::execSql(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9550)"));
+    testsupport::execSql(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9600)"));
     return module;
 }
 

@@ -1,6 +1,7 @@
 #include "support/testdatabase.h"
 
 #include "data/firebirddatamodule.h"
+#include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
 #include "support/testenvironment.h"
 
@@ -29,6 +30,21 @@ std::unique_ptr<data::TFirebirdDataModule> connectModule(const QString& path)
     module->DBConnection.params().setValue(QStringLiteral("Database"), path);
     module->DBConnection.open();
     return module;
+}
+
+void execSql(data::TFirebirdDataModule& module, const QString& statement)
+{
+    sql::SqlQuery query(module.DBConnection);
+    query.setSql(statement);
+    query.execSql();
+}
+
+QVariant scalar(data::TFirebirdDataModule& module, const QString& statement)
+{
+    sql::SqlQuery query(module.DBConnection);
+    query.setSql(statement);
+    query.open();
+    return query.eof() ? QVariant() : query.value(0);
 }
 
 bool haveTestServer()

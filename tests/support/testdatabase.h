@@ -2,6 +2,7 @@
 // Throw-away databases for the tests, built from the project's own creation script.
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -17,6 +18,11 @@ QString createSchemaDatabase(const QString& name);
 
 // A module connected to the embedded database at path (no settings involved).
 std::unique_ptr<data::TFirebirdDataModule> connectModule(const QString& path);
+
+// Runs one statement that returns no rows; throws on failure like the module's own statements.
+void execSql(data::TFirebirdDataModule& module, const QString& statement);
+// The first column of the first row (null when there is no row).
+QVariant scalar(data::TFirebirdDataModule& module, const QString& statement);
 
 // True when ./test.sh started a private Firebird server for this run.
 bool haveTestServer();

@@ -114,17 +114,6 @@ QString lookupIndexKey(const QString& keyField, const QString& resultField)
     return keyField.toUpper() + QLatin1Char('\x1f') + resultField.toUpper();
 }
 
-QString keyText(const QVariant& key)
-{
-    // Keys compare by value: 7, 7.0 and "7" find the same row.
-    bool ok = false;
-    const double d = key.toDouble(&ok);
-    if (ok && key.typeId() != QMetaType::QString) {
-        return QString::number(d, 'g', 17);
-    }
-    return key.toString();
-}
-
 } // namespace
 
 ClientDataSet::ClientDataSet(QString name) : m_name(std::move(name)) {}
@@ -902,11 +891,11 @@ QVariant ClientDataSet::lookupValue(const QString& keyField, const QVariant& key
             } else {
                 result = valueAt(i, *rf);
             }
-            index.map.insert(keyText(k.toVariant()), result);
+            index.map.insert(lookupKeyText(k.toVariant()), result);
         }
         index.version = m_version;
     }
-    return index.map.value(keyText(key));
+    return index.map.value(lookupKeyText(key));
 }
 
 // --- editing ---

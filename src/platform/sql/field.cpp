@@ -9,6 +9,16 @@
 
 namespace sql {
 
+QString lookupKeyText(const QVariant& key)
+{
+    bool ok = false;
+    const double d = key.toDouble(&ok);
+    if (ok && key.typeId() != QMetaType::QString) {
+        return QString::number(d, 'g', 17);
+    }
+    return key.toString();
+}
+
 LookupSource::~LookupSource() = default;
 
 Field::Field(ClientDataSet& owner, QString name, FieldKind kind, FieldType type, int size)

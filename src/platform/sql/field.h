@@ -39,6 +39,9 @@ public:
     virtual void refreshLookups() {}
 };
 
+// The text a look-up compares keys by: 7, 7.0 and "7" find the same row.
+QString lookupKeyText(const QVariant& key);
+
 class Field {
 public:
     Field(ClientDataSet& owner, QString name, FieldKind kind, FieldType type, int size);

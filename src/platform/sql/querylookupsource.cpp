@@ -5,18 +5,6 @@
 
 namespace sql {
 
-namespace {
-QString keyText(const QVariant& key)
-{
-    bool ok = false;
-    const double d = key.toDouble(&ok);
-    if (ok && key.typeId() != QMetaType::QString) {
-        return QString::number(d, 'g', 17);
-    }
-    return key.toString();
-}
-} // namespace
-
 bool QueryLookupSource::isLookupOpen() const
 {
     return m_query.connection().isConnected() && !m_query.sql().trimmed().isEmpty();
@@ -45,7 +33,7 @@ QVariant QueryLookupSource::lookupValue(const QString& keyField, const QVariant&
             for (; !reader.eof(); reader.next()) {
                 const QVariant kv = reader.value(k);
                 if (!kv.isNull()) {
-                    const QString kt = keyText(kv);
+                    const QString kt = lookupKeyText(kv);
                     if (!map.contains(kt)) {
                         map.insert(kt, reader.value(r));
                     }
@@ -55,7 +43,7 @@ QVariant QueryLookupSource::lookupValue(const QString& keyField, const QVariant&
         reader.close();
         it = m_maps.insert(mapKey, map);
     }
-    return it->value(keyText(key));
+    return it->value(lookupKeyText(key));
 }
 
 } // namespace sql
