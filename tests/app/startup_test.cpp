@@ -9,8 +9,11 @@
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -140,26 +143,65 @@ TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroOnEveryPath)
     EXPECT_TRUE(good.errorOutput.contains(common::message(Msg::NeedsDisplay))) << good.errorOutput.toStdString();
 }
 
-TEST_F(StartupTest, ASecondInstanceOrTheWeighbridgeApplicationIsRefused)
+TEST_F(StartupTest, TheWeighbridgeApplicationRunningIsRefused)
 {
-    const QString refusal =
-        QStringLiteral("information: please make sure that Kestrova or Morvenda is not running and retry again");
-    const QStringList names = app::defaultMutexNames();
-
-    // The weighbridge application holds the second mutex.
-    ASSERT_EQ(os::NamedMutex::createOwned(names[1]), os::NamedMutex::Result::Created);
-    ProgramRun beside = runProgram();
+    // Another program (the weighbridge application) holds the second lock.
+    const QString lock = os::NamedMutex::lockFolder() + QLatin1Char('/') + app::defaultMutexNames()[1] +
+                         QStringLiteral(".lock");
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                             QStringLiteral("exec 9>\"$1\" && flock -x 9 && exec sleep 30"),
+                                             QStringLiteral("sh"), lock});
+    ASSERT_TRUE(holder.waitForStarted());
+    ProgramRun beside;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        beside = runProgram();
+        if (beside.errorOutput.contains(common::message(Msg::AlreadyRunning))) {
+            break;
+        }
+        QThread::msleep(100);
+    }
+    holder.kill();
+    holder.waitForFinished();
     EXPECT_EQ(beside.exitCode, 0);
-    EXPECT_EQ(beside.errorOutput.trimmed(), refusal);
+    EXPECT_EQ(beside.errorOutput.trimmed(), QStringLiteral("information: ") + common::message(Msg::AlreadyRunning));
+}
 
-    // A running designer holds the first: the second program is refused while the first one runs.
+TEST_F(StartupTest, ASecondProgramIsRefusedWhileTheDesignerIsOpen)
+{
     testsupport::createSchemaDatabase(data::TFirebirdDataModule::localDatabaseFile());
-    testsupport::RecordingPresenter presenter;
-    app::StartupOptions options;
-    options.mutexNames = {names[0]};
-    ProgramRun second;
-    app::RunStartup({}, [&](auto&, const auto&) { second = runProgram(); }, options);
+    // The first program opens its designer window (offscreen) and waits for the user.
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MORVENDA_NONINTERACTIVE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(testsupport::binDir() + QStringLiteral("/morvenda"), {QStringLiteral("-m")});
+    ASSERT_TRUE(first.waitForStarted());
+    // Wait until the first one holds both locks (it keeps their files open), without touching them.
+    const QString lock = os::NamedMutex::lockFolder() + QLatin1Char('/') + app::defaultMutexNames()[1] +
+                         QStringLiteral(".lock");
+    const auto holdsLock = [&] {
+        QDir fds(QStringLiteral("/proc/%1/fd").arg(first.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() == lock) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < 200 && !holdsLock() && first.state() == QProcess::Running; ++i) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(holdsLock());
+    const ProgramRun second = runProgram();
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_EQ(second.errorOutput.trimmed(), refusal);
-    EXPECT_TRUE(presenter.messages.isEmpty()); // the first one was not disturbed
+    EXPECT_EQ(second.errorOutput.trimmed(),
+              QStringLiteral("information: ") + common::message(Msg::AlreadyRunning));
+    // The first program is still running, with its designer open.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+    // It had shown no message: it was not refused itself.
+    EXPECT_FALSE(first.readAllStandardError().contains("please make sure"));
 }

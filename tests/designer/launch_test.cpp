@@ -4,6 +4,7 @@
 #include "data/firebirddatamodule.h"
 #include "designer/designerlaunch.h"
 #include "platform/report/memoview.h"
+#include "platform/reportdesigner/datatree.h"
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/sql/clientdataset.h"
@@ -136,11 +137,14 @@ TEST_F(LaunchTest, MultiModeKeepsTheStoredTemplateAndOpensTheSubWeighings)
         auto module = installation();
         report::Report* designed = nullptr;
         designer::DesignOptions options;
+        QStringList multiFields;
         options.drive = [&](reportdesigner::DesignerWindow& window) {
-            designed = window.document() ? nullptr : nullptr;
             ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
             designed = c.multi ? &form->repMultiWeightsTicket : &form->frxReport1;
             EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+            // The data tree lists the sub-weighings' fields in the multi-weighing mode only.
+            multiFields = window.dataTree()->fieldsOf(QStringLiteral("MultiWeights"));
+            EXPECT_FALSE(window.dataTree()->fieldsOf(QStringLiteral("frxDBDataset1")).isEmpty());
         };
         designer::LaunchDesigner(*module, c.arguments, options);
         const std::string name = c.arguments.join(QLatin1Char('|')).toStdString();
@@ -151,6 +155,8 @@ TEST_F(LaunchTest, MultiModeKeepsTheStoredTemplateAndOpensTheSubWeighings)
         EXPECT_EQ(form->repMultiWeightsTicket.saveToData(), ticket::builtinMultiTemplate()) << name;
         EXPECT_EQ(form->frxReport1.findObject(QStringLiteral("mmCustomField4")), nullptr) << name;
         sql::ClientDataSet& subs = module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
+        EXPECT_EQ(multiFields.contains(QStringLiteral("NETWEIGHT")), c.multi) << name;
+        EXPECT_EQ(multiFields.contains(QStringLiteral("lkProductName")), c.multi) << name;
         if (c.multi) {
             ASSERT_TRUE(subs.isActive()) << name;
             EXPECT_EQ(subs.recordCount(), 2) << name;
