@@ -70,9 +70,12 @@ void fill(data::TFirebirdDataModule& m)
     QSqlDatabase db = m.DBConnection.database();
     db.transaction();
     QSqlQuery ref(db);
-    const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES ('Company %1')", "INSERT INTO tblDrivers (NAME) VALUES ('Driver %1')",
-                          "INSERT INTO tblTrucks (TRKPLATE) VALUES ('Plate %1')", "INSERT INTO tblProducts (NAME) VALUES ('Product %1')",
-                          "INSERT INTO tblWarehouses (NAME) VALUES ('Store %1')", "INSERT INTO tblPCs (SCALENAME) VALUES ('Scale %1')",
+    const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES ('Company %1')",
+                          "INSERT INTO tblDrivers (NAME) VALUES ('Driver %1')",
+                          "INSERT INTO tblTrucks (TRKPLATE) VALUES ('Plate %1')",
+                          "INSERT INTO tblProducts (NAME) VALUES ('Product %1')",
+                          "INSERT INTO tblWarehouses (NAME) VALUES ('Store %1')",
+                          "INSERT INTO tblPCs (SCALENAME) VALUES ('Scale %1')",
                           "INSERT INTO tblTruckType (TRUCKTYPE) VALUES ('Type %1')",
                           "INSERT INTO MaterialDiscountClass (CLASSNAME) VALUES ('Class %1')",
                           "INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('User %1', 'u%1', 'x')",
@@ -86,7 +89,8 @@ void fill(data::TFirebirdDataModule& m)
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO tblWeights (WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, SECONDWEIGHT, SECONDWEIGHTDATETIME, "
-        "NETWEIGHT, UNIT, PRICE, PRODUCTUNITPRICE, PRODUCTTOTALPRICE, FIRSTWEIGHTRECORDED, RECORDSAVETYPE, TRKID, DRVID, "
+        "NETWEIGHT, UNIT, PRICE, PRODUCTUNITPRICE, PRODUCTTOTALPRICE, FIRSTWEIGHTRECORDED, RECORDSAVETYPE, TRKID, "
+        "DRVID, "
         "CMPID, PRDID, WHSID, USRID, PCID, CF1ID, CF2ID, NOTES, MDCID, TTID) "
         "VALUES (?, ?, ?, ?, ?, ?, 'kg', ?, ?, ?, 'Y', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDateTime base(QDate(2024, 1, 1), QTime(6, 0));
@@ -139,8 +143,9 @@ int main(int argc, char** argv)
     fill(m);
 
     // Every look-up source that reads from an in-memory table is open, as on the report screen.
-    for (const char* name : {"cdsDrivers", "cdsTrucks", "cdsTruckTypes", "cdsProducts", "cdsWarehouses",
-                             "cdsMaterialDiscountClass", "cdsIpcTable", "cdsUsers", "cdsCustomField1", "cdsCustomField2"}) {
+    for (const char* name :
+         {"cdsDrivers", "cdsTrucks", "cdsTruckTypes", "cdsProducts", "cdsWarehouses", "cdsMaterialDiscountClass",
+          "cdsIpcTable", "cdsUsers", "cdsCustomField1", "cdsCustomField2"}) {
         m.clientDataSet(QString::fromLatin1(name)).open();
     }
     for (int i = 3; i <= 16; ++i) {
@@ -186,7 +191,8 @@ int main(int argc, char** argv)
 
     // 2. Applying 10,000 updated rows.
     sql::ClientDataSet& payments = m.clientDataSet(QStringLiteral("cdsPaymentsData"));
-    m.query(QStringLiteral("qrPaymentsData")).setSql(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
+    m.query(QStringLiteral("qrPaymentsData"))
+        .setSql(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
     payments.open();
     // The floor runs the statement the provider builds for such a row: the changed column set, the
     // row found by every non-blob column's original value, prepared once.
@@ -235,7 +241,8 @@ int main(int argc, char** argv)
                         binds << row[c];
                     }
                 }
-                const QString text = QStringLiteral("UPDATE \"TBLWEIGHTS\" SET \"NOTES\" = ? WHERE ") + where.join(QStringLiteral(" AND "));
+                const QString text = QStringLiteral("UPDATE \"TBLWEIGHTS\" SET \"NOTES\" = ? WHERE ") +
+                                     where.join(QStringLiteral(" AND "));
                 auto it = prepared.find(text);
                 if (it == prepared.end()) {
                     it = prepared.insert(text, QSqlQuery(db));
@@ -273,7 +280,8 @@ int main(int argc, char** argv)
     const double applyRatio = applyOnly / floorStatements;
     std::printf("open cdsDailyReportReadOnly (%d rows): %.0f ms, floor %.0f ms, ratio %.2f (target <= 1.5)\n",
                 kWeighings, open, floorOpen, openRatio);
-    std::printf("  then reading the display text of all %d fields of every row: %.0f ms\n", report.fieldCount(), readAll);
+    std::printf("  then reading the display text of all %d fields of every row: %.0f ms\n", report.fieldCount(),
+                readAll);
     std::printf("  memory of the loaded rows: %.1f MB (target <= 200)\n", memoryMb);
     std::printf("apply %d updated rows: %.0f ms, floor %.0f ms, ratio %.2f (target <= 1.5)\n", kUpdated, applyOnly,
                 floorStatements, applyRatio);

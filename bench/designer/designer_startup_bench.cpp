@@ -73,7 +73,8 @@ int main(int argc, char** argv)
     run(bin + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")}, env);
     // Sixteen custom fields in use.
     QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), dir.path() + QStringLiteral("/docs/Dalvoren/Kestrova/Kestrova.dbf")});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), dir.path() + QStringLiteral("/docs/Dalvoren/Kestrova/Kestrova.dbf")});
     isql.write("update tblConfig set CONFIGVALUE = '16' where CONFIGPARAM = 'BACKUP_FIELDS_COUNT';\ncommit;\n");
     isql.closeWriteChannel();
     isql.waitForFinished(-1);

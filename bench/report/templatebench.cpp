@@ -51,7 +51,8 @@ void build(Report& report, int objects)
         }
         auto memo = std::make_unique<MemoView>(QStringLiteral("frxDBDataset1Field%1").arg(i));
         memo->setGeometry(456.57483 + i % 7, 96.89765 + i * 0.37, 170, 24.18897638);
-        memo->setText(i % 2 ? QStringLiteral("[frxDBDataset1.\"CustomField%1\"]").arg(i % 16) : QStringLiteral("ملاحظات"));
+        memo->setText(i % 2 ? QStringLiteral("[frxDBDataset1.\"CustomField%1\"]").arg(i % 16)
+                            : QStringLiteral("ملاحظات"));
         memo->setDataSet(QStringLiteral("frxDBDataset1"));
         memo->setDataField(QStringLiteral("CustomField%1").arg(i % 16));
         memo->setFontFamily(QStringLiteral("Arial"));

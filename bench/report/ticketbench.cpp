@@ -3,8 +3,8 @@
 // Also a 1,000-ticket batch into one PDF. Prints ratios; the target is engine / floor <= 1.3.
 
 #include "platform/report/exporter.h"
-#include "platform/report/memoview.h"
 #include "platform/report/memorydatasource.h"
+#include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/report.h"
 
@@ -41,15 +41,16 @@ QVariantMap ticketRow(int number)
         row.insert(QStringLiteral("Field%1").arg(i), i % 3 == 0 ? QStringLiteral("شركة الأمل %1").arg(number)
                                                                 : QStringLiteral("ABC %1-%2").arg(number).arg(i));
     }
-    row.insert(QStringLiteral("QR"), QStringLiteral("KV;NO;%1;W1;12500;D1;2026-01-02 10:00;PN;ABC 123;CO;شركة الأمل").arg(number));
+    row.insert(QStringLiteral("QR"),
+               QStringLiteral("KV;NO;%1;W1;12500;D1;2026-01-02 10:00;PN;ABC 123;CO;شركة الأمل").arg(number));
     return row;
 }
 
 // Memos of a ticket as the floor draws them too.
 struct Memo {
     QRectF rect;
-    QString text;      // the expression for the engine
-    QString caption;   // the fixed text, or empty for a field
+    QString text;    // the expression for the engine
+    QString caption; // the fixed text, or empty for a field
     QString field;
     int height;
     bool bold;
@@ -73,7 +74,8 @@ std::vector<Memo> ticketMemos()
         }
     }
     for (int i = 0; i < 8; ++i) {
-        memos.push_back({QRectF(50 + i * 90, 790, 85, 20), QStringLiteral("Total [Page#]"), QStringLiteral("Total 1"), QString(), 13, false});
+        memos.push_back({QRectF(50 + i * 90, 790, 85, 20), QStringLiteral("Total [Page#]"), QStringLiteral("Total 1"),
+                         QString(), 13, false});
     }
     return memos;
 }
@@ -82,8 +84,10 @@ void buildTicket(Report& report)
 {
     ReportPage* page = report.reportPages().front();
     page->setMarginsMm(0, 0, 0, 0);
-    report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"), QStringLiteral("'Dalvoren Weighbridge'"));
-    report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"), QStringLiteral("'1 Quay Road'"));
+    report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"),
+                           QStringLiteral("'Dalvoren Weighbridge'"));
+    report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"),
+                           QStringLiteral("'1 Quay Road'"));
     auto band = std::make_unique<Band>(QStringLiteral("TicketFieldBand"), Band::Type::MasterData);
     band->setGeometry(0, 18.89765, 793.7013, 1000);
     band->setDataSet(QStringLiteral("frxDBDataset1"));
@@ -135,7 +139,8 @@ QByteArray floorTicket(const std::vector<Memo>& memos, const QVariantMap& row, Q
         font.setPixelSize(m.height);
         font.setBold(m.bold);
         painter->setFont(font);
-        const QString text = m.caption.isEmpty() ? (m.field.isEmpty() ? QStringLiteral("Dalvoren Weighbridge") : row.value(m.field).toString())
+        const QString text = m.caption.isEmpty() ? (m.field.isEmpty() ? QStringLiteral("Dalvoren Weighbridge")
+                                                                      : row.value(m.field).toString())
                                                  : m.caption;
         painter->drawText(m.rect, Qt::AlignCenter | Qt::TextWordWrap, text);
     }

@@ -39,7 +39,8 @@ Figures figuresOf(std::vector<double> samples)
 void fill(report::Report& report)
 {
     report::ReportPage* page = report.reportPages().front();
-    auto* band = page->addChild(std::make_unique<report::Band>(QStringLiteral("MasterData1"), report::Band::Type::MasterData));
+    auto* band =
+        page->addChild(std::make_unique<report::Band>(QStringLiteral("MasterData1"), report::Band::Type::MasterData));
     band->setGeometry(0, 0, page->contentWidth(), 900);
     for (int i = 0; i < kObjects; ++i) {
         const double left = 16 + (i % 5) * 140;
@@ -52,7 +53,8 @@ void fill(report::Report& report)
         }
         auto* memo = band->addChild(std::make_unique<report::MemoView>(QStringLiteral("Memo%1").arg(i)));
         memo->setGeometry(left, top, 128, 40);
-        memo->setText(i % 2 ? QStringLiteral("الوزن الصافي: [frxDBDataset1.\"NetWeight\"] كغ") : QStringLiteral("Plate 12-345 / truck %1").arg(i));
+        memo->setText(i % 2 ? QStringLiteral("الوزن الصافي: [frxDBDataset1.\"NetWeight\"] كغ")
+                            : QStringLiteral("Plate 12-345 / truck %1").arg(i));
         memo->setFrameLines(report::View::FrameAll);
     }
 }
@@ -114,13 +116,17 @@ int main(int argc, char** argv)
 
     const Figures f = figuresOf(floor);
     const Figures m = figuresOf(moves);
-    std::printf("designer drag: %d selected objects, %d moves, platform %s, viewport %dx%d\n", int(canvas->selection().size()),
-                kMoves, qPrintable(QGuiApplication::platformName()), viewport->width(), viewport->height());
-    std::printf("  repaint, nothing moved (floor): median %.2f ms, p95 %.2f ms, worst %.2f ms\n", f.median, f.p95, f.worst);
-    std::printf("  move + repaint:                 median %.2f ms, p95 %.2f ms, worst %.2f ms\n", m.median, m.p95, m.worst);
+    std::printf("designer drag: %d selected objects, %d moves, platform %s, viewport %dx%d\n",
+                int(canvas->selection().size()), kMoves, qPrintable(QGuiApplication::platformName()), viewport->width(),
+                viewport->height());
+    std::printf("  repaint, nothing moved (floor): median %.2f ms, p95 %.2f ms, worst %.2f ms\n", f.median, f.p95,
+                f.worst);
+    std::printf("  move + repaint:                 median %.2f ms, p95 %.2f ms, worst %.2f ms\n", m.median, m.p95,
+                m.worst);
     std::printf("  ratio to floor (median): %.2f; moves over 16 ms: %ld of %d\n", m.median / std::max(f.median, 1e-6),
                 long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), kMoves);
-    std::printf("  drop (one undo step, canvas rebuilt and repainted): %.2f ms; first object moved from x %.0f to %.0f\n", drop, leftBefore,
-                report.findObject(QStringLiteral("Memo0"))->left());
+    std::printf(
+        "  drop (one undo step, canvas rebuilt and repainted): %.2f ms; first object moved from x %.0f to %.0f\n", drop,
+        leftBefore, report.findObject(QStringLiteral("Memo0"))->left());
     return 0;
 }

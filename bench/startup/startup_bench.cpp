@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     const double createRatio = moduleCreate / isqlCreate;
     std::printf("start-up to launch point: morvenda %.1f ms, floor isql-fb query %.1f ms, ratio %.2f (target <= 1.5)\n",
                 startup, isqlQuery, startupRatio);
-    std::printf("CreateDatabase: module %.1f ms, floor isql-fb -i %.1f ms, ratio %.2f (target <= 1.2)\n",
-                moduleCreate, isqlCreate, createRatio);
+    std::printf("CreateDatabase: module %.1f ms, floor isql-fb -i %.1f ms, ratio %.2f (target <= 1.2)\n", moduleCreate,
+                isqlCreate, createRatio);
     return startupRatio <= 1.5 && createRatio <= 1.2 ? 0 : 1;
 }

@@ -73,9 +73,10 @@ int main(int argc, char** argv)
     // First without a database (three custom fields named on the command line), so that both
     // processes do the same start-up; then on the demo database, where the render also opens the
     // database to read the custom-field count and titles.
-    const QStringList renderArgs = {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
-                                    QStringLiteral("--demo"), QStringLiteral("--custom-fields"), QStringLiteral("3"),
-                                    QStringLiteral("--pdf"), dir.path() + QStringLiteral("/demo.pdf")};
+    const QStringList renderArgs = {QStringLiteral("render"),          QStringLiteral("--builtin"),
+                                    QStringLiteral("single"),          QStringLiteral("--demo"),
+                                    QStringLiteral("--custom-fields"), QStringLiteral("3"),
+                                    QStringLiteral("--pdf"),           dir.path() + QStringLiteral("/demo.pdf")};
     const QStringList inspectArgs = {QStringLiteral("inspect"), QStringLiteral("--builtin"), QStringLiteral("single")};
     std::vector<double> render, inspect, renderDb, inspectDb;
     for (int i = 0; i < runs; ++i) {
@@ -98,7 +99,9 @@ int main(int argc, char** argv)
     module.DBConnection.params().setValue(QStringLiteral("Database"), path);
     module.DBConnection.open();
     module.DBConnection.startTransaction();
-    exec(module, QStringLiteral("insert into tblCompanies (NAME, ADDRESS, PHONE) values ('شركة الرمال الذهبية', 'الرياض', '0112345678')"));
+    exec(module,
+         QStringLiteral(
+             "insert into tblCompanies (NAME, ADDRESS, PHONE) values ('شركة الرمال الذهبية', 'الرياض', '0112345678')"));
     exec(module, QStringLiteral("insert into tblDrivers (NAME) values ('أحمد محمد العلي')"));
     exec(module, QStringLiteral("insert into tblTrucks (TRKPLATE) values ('أ ب ج 1234')"));
     exec(module, QStringLiteral("insert into tblProducts (NAME) values ('رمل مغسول')"));
@@ -109,7 +112,8 @@ int main(int argc, char** argv)
         insert.setSql(QStringLiteral(
             "insert into tblWeights (TICKETNUMBER, WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, SECONDWEIGHT, "
             "SECONDWEIGHTDATETIME, NETWEIGHT, PRICE, PRODUCTUNITPRICE, PRODUCTTOTALPRICE, TRKID, DRVID, CMPID, PRDID, "
-            "WHSID, USRID, USRID_FIRST, USRID_SECOND, NOTES) values (:n, current_timestamp, :w1, current_timestamp, :w2, "
+            "WHSID, USRID, USRID_FIRST, USRID_SECOND, NOTES) values (:n, current_timestamp, :w1, current_timestamp, "
+            ":w2, "
             "current_timestamp, :nw, 50, 35.5, :tp, 1, 1, 1, 1, 1, 1, 1, 1, :notes)"));
         for (int n = 1; n <= tickets; ++n) {
             insert.setParam(QStringLiteral("n"), n);

@@ -50,7 +50,8 @@ int createDatabase(const QStringList& arguments)
         if (QFileInfo::exists(path)) {
             common::setMessagePresenter(nullptr);
             return fail(QStringLiteral("create-database: the database file \"%1\" exists already; "
-                                       "it is never overwritten").arg(path));
+                                       "it is never overwritten")
+                            .arg(path));
         }
         if (!module.CreateDatabaseFile(path)) {
             common::setMessagePresenter(nullptr);
@@ -72,7 +73,8 @@ int createDatabase(const QStringList& arguments)
             }
         }
         common::setMessagePresenter(nullptr);
-        printLine(stdout, QStringLiteral("created %1%2").arg(path, demo ? QStringLiteral(" with demo data") : QString()));
+        printLine(stdout,
+                  QStringLiteral("created %1%2").arg(path, demo ? QStringLiteral(" with demo data") : QString()));
         return 0;
     } catch (const std::exception& e) {
         common::setMessagePresenter(nullptr);

@@ -244,7 +244,9 @@ int render(const QStringList& arguments)
         }
         printLine(stdout, QStringLiteral("rendered %1 page(s) to %2")
                               .arg(form.frxReport1.prepared().pages.size())
-                              .arg(!pdf.isEmpty() ? pdf : !png.isEmpty() ? png : QStringLiteral("the printer")));
+                              .arg(!pdf.isEmpty()   ? pdf
+                                   : !png.isEmpty() ? png
+                                                    : QStringLiteral("the printer")));
         return presenter.errors == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         return fail(QStringLiteral("render: ") + common::errorText(e));
@@ -271,12 +273,13 @@ int inspect(const QStringList& arguments)
 
         QString out;
         for (const report::ReportObject* object : form.frxReport1.objects()) {
-            out += QStringLiteral("{\"name\":%1,\"kind\":%2,\"parent\":%3,\"left\":%4,\"top\":%5,\"width\":%6,"
-                                  "\"height\":%7,\"tag\":%8,\"text\":%9}\n")
-                       .arg(jsonText(object->name()), jsonText(kindName(object->kind())),
-                            jsonText(object->parent() ? object->parent()->name() : QString()),
-                            jsonNumber(object->left()), jsonNumber(object->top()), jsonNumber(object->width()),
-                            jsonNumber(object->height()), QString::number(object->tag()), jsonText(objectText(*object)));
+            out +=
+                QStringLiteral("{\"name\":%1,\"kind\":%2,\"parent\":%3,\"left\":%4,\"top\":%5,\"width\":%6,"
+                               "\"height\":%7,\"tag\":%8,\"text\":%9}\n")
+                    .arg(jsonText(object->name()), jsonText(kindName(object->kind())),
+                         jsonText(object->parent() ? object->parent()->name() : QString()), jsonNumber(object->left()),
+                         jsonNumber(object->top()), jsonNumber(object->width()), jsonNumber(object->height()),
+                         QString::number(object->tag()), jsonText(objectText(*object)));
         }
         const QByteArray bytes = out.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

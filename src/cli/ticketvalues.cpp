@@ -84,8 +84,12 @@ StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber)
     if (q.eof()) {
         throw common::Error(QStringLiteral("There is no weighing with the ticket number %1.").arg(ticketNumber));
     }
-    const auto text = [&](const char* column) { return q.value(QString::fromLatin1(column)).toString(); };
-    const auto v = [&](const char* column) { return q.value(QString::fromLatin1(column)); };
+    const auto text = [&](const char* column) {
+        return q.value(QString::fromLatin1(column)).toString();
+    };
+    const auto v = [&](const char* column) {
+        return q.value(QString::fromLatin1(column));
+    };
 
     StoredWeighing w;
     w.tblId = v("TBLID").toInt();

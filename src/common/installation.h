@@ -9,30 +9,57 @@
 namespace common {
 
 struct InstallationSettings {
-    QString databaseFolder;               // APP_DATABASE_PATH (per user)
+    QString databaseFolder;                     // APP_DATABASE_PATH (per user)
     QString databaseType = QStringLiteral("s"); // APP_DATABASE_TYPE
-    QString databaseServer;               // APP_DATABASE_SERVER
-    QString databasePort;                 // APP_DATABASE_PORT
-    QString databaseName;                 // APP_DATABASE_NAME
-    std::uint8_t installationType = 0;    // APP_INSTALLTION_TYPE: std 0, svr 1, clt 2
+    QString databaseServer;                     // APP_DATABASE_SERVER
+    QString databasePort;                       // APP_DATABASE_PORT
+    QString databaseName;                       // APP_DATABASE_NAME
+    std::uint8_t installationType = 0;          // APP_INSTALLTION_TYPE: std 0, svr 1, clt 2
     // Secrets are settings, not constants of the program. Both passwords are stored as
     // EncryptText cipher texts; an empty value means the server's factory default.
-    QString serverPasswordCipher;         // APP_DATABASE_PASSWORD
-    QString factoryPasswordCipher;        // APP_DATABASE_FACTORY_PASSWORD
-    QString cipherPassphrase;             // APP_CIPHER_KEY (empty: the fixed default)
+    QString serverPasswordCipher;  // APP_DATABASE_PASSWORD
+    QString factoryPasswordCipher; // APP_DATABASE_FACTORY_PASSWORD
+    QString cipherPassphrase;      // APP_CIPHER_KEY (empty: the fixed default)
 };
 
 // Value names in the settings store.
 namespace settingname {
-inline QString databasePath() { return QStringLiteral("APP_DATABASE_PATH"); }
-inline QString databaseType() { return QStringLiteral("APP_DATABASE_TYPE"); }
-inline QString databaseServer() { return QStringLiteral("APP_DATABASE_SERVER"); }
-inline QString databasePort() { return QStringLiteral("APP_DATABASE_PORT"); }
-inline QString databaseName() { return QStringLiteral("APP_DATABASE_NAME"); }
-inline QString installationType() { return QStringLiteral("APP_INSTALLTION_TYPE"); }
-inline QString serverPassword() { return QStringLiteral("APP_DATABASE_PASSWORD"); }
-inline QString factoryPassword() { return QStringLiteral("APP_DATABASE_FACTORY_PASSWORD"); }
-inline QString cipherKey() { return QStringLiteral("APP_CIPHER_KEY"); }
+inline QString databasePath()
+{
+    return QStringLiteral("APP_DATABASE_PATH");
+}
+inline QString databaseType()
+{
+    return QStringLiteral("APP_DATABASE_TYPE");
+}
+inline QString databaseServer()
+{
+    return QStringLiteral("APP_DATABASE_SERVER");
+}
+inline QString databasePort()
+{
+    return QStringLiteral("APP_DATABASE_PORT");
+}
+inline QString databaseName()
+{
+    return QStringLiteral("APP_DATABASE_NAME");
+}
+inline QString installationType()
+{
+    return QStringLiteral("APP_INSTALLTION_TYPE");
+}
+inline QString serverPassword()
+{
+    return QStringLiteral("APP_DATABASE_PASSWORD");
+}
+inline QString factoryPassword()
+{
+    return QStringLiteral("APP_DATABASE_FACTORY_PASSWORD");
+}
+inline QString cipherKey()
+{
+    return QStringLiteral("APP_CIPHER_KEY");
+}
 } // namespace settingname
 
 InstallationSettings& installationSettings();

@@ -31,8 +31,8 @@ int ButtonSet::count() const
 
 int modalResultOf(Button b)
 {
-    static constexpr int results[] = {mrYes, mrNo, mrOk, mrCancel, mrAbort, mrRetry,
-                                      mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrNone, mrClose};
+    static constexpr int results[] = {mrYes,    mrNo,  mrOk,      mrCancel,   mrAbort, mrRetry,
+                                      mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrNone,  mrClose};
     return results[static_cast<int>(b)];
 }
 

@@ -163,7 +163,8 @@ QString message(Msg id)
     case Msg::CapUserName:
         return QStringLiteral("اسم المستخدم");
     case Msg::CapMovementType:
-        return QStringLiteral("نوع الحركة");    case Msg::PhTicketId:
+        return QStringLiteral("نوع الحركة");
+    case Msg::PhTicketId:
         return QStringLiteral("<رقم البطاقة>");
     case Msg::PhTicketNumber:
         return QStringLiteral("<رقم البطاقة>");

@@ -43,7 +43,7 @@ enum class Msg {
     ValueAlreadyEntered, // %1: the value
     EnterOneOfFields,    // %1: the captions joined by a comma
     ConfirmDeleteRecord,
-    RecordInUse,         // %1: the list of weighing keys
+    RecordInUse, // %1: the list of weighing keys
     SaveTypeAutomatic,
     SaveTypeManual,
     SaveTypeEdited,
@@ -125,9 +125,15 @@ enum class Msg {
 QString message(Msg id);
 
 // CR LF, the separator between a sentence and the cause that follows it.
-inline QString newLine() { return QStringLiteral("\r\n"); }
+inline QString newLine()
+{
+    return QStringLiteral("\r\n");
+}
 
 // The caller's sentence, a new line, and the cause.
-inline QString withCause(Msg id, const QString& cause) { return message(id) + newLine() + cause; }
+inline QString withCause(Msg id, const QString& cause)
+{
+    return message(id) + newLine() + cause;
+}
 
 } // namespace common

@@ -23,13 +23,13 @@ using sql::FieldType;
 namespace {
 
 enum ChainFlag : unsigned {
-    Provided = 1,      // query, provider and in-memory table
-    QueryOnly = 2,     // a query without an in-memory table
-    MemoryOnly = 4,    // an in-memory table filled by code
+    Provided = 1,   // query, provider and in-memory table
+    QueryOnly = 2,  // a query without an in-memory table
+    MemoryOnly = 4, // an in-memory table filled by code
     NoDataSource = 8,
     ReadOnly = 16,
     Totals = 32,
-    Weighing = 64,     // columns of a weighing: captions and hidden columns of the weighing datasets
+    Weighing = 64, // columns of a weighing: captions and hidden columns of the weighing datasets
 };
 
 struct ChainEntry {
@@ -73,18 +73,23 @@ const ChainEntry kChains[] = {
     {"DailyReportReadOnly", "Select * from tblWeights\norder by Prdid, FirstWeightDateTime", "", "",
      Provided | ReadOnly | Totals | Weighing},
     {"CarHasUncompleteWeights", kUncompleteWeights, "TrkPlate", "TBLID", Provided},
-    {"SummaryReport", "Select prdID, cmpID, Sum(ABS(COALESCE(NetWeight, 0))), Count(1) from tblWeights \n\ngroup by prdID, cmpID",
-     "", "", Provided | ReadOnly},
+    {"SummaryReport",
+     "Select prdID, cmpID, Sum(ABS(COALESCE(NetWeight, 0))), Count(1) from tblWeights \n\ngroup by prdID, cmpID", "",
+     "", Provided | ReadOnly},
     {"PaymentsData", "Select * from tblWeights\norder by Prdid, FirstWeightDateTime", "", "", Provided | Weighing},
     {"CloudUnsync", "Select * from tblWeights\norder by Prdid, FirstWeightDateTime", "", "",
      Provided | ReadOnly | Totals | NoDataSource | Weighing},
-    {"POSMultiPendingTickets", "Select * from tblWeights where SubComplete = 0 order by tblID DESC ", "", "", Provided | Weighing},
-    {"PosSubWeightsTemp", "Select * from tblSubWeights where tblID = :tblID order by prdID", "", "", Provided | Weighing},
-    {"PosSubRepWeightsTemp", "Select * from tblSubWeights where tblID = :tblID order by prdID", "", "", Provided | Weighing},
+    {"POSMultiPendingTickets", "Select * from tblWeights where SubComplete = 0 order by tblID DESC ", "", "",
+     Provided | Weighing},
+    {"PosSubWeightsTemp", "Select * from tblSubWeights where tblID = :tblID order by prdID", "", "",
+     Provided | Weighing},
+    {"PosSubRepWeightsTemp", "Select * from tblSubWeights where tblID = :tblID order by prdID", "", "",
+     Provided | Weighing},
     {"ImportData", nullptr, "", "", Provided | NoDataSource},
     {"Snapshots", "Select * from tblSnapshots where tblID = :tblID", "", "", QueryOnly},
     {"CloudUnSynvSnapshots",
-     "Select snp.* from tblSnapshots as snp, tblWeights as wght where snp.Sync = 0 and wght.Sync = 1 and snp.tblID = wght.tblID",
+     "Select snp.* from tblSnapshots as snp, tblWeights as wght where snp.Sync = 0 and wght.Sync = 1 and snp.tblID = "
+     "wght.tblID",
      "", "", QueryOnly},
     {"CloudUnSyncDeleted", nullptr, "", "", QueryOnly},
     {"TempQuery", nullptr, "", "", QueryOnly},
@@ -106,41 +111,124 @@ struct ColumnDef {
     int size;
 };
 const ColumnDef kWeightColumns[] = {
-    {"TBLID", FieldType::Integer, 0}, {"TICKETNUMBER", FieldType::Integer, 0}, {"WEIGHTDATETIME", FieldType::DateTime, 0},
-    {"FIRSTWEIGHT", FieldType::Float, 0}, {"FIRSTWEIGHTDATETIME", FieldType::DateTime, 0}, {"SECONDWEIGHT", FieldType::Float, 0},
-    {"SECONDWEIGHTDATETIME", FieldType::DateTime, 0}, {"NETWEIGHT", FieldType::Float, 0}, {"UNIT", FieldType::String, 2},
-    {"PRICE", FieldType::Float, 0}, {"CARGOCOUNT", FieldType::Float, 0}, {"PRODUCTUNITPRICE", FieldType::Float, 0},
-    {"PRODUCTTOTALPRICE", FieldType::Float, 0}, {"FIRSTWEIGHTRECORDED", FieldType::FixedChar, 1},
-    {"SECONDWEIGHTRECORDED", FieldType::FixedChar, 1}, {"ONETIMEONLY", FieldType::FixedChar, 1},
-    {"RECORDSAVETYPE", FieldType::Integer, 0}, {"TRKID", FieldType::Integer, 0}, {"DRVID", FieldType::Integer, 0},
-    {"CMPID", FieldType::Integer, 0}, {"PRDID", FieldType::Integer, 0}, {"WHSID", FieldType::Integer, 0},
-    {"USRID", FieldType::Integer, 0}, {"PCID", FieldType::Integer, 0}, {"PCID_FIRST", FieldType::Integer, 0},
-    {"PCID_SECOND", FieldType::Integer, 0}, {"USRID_FIRST", FieldType::Integer, 0}, {"USRID_SECOND", FieldType::Integer, 0},
-    {"CF1ID", FieldType::Integer, 0}, {"CF2ID", FieldType::Integer, 0}, {"CF3ID", FieldType::Integer, 0},
-    {"CF4ID", FieldType::Integer, 0}, {"CF5ID", FieldType::Integer, 0}, {"CF6ID", FieldType::Integer, 0},
-    {"CF7ID", FieldType::Integer, 0}, {"CF8ID", FieldType::Integer, 0}, {"WEIGHTDISCOUNT", FieldType::Float, 0},
-    {"WEIGHTDISCOUNTTYPE", FieldType::String, 10}, {"CF9ID", FieldType::Integer, 0}, {"CF10ID", FieldType::Integer, 0},
-    {"CF11ID", FieldType::Integer, 0}, {"CF12ID", FieldType::Integer, 0}, {"CF13ID", FieldType::Integer, 0},
-    {"CF14ID", FieldType::Integer, 0}, {"CF15ID", FieldType::Integer, 0}, {"CF16ID", FieldType::Integer, 0},
-    {"NOTES", FieldType::String, 500}, {"TRUCKNOTES", FieldType::String, 500}, {"RFID", FieldType::String, 50},
-    {"POSWEIGHTINTWOSTEPS", FieldType::SmallInt, 0}, {"RFIDREADERINDEX", FieldType::Integer, 0},
-    {"SYNC", FieldType::SmallInt, 0}, {"SUBCOMPLETE", FieldType::SmallInt, 0}, {"TICKETPAYED", FieldType::SmallInt, 0},
-    {"MDCID", FieldType::Integer, 0}, {"NETWEIGHTBEFOREDISCOUNT", FieldType::Float, 0},
-    {"STOCKMOVEMENTNATURE", FieldType::SmallInt, 0}, {"TTID", FieldType::Integer, 0}, {"PRINTDATETIME", FieldType::DateTime, 0},
+    {"TBLID", FieldType::Integer, 0},
+    {"TICKETNUMBER", FieldType::Integer, 0},
+    {"WEIGHTDATETIME", FieldType::DateTime, 0},
+    {"FIRSTWEIGHT", FieldType::Float, 0},
+    {"FIRSTWEIGHTDATETIME", FieldType::DateTime, 0},
+    {"SECONDWEIGHT", FieldType::Float, 0},
+    {"SECONDWEIGHTDATETIME", FieldType::DateTime, 0},
+    {"NETWEIGHT", FieldType::Float, 0},
+    {"UNIT", FieldType::String, 2},
+    {"PRICE", FieldType::Float, 0},
+    {"CARGOCOUNT", FieldType::Float, 0},
+    {"PRODUCTUNITPRICE", FieldType::Float, 0},
+    {"PRODUCTTOTALPRICE", FieldType::Float, 0},
+    {"FIRSTWEIGHTRECORDED", FieldType::FixedChar, 1},
+    {"SECONDWEIGHTRECORDED", FieldType::FixedChar, 1},
+    {"ONETIMEONLY", FieldType::FixedChar, 1},
+    {"RECORDSAVETYPE", FieldType::Integer, 0},
+    {"TRKID", FieldType::Integer, 0},
+    {"DRVID", FieldType::Integer, 0},
+    {"CMPID", FieldType::Integer, 0},
+    {"PRDID", FieldType::Integer, 0},
+    {"WHSID", FieldType::Integer, 0},
+    {"USRID", FieldType::Integer, 0},
+    {"PCID", FieldType::Integer, 0},
+    {"PCID_FIRST", FieldType::Integer, 0},
+    {"PCID_SECOND", FieldType::Integer, 0},
+    {"USRID_FIRST", FieldType::Integer, 0},
+    {"USRID_SECOND", FieldType::Integer, 0},
+    {"CF1ID", FieldType::Integer, 0},
+    {"CF2ID", FieldType::Integer, 0},
+    {"CF3ID", FieldType::Integer, 0},
+    {"CF4ID", FieldType::Integer, 0},
+    {"CF5ID", FieldType::Integer, 0},
+    {"CF6ID", FieldType::Integer, 0},
+    {"CF7ID", FieldType::Integer, 0},
+    {"CF8ID", FieldType::Integer, 0},
+    {"WEIGHTDISCOUNT", FieldType::Float, 0},
+    {"WEIGHTDISCOUNTTYPE", FieldType::String, 10},
+    {"CF9ID", FieldType::Integer, 0},
+    {"CF10ID", FieldType::Integer, 0},
+    {"CF11ID", FieldType::Integer, 0},
+    {"CF12ID", FieldType::Integer, 0},
+    {"CF13ID", FieldType::Integer, 0},
+    {"CF14ID", FieldType::Integer, 0},
+    {"CF15ID", FieldType::Integer, 0},
+    {"CF16ID", FieldType::Integer, 0},
+    {"NOTES", FieldType::String, 500},
+    {"TRUCKNOTES", FieldType::String, 500},
+    {"RFID", FieldType::String, 50},
+    {"POSWEIGHTINTWOSTEPS", FieldType::SmallInt, 0},
+    {"RFIDREADERINDEX", FieldType::Integer, 0},
+    {"SYNC", FieldType::SmallInt, 0},
+    {"SUBCOMPLETE", FieldType::SmallInt, 0},
+    {"TICKETPAYED", FieldType::SmallInt, 0},
+    {"MDCID", FieldType::Integer, 0},
+    {"NETWEIGHTBEFOREDISCOUNT", FieldType::Float, 0},
+    {"STOCKMOVEMENTNATURE", FieldType::SmallInt, 0},
+    {"TTID", FieldType::Integer, 0},
+    {"PRINTDATETIME", FieldType::DateTime, 0},
 };
 
 // Columns of the temporary POS ticket (names as the POS screens use them).
 const char* const kPosTicketColumns[] = {
-    "TICKETNUMBER", "RECORDSAVETYPE", "WEIGHTDATETIME", "FIRSTWEIGHT", "FIRSTWEIGHTDATETIME", "SECONDWEIGHT",
-    "SECONDWEIGHTDATETIME", "WEIGHTDISCOUNT", "WEIGHTDISCOUNTTYPE", "NETWEIGHT", "UNIT", "PRICE", "PRODUCTUNITPRICE",
-    "PRODUCTTOTALPRICE", "CARGOCOUNT", "FIRSTWEIGHTRECORDED", "SECONDWEIGHTRECORDED", "ONETIMEONLY", "TRKID", "DRVID",
-    "CMPID", "PRDID", "WHSID", "USRID", "PCID", "TBLID", "NOTES", "TRUCKNOTES", "CF1ID", "CF2ID", "CF3ID", "CF4ID",
-    "CF5ID", "CF6ID", "CF7ID", "CF8ID", "CF9ID", "CF10ID", "CF11ID", "CF12ID", "CF13ID", "CF14ID", "CF15ID", "CF16ID",
-    "PCID_FIRST", "PCID_SECOND", "USRID_FIRST", "USRID_SECOND", "RFID", "mdcID", "NetWeightBeforeDiscount",
+    "TICKETNUMBER",
+    "RECORDSAVETYPE",
+    "WEIGHTDATETIME",
+    "FIRSTWEIGHT",
+    "FIRSTWEIGHTDATETIME",
+    "SECONDWEIGHT",
+    "SECONDWEIGHTDATETIME",
+    "WEIGHTDISCOUNT",
+    "WEIGHTDISCOUNTTYPE",
+    "NETWEIGHT",
+    "UNIT",
+    "PRICE",
+    "PRODUCTUNITPRICE",
+    "PRODUCTTOTALPRICE",
+    "CARGOCOUNT",
+    "FIRSTWEIGHTRECORDED",
+    "SECONDWEIGHTRECORDED",
+    "ONETIMEONLY",
+    "TRKID",
+    "DRVID",
+    "CMPID",
+    "PRDID",
+    "WHSID",
+    "USRID",
+    "PCID",
+    "TBLID",
+    "NOTES",
+    "TRUCKNOTES",
+    "CF1ID",
+    "CF2ID",
+    "CF3ID",
+    "CF4ID",
+    "CF5ID",
+    "CF6ID",
+    "CF7ID",
+    "CF8ID",
+    "CF9ID",
+    "CF10ID",
+    "CF11ID",
+    "CF12ID",
+    "CF13ID",
+    "CF14ID",
+    "CF15ID",
+    "CF16ID",
+    "PCID_FIRST",
+    "PCID_SECOND",
+    "USRID_FIRST",
+    "USRID_SECOND",
+    "RFID",
+    "mdcID",
+    "NetWeightBeforeDiscount",
 };
 
-const char* const kNotInWeightsTableLookups[] = {"PrintDateTime", "SUBCOMPLETE", "TICKETPAYED", "NETWEIGHTBEFOREDISCOUNT",
-                                              "STOCKMOVEMENTNATURE", "TTID"};
+const char* const kNotInWeightsTableLookups[] = {"PrintDateTime",           "SUBCOMPLETE",         "TICKETPAYED",
+                                                 "NETWEIGHTBEFOREDISCOUNT", "STOCKMOVEMENTNATURE", "TTID"};
 
 // Captions of data fields; the first matching row wins, so per-dataset rows come first.
 struct CaptionEntry {
@@ -186,9 +274,27 @@ const CaptionEntry kCaptions[] = {
 // Columns hidden in the weighing datasets: keys, references, the three flags and two more;
 // the net weight is shown through clcNetWeight.
 const char* const kHiddenWeighingColumns[] = {
-    "TBLID", "TBLSUBID", "TRKID", "DRVID", "CMPID", "PRDID", "WHSID", "USRID", "PCID", "PCID_FIRST", "PCID_SECOND",
-    "USRID_FIRST", "USRID_SECOND", "MDCID", "TTID", "FIRSTWEIGHTRECORDED", "SECONDWEIGHTRECORDED", "ONETIMEONLY",
-    "WEIGHTDATETIME", "WEIGHTDISCOUNTTYPE", "NETWEIGHT",
+    "TBLID",
+    "TBLSUBID",
+    "TRKID",
+    "DRVID",
+    "CMPID",
+    "PRDID",
+    "WHSID",
+    "USRID",
+    "PCID",
+    "PCID_FIRST",
+    "PCID_SECOND",
+    "USRID_FIRST",
+    "USRID_SECOND",
+    "MDCID",
+    "TTID",
+    "FIRSTWEIGHTRECORDED",
+    "SECONDWEIGHTRECORDED",
+    "ONETIMEONLY",
+    "WEIGHTDATETIME",
+    "WEIGHTDISCOUNTTYPE",
+    "NETWEIGHT",
 };
 
 // Look-up fields: key column, source chain, source key, result column, caption.
@@ -260,8 +366,8 @@ const LookupUse kLookupUses[] = {
 struct LookupOverride {
     const char* stem;
     const char* lookup;
-    int caption;         // a Msg, or -1 to keep
-    const char* result;  // nullptr to keep
+    int caption;        // a Msg, or -1 to keep
+    const char* result; // nullptr to keep
 };
 const LookupOverride kLookupOverrides[] = {
     {"DailyReport", "lkCompanyName", int(Msg::CapCompanyNameReport), nullptr},
@@ -325,8 +431,10 @@ void TFirebirdDataModule::buildCatalogue()
                 c->provider = std::make_unique<sql::DataSetProvider>(*c->query, QStringLiteral("dsp") + c->stem);
                 c->dataSet->setProvider(c->provider.get());
             }
-            if (c->dataSet && !(e.flags & NoDataSource) && (e.flags & Provided || c->stem == QLatin1String("PosModeTempTicket"))) {
-                c->dataSourceName = c->stem == QLatin1String("Users") ? QStringLiteral("dsUSers") : QStringLiteral("ds") + c->stem;
+            if (c->dataSet && !(e.flags & NoDataSource) &&
+                (e.flags & Provided || c->stem == QLatin1String("PosModeTempTicket"))) {
+                c->dataSourceName =
+                    c->stem == QLatin1String("Users") ? QStringLiteral("dsUSers") : QStringLiteral("ds") + c->stem;
                 c->dataSource = std::make_unique<sql::DataSource>(c->dataSet.get());
             }
             // Field properties of the statement's columns.
@@ -387,7 +495,8 @@ void TFirebirdDataModule::buildCatalogue()
                 skip = skip || name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
             }
             if (!skip) {
-                lookups.addDataField(name == QLatin1String("MDCID") ? QStringLiteral("mdcID") : name, def.type, def.size);
+                lookups.addDataField(name == QLatin1String("MDCID") ? QStringLiteral("mdcID") : name, def.type,
+                                     def.size);
             }
         }
         for (ClientDataSet* ds : {&pos, &lookups}) {
@@ -418,9 +527,10 @@ void TFirebirdDataModule::buildCatalogue()
             const char* key;
             const char* text;
             int size;
-        } lists[] = {{"DumpAutoCompleteField", "id", "Text", 200}, {"EnabledStatus", "stID", "Status", 200},
-                     {"ValidityTypes", "vtID", "ValidityType", 50},   {"StockMovementTypes", "mtID", "MovementType", 100},
-                     {"BackupFieldType", "id", "Text", 128},          {"StockMovementNature", "mnID", "MovementNature", 64}};
+        } lists[] = {
+            {"DumpAutoCompleteField", "id", "Text", 200},  {"EnabledStatus", "stID", "Status", 200},
+            {"ValidityTypes", "vtID", "ValidityType", 50}, {"StockMovementTypes", "mtID", "MovementType", 100},
+            {"BackupFieldType", "id", "Text", 128},        {"StockMovementNature", "mnID", "MovementNature", 64}};
         for (const auto& l : lists) {
             ClientDataSet& ds = *chain(QString::fromLatin1(l.stem)).dataSet;
             ds.addDataField(QString::fromLatin1(l.key), FieldType::Integer);
@@ -483,16 +593,18 @@ void TFirebirdDataModule::buildCatalogue()
 
     // Calculated fields and totals.
     for (const QString& stem : {QStringLiteral("DailyReport"), QStringLiteral("DailyReportReadOnly"),
-                               QStringLiteral("PosModeTempTicket"), QStringLiteral("PaymentsData")}) {
+                                QStringLiteral("PosModeTempTicket"), QStringLiteral("PaymentsData")}) {
         ClientDataSet& ds = *chain(stem).dataSet;
-        ds.addCalculatedField(QStringLiteral("clcNetWeight"), FieldType::Float).setDisplayLabel(common::message(Msg::CapNetWeight));
+        ds.addCalculatedField(QStringLiteral("clcNetWeight"), FieldType::Float)
+            .setDisplayLabel(common::message(Msg::CapNetWeight));
         if (!isWeighingFamily(stem)) {
             continue;
         }
         ds.addCalculatedField(QStringLiteral("BuyAmount"), FieldType::Float);
         ds.addCalculatedField(QStringLiteral("SellAmount"), FieldType::Float);
         ds.addCalculatedField(QStringLiteral("clcDummyPrice"), FieldType::Float, 0, true);
-        ds.addAggregateField(stem == QLatin1String("DailyReport") ? QStringLiteral("sumPrice") : QStringLiteral("sumprice"),
+        ds.addAggregateField(stem == QLatin1String("DailyReport") ? QStringLiteral("sumPrice")
+                                                                  : QStringLiteral("sumprice"),
                              QStringLiteral("clcDummyPrice"));
         ds.addAggregateField(QStringLiteral("SumProductTotalPrice"), QStringLiteral("PRODUCTTOTALPRICE"));
     }
@@ -571,21 +683,66 @@ std::vector<sql::ClientDataSet*> TFirebirdDataModule::clientDataSets() const
 
 // --- accessors: each returns its component and does nothing else, except where noted ---
 
-sql::ClientDataSet* TFirebirdDataModule::GetCompaniesTableDataSet() { return chain(QStringLiteral("CompaniesTable")).dataSet.get(); }
-sql::DataSource* TFirebirdDataModule::GetCompaniesTableDataSource() { return chain(QStringLiteral("CompaniesTable")).dataSource.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetDriversTableDataSet() { return chain(QStringLiteral("Drivers")).dataSet.get(); }
-sql::DataSource* TFirebirdDataModule::GetDriversTableDataSource() { return chain(QStringLiteral("Drivers")).dataSource.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetTrucksTableDataSet() { return chain(QStringLiteral("Trucks")).dataSet.get(); }
-sql::DataSource* TFirebirdDataModule::GetTrucksTableDataSource() { return chain(QStringLiteral("Trucks")).dataSource.get(); }
-sql::DataSource* TFirebirdDataModule::GetProductTableDataSource() { return chain(QStringLiteral("Products")).dataSource.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetWarehousesTableDataSet() { return chain(QStringLiteral("Warehouses")).dataSet.get(); }
-sql::DataSource* TFirebirdDataModule::GetWarehousesTableDatasource() { return chain(QStringLiteral("Warehouses")).dataSource.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetUsersTableDataSet() { return chain(QStringLiteral("Users")).dataSet.get(); }
-sql::DataSource* TFirebirdDataModule::GetUsersTableDataSource() { return chain(QStringLiteral("Users")).dataSource.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetIpcTableDataSet() { return chain(QStringLiteral("IpcTable")).dataSet.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetConfigTableDataSet() { return chain(QStringLiteral("ConfigTable")).dataSet.get(); }
-sql::ClientDataSet* TFirebirdDataModule::GetDayNotsDataSet() { return chain(QStringLiteral("DayNotes")).dataSet.get(); }
-sql::DataSource* TFirebirdDataModule::GetDayNotesDataSource() { return chain(QStringLiteral("DayNotes")).dataSource.get(); }
+sql::ClientDataSet* TFirebirdDataModule::GetCompaniesTableDataSet()
+{
+    return chain(QStringLiteral("CompaniesTable")).dataSet.get();
+}
+sql::DataSource* TFirebirdDataModule::GetCompaniesTableDataSource()
+{
+    return chain(QStringLiteral("CompaniesTable")).dataSource.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetDriversTableDataSet()
+{
+    return chain(QStringLiteral("Drivers")).dataSet.get();
+}
+sql::DataSource* TFirebirdDataModule::GetDriversTableDataSource()
+{
+    return chain(QStringLiteral("Drivers")).dataSource.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetTrucksTableDataSet()
+{
+    return chain(QStringLiteral("Trucks")).dataSet.get();
+}
+sql::DataSource* TFirebirdDataModule::GetTrucksTableDataSource()
+{
+    return chain(QStringLiteral("Trucks")).dataSource.get();
+}
+sql::DataSource* TFirebirdDataModule::GetProductTableDataSource()
+{
+    return chain(QStringLiteral("Products")).dataSource.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetWarehousesTableDataSet()
+{
+    return chain(QStringLiteral("Warehouses")).dataSet.get();
+}
+sql::DataSource* TFirebirdDataModule::GetWarehousesTableDatasource()
+{
+    return chain(QStringLiteral("Warehouses")).dataSource.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetUsersTableDataSet()
+{
+    return chain(QStringLiteral("Users")).dataSet.get();
+}
+sql::DataSource* TFirebirdDataModule::GetUsersTableDataSource()
+{
+    return chain(QStringLiteral("Users")).dataSource.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetIpcTableDataSet()
+{
+    return chain(QStringLiteral("IpcTable")).dataSet.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetConfigTableDataSet()
+{
+    return chain(QStringLiteral("ConfigTable")).dataSet.get();
+}
+sql::ClientDataSet* TFirebirdDataModule::GetDayNotsDataSet()
+{
+    return chain(QStringLiteral("DayNotes")).dataSet.get();
+}
+sql::DataSource* TFirebirdDataModule::GetDayNotesDataSource()
+{
+    return chain(QStringLiteral("DayNotes")).dataSource.get();
+}
 sql::ClientDataSet* TFirebirdDataModule::GetCarsHasUncompleteWeights()
 {
     return chain(QStringLiteral("CarHasUncompleteWeights")).dataSet.get();

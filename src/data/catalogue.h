@@ -18,11 +18,11 @@ namespace data {
 struct Chain {
     QString stem;
     QString dataSourceName;
-    std::unique_ptr<sql::SqlQuery> query;            // "qr" + stem
-    std::unique_ptr<sql::QueryLookupSource> rows;    // look-ups that read the query's rows
-    std::unique_ptr<sql::DataSetProvider> provider;  // "dsp" + stem
-    std::unique_ptr<sql::ClientDataSet> dataSet;     // "cds" + stem
-    std::unique_ptr<sql::DataSource> dataSource;     // the data source, when the chain has one
+    std::unique_ptr<sql::SqlQuery> query;           // "qr" + stem
+    std::unique_ptr<sql::QueryLookupSource> rows;   // look-ups that read the query's rows
+    std::unique_ptr<sql::DataSetProvider> provider; // "dsp" + stem
+    std::unique_ptr<sql::ClientDataSet> dataSet;    // "cds" + stem
+    std::unique_ptr<sql::DataSource> dataSource;    // the data source, when the chain has one
 };
 
 } // namespace data

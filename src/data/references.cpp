@@ -37,7 +37,8 @@ void TFirebirdDataModule::saveTruckLastTruckType(int trkID, int ttID)
 bool TFirebirdDataModule::discount_classification_exists(const QString& className, int mdsID)
 {
     sql::SqlQuery query(DBConnection);
-    query.setSql(QStringLiteral("Select count(1) cnt from MaterialDiscountClass where lower(ClassName) = lower(:cn) and mdcID <> :mid"));
+    query.setSql(QStringLiteral(
+        "Select count(1) cnt from MaterialDiscountClass where lower(ClassName) = lower(:cn) and mdcID <> :mid"));
     query.setParam(QStringLiteral("cn"), className);
     query.setParam(QStringLiteral("mid"), mdsID);
     query.open();

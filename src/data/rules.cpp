@@ -103,7 +103,9 @@ void weighingCalculation(ClientDataSet& ds)
 
 void TFirebirdDataModule::bindRules()
 {
-    auto cds = [this](const char* name) -> ClientDataSet& { return clientDataSet(QString::fromLatin1(name)); };
+    auto cds = [this](const char* name) -> ClientDataSet& {
+        return clientDataSet(QString::fromLatin1(name));
+    };
 
     // Apply and reload after a post.
     for (const char* name : {"cdsCompaniesTable", "cdsConfigTable", "cdsDayNotes", "cdsDrivers", "cdsIpcTable",

@@ -33,18 +33,53 @@ struct FieldDef {
 
 // The ticket record: every field a display text, except TicketType.
 constexpr FieldDef kTicketFields[] = {
-    {"TBLID", 50},          {"TICKETNUMBER", 50},         {"FIRSTWEIGHT", 50},      {"FIRSTWEIGHTDATETIME", 50},
-    {"SECONDWEIGHT", 50},   {"SECONDWEIGHTDATETIME", 50}, {"NETWEIGHT", 50},        {"NOTES", 500},
-    {"TrkPlate", 200},      {"Product", 200},             {"Driver", 200},          {"Company", 200},
-    {"username", 200},      {"Warehouse", 200},           {"CargoCount", 200},      {"ProductUnitPrice", 50},
-    {"ProductTotalPrice", 50}, {"Price", 50},             {"CustomField1", 400},    {"CustomField2", 400},
-    {"CustomField3", 400},  {"CustomField4", 400},        {"CustomField5", 400},    {"CustomField6", 400},
-    {"CustomField7", 400},  {"CustomField8", 400},        {"WeightDiscount", 100},  {"CustomField9", 400},
-    {"CustomField10", 400}, {"CustomField11", 400},       {"CustomField12", 400},   {"CustomField13", 400},
-    {"CustomField14", 400}, {"CustomField15", 400},       {"CustomField16", 400},   {"QR", kQrSize},
-    {"CompanyAddress", 1024}, {"CompanyPhone", 200},      {"CompanyFax", 200},      {"CompanyVatNumber", 200},
-    {"TruckNotes", 500},    {"ClientCode", 1024},         {"NETWEIGHTBEFOREDISCOUNT", 128},
-    {"DiscountClassName", 256}, {"TicketType", 0},        {"VehicleType", 128},     {"FirstUser", 100},
+    {"TBLID", 50},
+    {"TICKETNUMBER", 50},
+    {"FIRSTWEIGHT", 50},
+    {"FIRSTWEIGHTDATETIME", 50},
+    {"SECONDWEIGHT", 50},
+    {"SECONDWEIGHTDATETIME", 50},
+    {"NETWEIGHT", 50},
+    {"NOTES", 500},
+    {"TrkPlate", 200},
+    {"Product", 200},
+    {"Driver", 200},
+    {"Company", 200},
+    {"username", 200},
+    {"Warehouse", 200},
+    {"CargoCount", 200},
+    {"ProductUnitPrice", 50},
+    {"ProductTotalPrice", 50},
+    {"Price", 50},
+    {"CustomField1", 400},
+    {"CustomField2", 400},
+    {"CustomField3", 400},
+    {"CustomField4", 400},
+    {"CustomField5", 400},
+    {"CustomField6", 400},
+    {"CustomField7", 400},
+    {"CustomField8", 400},
+    {"WeightDiscount", 100},
+    {"CustomField9", 400},
+    {"CustomField10", 400},
+    {"CustomField11", 400},
+    {"CustomField12", 400},
+    {"CustomField13", 400},
+    {"CustomField14", 400},
+    {"CustomField15", 400},
+    {"CustomField16", 400},
+    {"QR", kQrSize},
+    {"CompanyAddress", 1024},
+    {"CompanyPhone", 200},
+    {"CompanyFax", 200},
+    {"CompanyVatNumber", 200},
+    {"TruckNotes", 500},
+    {"ClientCode", 1024},
+    {"NETWEIGHTBEFOREDISCOUNT", 128},
+    {"DiscountClassName", 256},
+    {"TicketType", 0},
+    {"VehicleType", 128},
+    {"FirstUser", 100},
     {"SecondUser", 100},
 };
 
@@ -54,13 +89,27 @@ struct QrKey {
     const char* field;
 };
 constexpr QrKey kQrKeys[] = {
-    {"NO", "TICKETNUMBER"},       {"W1", "FIRSTWEIGHT"},       {"D1", "FIRSTWEIGHTDATETIME"},
-    {"W2", "SECONDWEIGHT"},       {"D2", "SECONDWEIGHTDATETIME"}, {"NW", "NETWEIGHT"},
-    {"NT", "NOTES"},              {"PN", "TrkPlate"},          {"PD", "Product"},
-    {"DV", "Driver"},             {"CO", "Company"},           {"UN", "username"},
-    {"WH", "Warehouse"},          {"CC", "CargoCount"},        {"UP", "ProductUnitPrice"},
-    {"TP", "ProductTotalPrice"},  {"PR", "Price"},             {"CAD", "CompanyAddress"},
-    {"CTL", "CompanyPhone"},      {"CFX", "CompanyFax"},       {"CVT", "CompanyVatNumber"},
+    {"NO", "TICKETNUMBER"},
+    {"W1", "FIRSTWEIGHT"},
+    {"D1", "FIRSTWEIGHTDATETIME"},
+    {"W2", "SECONDWEIGHT"},
+    {"D2", "SECONDWEIGHTDATETIME"},
+    {"NW", "NETWEIGHT"},
+    {"NT", "NOTES"},
+    {"PN", "TrkPlate"},
+    {"PD", "Product"},
+    {"DV", "Driver"},
+    {"CO", "Company"},
+    {"UN", "username"},
+    {"WH", "Warehouse"},
+    {"CC", "CargoCount"},
+    {"UP", "ProductUnitPrice"},
+    {"TP", "ProductTotalPrice"},
+    {"PR", "Price"},
+    {"CAD", "CompanyAddress"},
+    {"CTL", "CompanyPhone"},
+    {"CFX", "CompanyFax"},
+    {"CVT", "CompanyVatNumber"},
     {"VN", "TruckNotes"},
 };
 
@@ -270,7 +319,8 @@ void TRepBasicWeightTicketForm::prepareQRField()
     qr.setValue(payload);
     const auto add = [&](const QString& key, const QString& field) {
         if (present(field)) {
-            payload = (payload + QLatin1Char(';') + key + QLatin1Char(';') + t.fieldByName(field).asString()).left(kQrSize);
+            payload =
+                (payload + QLatin1Char(';') + key + QLatin1Char(';') + t.fieldByName(field).asString()).left(kQrSize);
             qr.setValue(payload);
         }
     };
@@ -296,9 +346,8 @@ void TRepBasicWeightTicketForm::PrepareDemoReport(int customFieldCount)
     }
     for (int i = 1; i <= kMaxCustomFields; ++i) {
         if (i <= customFieldCount) {
-            const QString title = titles && !titles->isEmpty()
-                                      ? titles->fieldByName(QStringLiteral("FIELDTITLE")).asString()
-                                      : QString();
+            const QString title =
+                titles && !titles->isEmpty() ? titles->fieldByName(QStringLiteral("FIELDTITLE")).asString() : QString();
             v.CustomField[size_t(i - 1)] = QLatin1Char('<') + title + QLatin1Char('>');
         } else {
             v.CustomField[size_t(i - 1)] = QLatin1String("");
@@ -372,9 +421,8 @@ void TRepBasicWeightTicketForm::PrepareCustomFields(int fieldsCounts)
     }
     for (int i = 0; i < count; ++i) {
         if (auto* memo = frxReport1.findObject<MemoView>(captions[i])) {
-            memo->setText(titles && !titles->isEmpty()
-                              ? titles->fieldByName(QStringLiteral("FIELDTITLE")).asString()
-                              : QString());
+            memo->setText(titles && !titles->isEmpty() ? titles->fieldByName(QStringLiteral("FIELDTITLE")).asString()
+                                                       : QString());
         }
         if (titles) {
             titles->next();

@@ -34,8 +34,8 @@ struct TicketValues {
 };
 
 // The user names under which templates see the row sources.
-QString ticketDataSetName();    // "frxDBDataset1"
-QString snapshotsDataSetName(); // "frxDBDataset2"
+QString ticketDataSetName();       // "frxDBDataset1"
+QString snapshotsDataSetName();    // "frxDBDataset2"
 QString multiWeightsDataSetName(); // "MultiWeights"
 
 // The built-in templates, as template files.

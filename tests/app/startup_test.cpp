@@ -72,13 +72,14 @@ TEST_F(StartupTest, ConnectsChecksTheSchemaAndLaunchesTheDesigner)
     options.mutexNames = uniqueMutexNames("launch");
     int launches = 0;
     QStringList seen;
-    const int code = app::RunStartup({QStringLiteral("-m"), QStringLiteral("x")},
-                                     [&](data::TFirebirdDataModule& module, const QStringList& arguments) {
-                                         ++launches;
-                                         seen = arguments;
-                                         EXPECT_TRUE(module.DBConnection.isConnected());
-                                     },
-                                     options);
+    const int code = app::RunStartup(
+        {QStringLiteral("-m"), QStringLiteral("x")},
+        [&](data::TFirebirdDataModule& module, const QStringList& arguments) {
+            ++launches;
+            seen = arguments;
+            EXPECT_TRUE(module.DBConnection.isConnected());
+        },
+        options);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(launches, 1);
     EXPECT_EQ(seen, QStringList({QStringLiteral("-m"), QStringLiteral("x")}));
@@ -91,7 +92,9 @@ TEST_F(StartupTest, FailedConnectionIsReportedWithItsCauseAndEnds)
     app::StartupOptions options;
     options.mutexNames = uniqueMutexNames("noconnect");
     bool launched = false;
-    EXPECT_EQ(app::RunStartup({}, [&](auto&, const auto&) { launched = true; }, options), 0);
+    EXPECT_EQ(app::RunStartup(
+                  {}, [&](auto&, const auto&) { launched = true; }, options),
+              0);
     EXPECT_FALSE(launched);
     ASSERT_EQ(presenter.messages.size(), 1);
     const QString prefix = common::message(Msg::ConnectFailed) + QStringLiteral("\r\n");
@@ -117,7 +120,9 @@ TEST_F(StartupTest, DatabaseWithoutTheCurrentSchemaIsRefused)
     app::StartupOptions options;
     options.mutexNames = uniqueMutexNames("oldschema");
     bool launched = false;
-    EXPECT_EQ(app::RunStartup({}, [&](auto&, const auto&) { launched = true; }, options), 0);
+    EXPECT_EQ(app::RunStartup(
+                  {}, [&](auto&, const auto&) { launched = true; }, options),
+              0);
     EXPECT_FALSE(launched);
     ASSERT_EQ(presenter.messages.size(), 1);
     EXPECT_EQ(presenter.messages[0].text, QStringLiteral("Kestrova version 3.0 is required"));
@@ -146,12 +151,12 @@ TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroOnEveryPath)
 TEST_F(StartupTest, TheWeighbridgeApplicationRunningIsRefused)
 {
     // Another program (the weighbridge application) holds the second lock.
-    const QString lock = os::NamedMutex::lockFolder() + QLatin1Char('/') + app::defaultMutexNames()[1] +
-                         QStringLiteral(".lock");
+    const QString lock =
+        os::NamedMutex::lockFolder() + QLatin1Char('/') + app::defaultMutexNames()[1] + QStringLiteral(".lock");
     QProcess holder;
-    holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                             QStringLiteral("exec 9>\"$1\" && flock -x 9 && exec sleep 30"),
-                                             QStringLiteral("sh"), lock});
+    holder.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 9>\"$1\" && flock -x 9 && exec sleep 30"),
+                  QStringLiteral("sh"), lock});
     ASSERT_TRUE(holder.waitForStarted());
     ProgramRun beside;
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -179,8 +184,8 @@ TEST_F(StartupTest, ASecondProgramIsRefusedWhileTheDesignerIsOpen)
     first.start(testsupport::binDir() + QStringLiteral("/morvenda"), {QStringLiteral("-m")});
     ASSERT_TRUE(first.waitForStarted());
     // Wait until the first one holds both locks (it keeps their files open), without touching them.
-    const QString lock = os::NamedMutex::lockFolder() + QLatin1Char('/') + app::defaultMutexNames()[1] +
-                         QStringLiteral(".lock");
+    const QString lock =
+        os::NamedMutex::lockFolder() + QLatin1Char('/') + app::defaultMutexNames()[1] + QStringLiteral(".lock");
     const auto holdsLock = [&] {
         QDir fds(QStringLiteral("/proc/%1/fd").arg(first.processId()));
         for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
@@ -196,8 +201,7 @@ TEST_F(StartupTest, ASecondProgramIsRefusedWhileTheDesignerIsOpen)
     ASSERT_TRUE(holdsLock());
     const ProgramRun second = runProgram();
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_EQ(second.errorOutput.trimmed(),
-              QStringLiteral("information: ") + common::message(Msg::AlreadyRunning));
+    EXPECT_EQ(second.errorOutput.trimmed(), QStringLiteral("information: ") + common::message(Msg::AlreadyRunning));
     // The first program is still running, with its designer open.
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();

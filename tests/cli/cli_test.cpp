@@ -2,8 +2,8 @@
 
 #include "data/firebirddatamodule.h"
 #include "platform/sql/sqlquery.h"
-#include "support/testdatabase.h"
 #include "support/readers.h"
+#include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
-
 
 #include <gtest/gtest.h>
 
@@ -88,8 +87,8 @@ TEST_F(CliTest, CreateDatabaseNeverOverwrites)
 
 TEST_F(CliTest, BadCommandLinesFailWithAReason)
 {
-    const QStringList cases[] = {{}, {QStringLiteral("no-such-command")},
-                                 {QStringLiteral("create-database"), QStringLiteral("--bogus")}};
+    const QStringList cases[] = {
+        {}, {QStringLiteral("no-such-command")}, {QStringLiteral("create-database"), QStringLiteral("--bogus")}};
     for (const QStringList& args : cases) {
         const CliRun run = runCli(args);
         EXPECT_NE(run.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString();
@@ -98,9 +97,7 @@ TEST_F(CliTest, BadCommandLinesFailWithAReason)
     EXPECT_EQ(runCli({QStringLiteral("--help")}).exitCode, 0);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(CliTest, RenderTheDemoTicketOnTheDemoDatabase)
 {
@@ -129,7 +126,8 @@ TEST_F(CliTest, RenderTheDemoTicketOnTheDemoDatabase)
         const QString name = QString::fromUtf8(placeholder);
         EXPECT_TRUE(text.contains(QLatin1Char('<') + name + QLatin1Char('>')) ||
                     text.contains(QLatin1Char('>') + name + QLatin1Char('<')))
-            << placeholder << "\n" << text.toStdString();
+            << placeholder << "\n"
+            << text.toStdString();
     }
 }
 
@@ -172,8 +170,13 @@ TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
     };
     const Case cases[] = {
         {{QStringLiteral("--builtin"), QStringLiteral("single")}, 86, 805.15801},
-        {{QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--custom-fields"), QStringLiteral("0")}, 54, 492.10266},
-        {{QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--custom-fields"), QStringLiteral("0")}, 89, 11.45671},
+        {{QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--custom-fields"),
+          QStringLiteral("0")},
+         54,
+         492.10266},
+        {{QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--custom-fields"), QStringLiteral("0")},
+         89,
+         11.45671},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(QStringList{QStringLiteral("inspect")} + c.args);
@@ -193,8 +196,9 @@ TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
         }
         EXPECT_TRUE(found);
     }
-    const CliRun broken = runCli({QStringLiteral("inspect"), QStringLiteral("--template"),
-                                  testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/broken-not-xml.tkt")});
+    const CliRun broken =
+        runCli({QStringLiteral("inspect"), QStringLiteral("--template"),
+                testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/broken-not-xml.tkt")});
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_TRUE(broken.errors.contains(QStringLiteral("line"))) << broken.errors.toStdString();
 }

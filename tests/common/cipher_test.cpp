@@ -35,7 +35,8 @@ TEST(CipherTest, SameTextEncryptsDifferentlyEachTime)
 TEST(CipherTest, TextsThatDoNotDecryptGiveTheEmptyText)
 {
     QString tampered = EncryptText(QStringLiteral("secret"));
-    tampered[tampered.size() / 2] = tampered[tampered.size() / 2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    tampered[tampered.size() / 2] =
+        tampered[tampered.size() / 2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const QString cases[] = {QStringLiteral("not base64 at all!"), QStringLiteral("AAAA"), tampered,
                              QStringLiteral("3vQB7B6MrGQZaxCuFTmDKQ==")};
     for (const QString& c : cases) {

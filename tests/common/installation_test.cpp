@@ -47,7 +47,7 @@ TEST_F(InstallationSettingsTest, ValuesAreReadFromBothRoots)
     LoadInstallationSettings();
     const InstallationSettings& s = installationSettings();
     EXPECT_EQ(s.databaseFolder, QStringLiteral("/srv/kestrova"));
-    EXPECT_EQ(s.databaseType, QStringLiteral("CS")); // lower-cased only where it is compared
+    EXPECT_EQ(s.databaseType, QStringLiteral("CS"));          // lower-cased only where it is compared
     EXPECT_EQ(s.databaseServer, QStringLiteral(" server1 ")); // no trimming
     EXPECT_EQ(s.databasePort, QStringLiteral("3051"));
     EXPECT_EQ(s.databaseName, QStringLiteral("/data/k.fdb"));
@@ -61,9 +61,9 @@ TEST_F(InstallationSettingsTest, InstallationTypeTable)
         int expected;
     };
     const Case cases[] = {
-        {"std", 2, 0}, {"svr", 0, 1}, {"SVR", 0, 1}, {"Clt", 0, 2},
-        {"server", 0, 0}, {"server", 2, 2}, // an unknown text keeps the number as it was
-        {"", 1, 0},                         // empty means "std"
+        {"std", 2, 0}, {"svr", 0, 1},    {"SVR", 0, 1},
+        {"Clt", 0, 2}, {"server", 0, 0}, {"server", 2, 2}, // an unknown text keeps the number as it was
+        {"", 1, 0},                                        // empty means "std"
     };
     for (const Case& c : cases) {
         testsupport::clearSettings();

@@ -43,9 +43,9 @@ TEST(MessageDialogTest, ButtonNumbersAndResults)
         int result;
     };
     const Case cases[] = {
-        {Button::Yes, 0, 6},      {Button::No, 1, 7},       {Button::OK, 2, 1},     {Button::Cancel, 3, 2},
-        {Button::Abort, 4, 3},    {Button::Retry, 5, 4},    {Button::Ignore, 6, 5}, {Button::All, 7, 12},
-        {Button::NoToAll, 8, 13}, {Button::YesToAll, 9, 14}, {Button::Help, 10, 0}, {Button::Close, 11, 8},
+        {Button::Yes, 0, 6},      {Button::No, 1, 7},        {Button::OK, 2, 1},     {Button::Cancel, 3, 2},
+        {Button::Abort, 4, 3},    {Button::Retry, 5, 4},     {Button::Ignore, 6, 5}, {Button::All, 7, 12},
+        {Button::NoToAll, 8, 13}, {Button::YesToAll, 9, 14}, {Button::Help, 10, 0},  {Button::Close, 11, 8},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ButtonSet({c.button}).bits(), 1 << c.bit);
@@ -81,8 +81,8 @@ TEST(MessageDialogTest, NonInteractiveModeAnswersTheDefaultButtonOnStandardError
 {
     qputenv("MORVENDA_NONINTERACTIVE", "1");
     testing::internal::CaptureStderr();
-    const int result = AppMessageDlg(QStringLiteral("هل تريد المتابعة؟"), MessageKind::Confirmation,
-                                     {Button::Yes, Button::No});
+    const int result =
+        AppMessageDlg(QStringLiteral("هل تريد المتابعة؟"), MessageKind::Confirmation, {Button::Yes, Button::No});
     const std::string printed = testing::internal::GetCapturedStderr();
     qunsetenv("MORVENDA_NONINTERACTIVE");
     EXPECT_EQ(result, mrYes);

@@ -13,12 +13,9 @@ TEST(IsAllSpacesTest, Table)
         bool expected;
     };
     const Case cases[] = {
-        {QStringLiteral("   "), true},
-        {QString(), true},
-        {QStringLiteral(" a "), false},
-        {QStringLiteral("\t"), false},
-        {QStringLiteral(" \n"), false},
-        {QString(QChar(0x00A0)), false},
+        {QStringLiteral("   "), true},  {QString(), true},
+        {QStringLiteral(" a "), false}, {QStringLiteral("\t"), false},
+        {QStringLiteral(" \n"), false}, {QString(QChar(0x00A0)), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsAllSpaces(c.text), c.expected) << c.text.toStdString();

@@ -56,8 +56,9 @@ TEST_F(ConfigTest, WriteOverwriteAndEmptyValue)
 {
     module->WriteApplicationSetting(QStringLiteral("BACKUP_FIELDS_COUNT"), QStringLiteral("3"));
     module->WriteApplicationSetting(QStringLiteral("BACKUP_FIELDS_COUNT"), QStringLiteral("8"));
-    EXPECT_EQ(column(*other, QStringLiteral("select CONFIGVALUE from tblConfig where CONFIGPARAM = 'BACKUP_FIELDS_COUNT'")),
-              QVariantList({QStringLiteral("8")}));
+    EXPECT_EQ(
+        column(*other, QStringLiteral("select CONFIGVALUE from tblConfig where CONFIGPARAM = 'BACKUP_FIELDS_COUNT'")),
+        QVariantList({QStringLiteral("8")}));
     int count = 0;
     EXPECT_TRUE(module->readConfigInteger(QStringLiteral("BACKUP_FIELDS_COUNT"), count));
     EXPECT_EQ(count, 8);
@@ -94,7 +95,8 @@ TEST_F(ConfigTest, NamesCompareExactlyAndTheFirstRowWins)
     EXPECT_EQ(column(*other, QStringLiteral("select CONFIGVALUE from tblConfig where CNFGID = %1")
                                  .arg(natural[0] == QVariant(QStringLiteral("one")) ? 1 : 2)),
               QVariantList({QStringLiteral("uno")}));
-    EXPECT_EQ(column(*other, QStringLiteral("select count(*) from tblConfig where CONFIGVALUE = 'uno'")), QVariantList({1}));
+    EXPECT_EQ(column(*other, QStringLiteral("select count(*) from tblConfig where CONFIGVALUE = 'uno'")),
+              QVariantList({1}));
 }
 
 TEST_F(ConfigTest, ReadingRuleConvertsOrShowsTheErrorBox)

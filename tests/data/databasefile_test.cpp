@@ -83,8 +83,8 @@ TEST(CreateDatabaseFileTest, PasswordDependsOnTheInstallationType)
         common::installationSettings().serverPasswordCipher = common::EncryptText(QStringLiteral("server-pw"));
         testsupport::RecordingPresenter presenter;
         TFirebirdDataModule module;
-        const QString path = testsupport::freshFolder(QStringLiteral("pwtype%1").arg(c.installationType)) +
-                             QStringLiteral("/k.fdb");
+        const QString path =
+            testsupport::freshFolder(QStringLiteral("pwtype%1").arg(c.installationType)) + QStringLiteral("/k.fdb");
         ASSERT_TRUE(module.CreateDatabaseFile(path));
         EXPECT_EQ(module.DBConnection.params().value(QStringLiteral("Password")), QString::fromLatin1(c.expected));
     }
@@ -152,6 +152,7 @@ TEST(CreateDatabaseTest, CreatesTheLocalFileInTheSharedFolder)
     TFirebirdDataModule module;
     QFile::remove(TFirebirdDataModule::localDatabaseFile());
     ASSERT_TRUE(module.CreateDatabase());
-    EXPECT_TRUE(QFileInfo::exists(testsupport::testRoot() + QStringLiteral("/common-documents/Dalvoren/Kestrova/Kestrova.dbf")));
+    EXPECT_TRUE(QFileInfo::exists(testsupport::testRoot() +
+                                  QStringLiteral("/common-documents/Dalvoren/Kestrova/Kestrova.dbf")));
     QFile::remove(TFirebirdDataModule::localDatabaseFile());
 }

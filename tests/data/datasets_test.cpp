@@ -44,8 +44,9 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* table : {"tblWeights", "tblWeightsCopy", "tblProducts", "MaterialDiscountClass", "tblBackupFields", "tblTrucks", "tblRFIDs",
-                                  "tblUsers", "tblDrivers", "tblConfig", "tblCompanies"}) {
+        for (const char* table :
+             {"tblWeights", "tblWeightsCopy", "tblProducts", "MaterialDiscountClass", "tblBackupFields", "tblTrucks",
+              "tblRFIDs", "tblUsers", "tblDrivers", "tblConfig", "tblCompanies"}) {
             exec(*other, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         }
     }
@@ -63,9 +64,15 @@ TEST(CatalogueNamesTest, ChainsCarryTheNamesOfTheWeighingApplication)
     const struct {
         const char* stem;
         const char* dataSource; // "" when the chain has none
-    } chains[] = {{"CompaniesTable", "dsCompaniesTable"}, {"Drivers", "dsDrivers"}, {"Trucks", "dsTrucks"},
-                  {"CustomField16", "dsCustomField16"}, {"Users", "dsUSers"}, {"ConfigTable", ""},
-                  {"CloudUnsync", ""}, {"ImportData", ""}, {"PosSubWeightsTemp", "dsPosSubWeightsTemp"},
+    } chains[] = {{"CompaniesTable", "dsCompaniesTable"},
+                  {"Drivers", "dsDrivers"},
+                  {"Trucks", "dsTrucks"},
+                  {"CustomField16", "dsCustomField16"},
+                  {"Users", "dsUSers"},
+                  {"ConfigTable", ""},
+                  {"CloudUnsync", ""},
+                  {"ImportData", ""},
+                  {"PosSubWeightsTemp", "dsPosSubWeightsTemp"},
                   {"CarHasUncompleteWeights", "dsCarHasUncompleteWeights"}};
     for (const auto& c : chains) {
         const QString stem = QString::fromLatin1(c.stem);
@@ -84,7 +91,8 @@ TEST(CatalogueNamesTest, ChainsCarryTheNamesOfTheWeighingApplication)
     EXPECT_THROW(module.clientDataSet(QStringLiteral("cdsSnapshots")), sql::DatabaseError);
     EXPECT_EQ(module.dataSource(QStringLiteral("dsPosModeTempTicket"))->dataSet(),
               &module.clientDataSet(QStringLiteral("cdsPosModeTempTicket")));
-    EXPECT_EQ(module.query(QStringLiteral("qrDayNotes")).sql(), QStringLiteral("Select * from  DayNotes order by NoteDate"));
+    EXPECT_EQ(module.query(QStringLiteral("qrDayNotes")).sql(),
+              QStringLiteral("Select * from  DayNotes order by NoteDate"));
     EXPECT_EQ(module.GetDailWeightsReportDataSource(false), module.dataSource(QStringLiteral("dsDailyReportReadOnly")));
 
     // Only the six lookup lists are open after creation, each with its two rows.
@@ -129,15 +137,18 @@ TEST_F(CatalogueTest, EveryStatementOpensOnTheSchemaAndCloseDatabaseClosesAll)
     }
     // Captions and hidden columns of the weighing datasets.
     ClientDataSet& report = cds("cdsDailyReport");
-    EXPECT_EQ(report.fieldByName(QStringLiteral("FIRSTWEIGHT")).displayLabel(), common::message(Msg::CapFirstWeightReport));
-    EXPECT_EQ(report.fieldByName(QStringLiteral("lkCompanyName")).displayLabel(), common::message(Msg::CapCompanyNameReport));
+    EXPECT_EQ(report.fieldByName(QStringLiteral("FIRSTWEIGHT")).displayLabel(),
+              common::message(Msg::CapFirstWeightReport));
+    EXPECT_EQ(report.fieldByName(QStringLiteral("lkCompanyName")).displayLabel(),
+              common::message(Msg::CapCompanyNameReport));
     EXPECT_FALSE(report.fieldByName(QStringLiteral("NETWEIGHT")).isVisible());
     EXPECT_FALSE(report.fieldByName(QStringLiteral("CF3ID")).isVisible());
     EXPECT_EQ(cds("cdsDailyReportReadOnly").fieldByName(QStringLiteral("FIRSTWEIGHT")).displayLabel(),
               common::message(Msg::CapFirstWeight));
     EXPECT_EQ(cds("cdsDeletedTickets").fieldByName(QStringLiteral("lkUserName")).displayLabel(),
               common::message(Msg::CapUserName));
-    EXPECT_EQ(cds("cdsSummaryReport").fieldByName(QStringLiteral("SUM")).displayLabel(), common::message(Msg::CapSummaryWeight));
+    EXPECT_EQ(cds("cdsSummaryReport").fieldByName(QStringLiteral("SUM")).displayLabel(),
+              common::message(Msg::CapSummaryWeight));
 
     EXPECT_TRUE(module->CloseDatabase());
     for (ClientDataSet* ds : module->clientDataSets()) {
@@ -151,9 +162,9 @@ TEST_F(CatalogueTest, DiscountClassChecksBeforePost)
     exec(*other, QStringLiteral("INSERT INTO MaterialDiscountClass (CLASSNAME, DISCOUNTPERCENT) VALUES ('Wet', 5)"));
     ClientDataSet& ds = cds("cdsMaterialDiscountClass");
     ds.open();
-    const QString both = common::message(Msg::EnterOneOfFields)
-                             .arg(common::message(Msg::CapDiscountPercent) + QLatin1Char(',') +
-                                  common::message(Msg::CapDiscountAmount));
+    const QString both =
+        common::message(Msg::EnterOneOfFields)
+            .arg(common::message(Msg::CapDiscountPercent) + QLatin1Char(',') + common::message(Msg::CapDiscountAmount));
     const struct {
         const char* name; // nullptr: NULL
         QVariant percent;
@@ -190,13 +201,17 @@ TEST_F(CatalogueTest, DiscountClassChecksBeforePost)
         }
     }
     EXPECT_EQ(ds.applyUpdates(0), 0);
-    EXPECT_EQ(scalar(*other, QStringLiteral("select DISCOUNTAMOUNT from MaterialDiscountClass where CLASSNAME = 'Dry'")).toDouble(), 10.0);
+    EXPECT_EQ(scalar(*other, QStringLiteral("select DISCOUNTAMOUNT from MaterialDiscountClass where CLASSNAME = 'Dry'"))
+                  .toDouble(),
+              10.0);
 }
 
 TEST_F(CatalogueTest, DiscountClassDeleteAsksAndRefusesAClassInUse)
 {
-    exec(*other, QStringLiteral("INSERT INTO MaterialDiscountClass (MDCID, CLASSNAME, DISCOUNTPERCENT) VALUES (40, 'Wet', 5)"));
-    exec(*other, QStringLiteral("INSERT INTO MaterialDiscountClass (MDCID, CLASSNAME, DISCOUNTPERCENT) VALUES (41, 'Dry', 5)"));
+    exec(*other,
+         QStringLiteral("INSERT INTO MaterialDiscountClass (MDCID, CLASSNAME, DISCOUNTPERCENT) VALUES (40, 'Wet', 5)"));
+    exec(*other,
+         QStringLiteral("INSERT INTO MaterialDiscountClass (MDCID, CLASSNAME, DISCOUNTPERCENT) VALUES (41, 'Dry', 5)"));
     exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, MDCID) VALUES (12, 40)"));
     exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, MDCID) VALUES (15, 40)"));
     ClientDataSet& ds = cds("cdsMaterialDiscountClass");
@@ -228,8 +243,9 @@ TEST_F(CatalogueTest, DiscountClassDeleteAsksAndRefusesAClassInUse)
 
 TEST_F(CatalogueTest, CustomFieldDefinitionsAreCheckedAndTheirRowsFixed)
 {
-    exec(*other, QStringLiteral("INSERT INTO tblBackupFields (BFID, TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE, FIELDTYPE) "
-                                "VALUES (1, 'tblCustomField1', 'Y', 'Origin', 1, 0)"));
+    exec(*other,
+         QStringLiteral("INSERT INTO tblBackupFields (BFID, TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE, FIELDTYPE) "
+                        "VALUES (1, 'tblCustomField1', 'Y', 'Origin', 1, 0)"));
     ClientDataSet& ds = cds("cdsBackupFields");
     ds.open();
     EXPECT_FALSE(ds.append());
@@ -252,7 +268,8 @@ TEST_F(CatalogueTest, CustomFieldDefinitionsAreCheckedAndTheirRowsFixed)
     EXPECT_EQ(ds.fieldByName(QStringLiteral("lkFieldType")).asString(), QString()) << "type 2 has no text in the list";
     EXPECT_EQ(ds.applyUpdates(0), 0);
     EXPECT_EQ(scalar(*other, QStringLiteral("select USEAUTOCOMPLETE from tblBackupFields")).toInt(), 0);
-    EXPECT_EQ(scalar(*other, QStringLiteral("select FIELDTITLE from tblBackupFields")).toString(), QStringLiteral("Weight class"));
+    EXPECT_EQ(scalar(*other, QStringLiteral("select FIELDTITLE from tblBackupFields")).toString(),
+              QStringLiteral("Weight class"));
 
     ClientDataSet& users = cds("cdsUsers");
     users.open();
@@ -289,9 +306,12 @@ TEST_F(CatalogueTest, NewCardDefaultsAndTareTime)
 
 TEST_F(CatalogueTest, WeighingCalculationsTotalsAndSaveTypeTexts)
 {
-    exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (1, -1500, NULL, 0)"));
-    exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (2, NULL, 10, 3)"));
-    exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (3, 700, 5, 2)"));
+    exec(*other,
+         QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (1, -1500, NULL, 0)"));
+    exec(*other,
+         QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (2, NULL, 10, 3)"));
+    exec(*other,
+         QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (3, 700, 5, 2)"));
     ClientDataSet& ds = cds("cdsDailyReportReadOnly");
     ds.open();
     const struct {
@@ -315,7 +335,8 @@ TEST_F(CatalogueTest, WeighingCalculationsTotalsAndSaveTypeTexts)
     ClientDataSet& pos = cds("cdsPosModeTempTicket");
     pos.open();
     const QVariant types[] = {QVariant(), 0, 1, 2, 3};
-    const QString texts[] = {QString(), QStringLiteral("آلي"), QStringLiteral("يدوي"), QStringLiteral("معدّل"), QString()};
+    const QString texts[] = {QString(), QStringLiteral("آلي"), QStringLiteral("يدوي"), QStringLiteral("معدّل"),
+                             QString()};
     for (const QVariant& t : types) {
         pos.append();
         pos.fieldByName(QStringLiteral("RECORDSAVETYPE")).setValue(t);
@@ -332,7 +353,8 @@ TEST_F(CatalogueTest, PostedWeighingRecordsTheTrucksLastDriverAndType)
 {
     exec(*other, QStringLiteral("INSERT INTO tblTrucks (TRKID, TRKPLATE, TTID) VALUES (5, 'B 2', 3)"));
     exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, TICKETNUMBER) VALUES (30, 77)"));
-    module->query(QStringLiteral("qrWeightsTable")).setSql(QStringLiteral("Select * from tblWeights where TicketNumber = 77"));
+    module->query(QStringLiteral("qrWeightsTable"))
+        .setSql(QStringLiteral("Select * from tblWeights where TicketNumber = 77"));
     ClientDataSet& ds = cds("cdsWeightsTable");
     ds.open();
     ds.edit();
@@ -341,7 +363,8 @@ TEST_F(CatalogueTest, PostedWeighingRecordsTheTrucksLastDriverAndType)
     ASSERT_TRUE(ds.post());
     EXPECT_EQ(scalar(*other, QStringLiteral("select DRVID from tblWeights where TBLID = 30")).toInt(), 8);
     EXPECT_EQ(scalar(*other, QStringLiteral("select LASTDRVID from tblTrucks where TRKID = 5")).toInt(), 8);
-    EXPECT_EQ(scalar(*other, QStringLiteral("select TTID from tblTrucks where TRKID = 5")).toInt(), 3) << "no type: kept";
+    EXPECT_EQ(scalar(*other, QStringLiteral("select TTID from tblTrucks where TRKID = 5")).toInt(), 3)
+        << "no type: kept";
 
     ds.edit();
     ds.fieldByName(QStringLiteral("TTID")).setValue(4);
@@ -384,9 +407,12 @@ TEST_F(CatalogueTest, RefusedApplyKeepsTheRowAndTellsWhy)
 
 TEST_F(CatalogueTest, UserRolesAreShownDecrypted)
 {
-    exec(*other, QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD, USERROLES) VALUES ('A', 'a', 'x', '%1')")
-                     .arg(common::EncryptText(QStringLiteral("admin"))));
-    exec(*other, QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD, USERROLES) VALUES ('B', 'b', 'x', 'not a cipher')"));
+    exec(*other,
+         QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD, USERROLES) VALUES ('A', 'a', 'x', '%1')")
+             .arg(common::EncryptText(QStringLiteral("admin"))));
+    exec(*other,
+         QStringLiteral(
+             "INSERT INTO tblUsers (FULLNAME, USERNAME, PWD, USERROLES) VALUES ('B', 'b', 'x', 'not a cipher')"));
     exec(*other, QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('C', 'c', 'x')"));
     ClientDataSet& ds = cds("cdsUsers");
     ds.open();
@@ -415,7 +441,8 @@ TEST_F(CatalogueTest, EditedWeighingCopyIsStampedAndPricesFollowTheInstallationF
     EXPECT_GE(copy.fieldByName(QStringLiteral("LASTMODFDATE")).asDateTime(), before);
     EXPECT_EQ(copy.changeCount(), 1) << "the report's caller applies its changes";
     EXPECT_EQ(copy.applyUpdates(0), 0);
-    EXPECT_EQ(scalar(*other, QStringLiteral("select LASTUSERMODIFIED from tblWeightsCopy")).toString(), QStringLiteral("operator"));
+    EXPECT_EQ(scalar(*other, QStringLiteral("select LASTUSERMODIFIED from tblWeightsCopy")).toString(),
+              QStringLiteral("operator"));
     common::appState().CurrentUserName = savedUser;
 
     exec(*other, QStringLiteral("INSERT INTO tblProducts (NAME, PRODUCTUNITPRICE) VALUES ('Sand', 1234.5)"));

@@ -69,11 +69,10 @@ QString typeName(int code)
 QList<Column> actualColumns(TFirebirdDataModule& module, const QString& table)
 {
     sql::SqlQuery q(module.DBConnection);
-    q.setSql(QStringLiteral(
-        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
-        "coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
-        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "where rf.RDB$RELATION_NAME = :t order by rf.RDB$FIELD_POSITION"));
+    q.setSql(QStringLiteral("select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
+                            "coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                            "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                            "where rf.RDB$RELATION_NAME = :t order by rf.RDB$FIELD_POSITION"));
     q.setParam(QStringLiteral("t"), table);
     QList<Column> columns;
     for (q.open(); !q.eof(); q.next()) {

@@ -51,14 +51,20 @@ std::unique_ptr<data::TFirebirdDataModule> installation()
     const QString path = testsupport::createSchemaDatabase(QStringLiteral("launch-%1.fdb").arg(counter++));
     auto module = testsupport::connectModule(path);
     for (const char* title : {"A", "B", "C"}) {
-        testsupport::execSql(*module, QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE) "
-                                     "values ('t', 'Y', '%1', 0)").arg(QLatin1String(title)));
+        testsupport::execSql(
+            *module, QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE) "
+                                    "values ('t', 'Y', '%1', 0)")
+                         .arg(QLatin1String(title)));
     }
-    testsupport::execSql(*module, QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('BACKUP_FIELDS_COUNT', '3')"));
+    testsupport::execSql(
+        *module,
+        QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('BACKUP_FIELDS_COUNT', '3')"));
     testsupport::execSql(*module, QStringLiteral("insert into tblProducts (NAME) values ('رمل')"));
     testsupport::execSql(*module, QStringLiteral("insert into tblWeights (TICKETNUMBER) values (1)"));
-    testsupport::execSql(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9550)"));
-    testsupport::execSql(*module, QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9600)"));
+    testsupport::execSql(*module,
+                         QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9550)"));
+    testsupport::execSql(*module,
+                         QStringLiteral("insert into tblSubWeights (TBLID, PRDID, NETWEIGHT) values (1, 1, 9600)"));
     return module;
 }
 
@@ -74,7 +80,8 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
 {
     auto module = installation();
     ScriptedDialogs dialogs;
-    const QString templates = QDir(testsupport::testRoot()).filePath(QStringLiteral("common-documents/Dalvoren/Kestrova/ticket_templates"));
+    const QString templates =
+        QDir(testsupport::testRoot()).filePath(QStringLiteral("common-documents/Dalvoren/Kestrova/ticket_templates"));
     dialogs.answer = templates + QStringLiteral("/my-ticket"); // typed without extension
     QString captionBefore, captionAfter;
     QByteArray saved;
@@ -85,7 +92,8 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
         // A picture of the real window, kept beside the test programs for people to look at.
         window.resize(1400, 900);
         QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-screenshots"));
-        window.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/designer-screenshots/ticket-single.png"));
+        window.grab().save(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/designer-screenshots/ticket-single.png"));
         ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
         ASSERT_NE(form, nullptr);
         report::Report& r = form->frxReport1;
@@ -174,7 +182,8 @@ TEST_F(LaunchTest, MultiModeWithoutWeighingOneOpensNoSampleRows)
     const QString path = testsupport::createSchemaDatabase(QStringLiteral("launch-empty.fdb"));
     auto module = testsupport::connectModule(path);
     designer::DesignOptions options;
-    options.drive = [](reportdesigner::DesignerWindow&) {};
+    options.drive = [](reportdesigner::DesignerWindow&) {
+    };
     designer::LaunchDesigner(*module, {QStringLiteral("-m")}, options);
     sql::ClientDataSet& subs = module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
     EXPECT_TRUE(subs.isActive());
@@ -190,8 +199,8 @@ TEST_F(LaunchTest, RestrictedCommandsAreAbsent)
         for (QAction* action : window.findChildren<QAction*>()) {
             texts.append(action->text().remove(QLatin1Char('&')).toLower());
         }
-        for (const QString& absent : {QStringLiteral("new report"), QStringLiteral("preview"), QStringLiteral("variables"),
-                                      QStringLiteral("report data")}) {
+        for (const QString& absent : {QStringLiteral("new report"), QStringLiteral("preview"),
+                                      QStringLiteral("variables"), QStringLiteral("report data")}) {
             for (const QString& text : texts) {
                 EXPECT_FALSE(text.startsWith(absent)) << text.toStdString();
             }

@@ -10,8 +10,8 @@ namespace testsupport {
 
 struct DecodedQr {
     bool valid = false;
-    QByteArray bytes;  // the symbol's data bytes, as encoded
-    QString level;     // error correction level, "L" to "H"
+    QByteArray bytes; // the symbol's data bytes, as encoded
+    QString level;    // error correction level, "L" to "H"
 };
 
 // The first QR symbol on the image. The image is put on a white background first, as a scanned

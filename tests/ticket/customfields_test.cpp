@@ -44,7 +44,8 @@ TEST(CustomFieldsTest, CaptionsRemovalsAndQrPlacementByCount)
         form.adjustQrPostion();
         for (int n = 1; n <= 16; ++n) {
             auto* caption = form.frxReport1.findObject<report::MemoView>(QStringLiteral("mmCustomField%1").arg(n));
-            report::ReportObject* data = form.frxReport1.findObject(QStringLiteral("frxDBDataset1CustomField%1").arg(n));
+            report::ReportObject* data =
+                form.frxReport1.findObject(QStringLiteral("frxDBDataset1CustomField%1").arg(n));
             if (n <= c.count) {
                 ASSERT_NE(caption, nullptr) << c.count << " " << n;
                 EXPECT_EQ(caption->text(), kTitles[n - 1]);
@@ -64,7 +65,8 @@ TEST(CustomFieldsTest, CaptionsRemovalsAndQrPlacementByCount)
         EXPECT_DOUBLE_EQ(round5(form.frxReport1.findObject(QStringLiteral("TicketBarcode"))->top()), c.barcodeTop);
         // The multi-weighing template is never touched.
         for (int n = 1; n <= 16; ++n) {
-            auto* stored = form.repMultiWeightsTicket.findObject<report::MemoView>(QStringLiteral("mmCustomField%1").arg(n));
+            auto* stored =
+                form.repMultiWeightsTicket.findObject<report::MemoView>(QStringLiteral("mmCustomField%1").arg(n));
             ASSERT_NE(stored, nullptr);
             EXPECT_EQ(stored->text(), QStringLiteral("ملاحظات"));
         }
@@ -111,9 +113,8 @@ TEST(CustomFieldsTest, ReadCustomFieldCountFromTheConfiguration)
         bool errorBox;
     };
     const Case cases[] = {
-        {QStringLiteral("12"), 0, 12, false}, {QStringLiteral("8"), 3, 8, false},
-        {QStringLiteral("abc"), 0, 0, true},  {QStringLiteral("abc"), 5, 5, true},
-        {QString(), 4, 4, false},             {QStringLiteral(""), 4, 4, false},
+        {QStringLiteral("12"), 0, 12, false}, {QStringLiteral("8"), 3, 8, false}, {QStringLiteral("abc"), 0, 0, true},
+        {QStringLiteral("abc"), 5, 5, true},  {QString(), 4, 4, false},           {QStringLiteral(""), 4, 4, false},
     };
     for (const Case& c : cases) {
         auto module = databaseWith({}, c.stored);

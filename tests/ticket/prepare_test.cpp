@@ -74,15 +74,39 @@ TEST_F(PrepareTest, FieldsFilledPerMission)
         const char* filled; // three characters for F, S, A
     };
     const Row rows[] = {
-        {"TBLID", "F-A"},         {"TICKETNUMBER", "F-A"},      {"VehicleType", "F-A"},    {"FirstUser", "F-A"},
-        {"SecondUser", "-SA"},    {"FIRSTWEIGHT", "FSA"},       {"FIRSTWEIGHTDATETIME", "FSA"},
-        {"SECONDWEIGHT", "FSA"},  {"SECONDWEIGHTDATETIME", "FSA"}, {"NETWEIGHT", "-SA"},    {"TrkPlate", "F-A"},
-        {"NOTES", "F-A"},         {"Driver", "F-A"},            {"Company", "F-A"},        {"username", "F-A"},
-        {"Product", "FSA"},       {"CargoCount", "FSA"},        {"Warehouse", "FSA"},      {"CompanyAddress", "F-A"},
-        {"CompanyPhone", "F-A"},  {"CompanyFax", "F-A"},        {"CompanyVatNumber", "F-A"}, {"TruckNotes", "F-A"},
-        {"ClientCode", "F-A"},    {"ProductUnitPrice", "-SA"},  {"ProductTotalPrice", "-SA"}, {"Price", "FSA"},
-        {"WeightDiscount", "FSA"}, {"NETWEIGHTBEFOREDISCOUNT", "FSA"}, {"DiscountClassName", "FSA"},
-        {"CustomField1", "F-A"},  {"CustomField16", "F-A"},     {"QR", "---"},
+        {"TBLID", "F-A"},
+        {"TICKETNUMBER", "F-A"},
+        {"VehicleType", "F-A"},
+        {"FirstUser", "F-A"},
+        {"SecondUser", "-SA"},
+        {"FIRSTWEIGHT", "FSA"},
+        {"FIRSTWEIGHTDATETIME", "FSA"},
+        {"SECONDWEIGHT", "FSA"},
+        {"SECONDWEIGHTDATETIME", "FSA"},
+        {"NETWEIGHT", "-SA"},
+        {"TrkPlate", "F-A"},
+        {"NOTES", "F-A"},
+        {"Driver", "F-A"},
+        {"Company", "F-A"},
+        {"username", "F-A"},
+        {"Product", "FSA"},
+        {"CargoCount", "FSA"},
+        {"Warehouse", "FSA"},
+        {"CompanyAddress", "F-A"},
+        {"CompanyPhone", "F-A"},
+        {"CompanyFax", "F-A"},
+        {"CompanyVatNumber", "F-A"},
+        {"TruckNotes", "F-A"},
+        {"ClientCode", "F-A"},
+        {"ProductUnitPrice", "-SA"},
+        {"ProductTotalPrice", "-SA"},
+        {"Price", "FSA"},
+        {"WeightDiscount", "FSA"},
+        {"NETWEIGHTBEFOREDISCOUNT", "FSA"},
+        {"DiscountClassName", "FSA"},
+        {"CustomField1", "F-A"},
+        {"CustomField16", "F-A"},
+        {"QR", "---"},
     };
     const TPrintTicketMession missions[] = {TPrintTicketMession::ptmFirstWeight, TPrintTicketMession::ptmSecondWeight,
                                             TPrintTicketMession::ptmAll};
@@ -131,9 +155,9 @@ TEST_F(PrepareTest, SecondWeighingBlanksCaptionsOnThePrintedPageOnly)
     const QStringList printed = tickettest::preparedTexts(form.frxReport1);
     EXPECT_FALSE(printed.contains(QStringLiteral("الوزن الصافي")));
     EXPECT_FALSE(printed.contains(QStringLiteral("رقم البطاقة")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("Owner")));   // heading (tag 2) kept
-    EXPECT_TRUE(printed.contains(QStringLiteral("2000")));    // values printed
-    EXPECT_FALSE(printed.contains(QStringLiteral("105")));    // ticket number not on a second-weighing ticket
+    EXPECT_TRUE(printed.contains(QStringLiteral("Owner"))); // heading (tag 2) kept
+    EXPECT_TRUE(printed.contains(QStringLiteral("2000")));  // values printed
+    EXPECT_FALSE(printed.contains(QStringLiteral("105")));  // ticket number not on a second-weighing ticket
 
     // The template keeps its captions, so the next complete ticket prints them.
     EXPECT_EQ(form.frxReport1.findObject<report::MemoView>(QStringLiteral("mmNetWeight"))->text(),
@@ -200,9 +224,12 @@ TEST(DemoTicketTest, PlaceholdersAndCustomFieldTitles)
             EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("CustomField%1").arg(n)).asString(), expected)
                 << c.count << " " << n;
         }
-        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TrkPlate")).asString(), QStringLiteral("<رقم السيارة>"));
-        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TBLID")).asString(), QStringLiteral("<رقم البطاقة>"));
-        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("ClientCode")).asString(), QStringLiteral("<كود العميل>"));
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TrkPlate")).asString(),
+                  QStringLiteral("<رقم السيارة>"));
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TBLID")).asString(),
+                  QStringLiteral("<رقم البطاقة>"));
+        EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("ClientCode")).asString(),
+                  QStringLiteral("<كود العميل>"));
         EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TicketType")).asInteger(), 0);
         EXPECT_FALSE(form.cdsWeightsTable.fieldByName(QStringLiteral("VehicleType")).isNull());
         EXPECT_TRUE(form.cdsWeightsTable.fieldByName(QStringLiteral("VehicleType")).asString().isEmpty());

@@ -138,11 +138,12 @@ TEST(QrPayloadTest, PrintedSymbolDecodesToThePayload)
         // A full ticket: every field set, sixteen custom fields.
         ticket::TicketValues v;
         const QString word = c.arabic ? QStringLiteral("شاحنة") : QStringLiteral("Camión");
-        for (QString* s : {&v.ticketNumber, &v.firstWeight, &v.firstWeightDateTime, &v.secondWeight,
-                           &v.secondWeightDateTime, &v.netWeight, &v.note, &v.trckPlate, &v.product, &v.driverName,
-                           &v.company, &v.userName, &v.Warehouse, &v.CargoCount, &v.ProductUnitPrice,
-                           &v.ProductTotalPrice, &v.price, &v.CompanyAddress, &v.CompanyPhone, &v.CompanyFax,
-                           &v.CompanyVatNumber, &v.TruckNotes}) {
+        for (QString* s :
+             {&v.ticketNumber,      &v.firstWeight, &v.firstWeightDateTime, &v.secondWeight, &v.secondWeightDateTime,
+              &v.netWeight,         &v.note,        &v.trckPlate,           &v.product,      &v.driverName,
+              &v.company,           &v.userName,    &v.Warehouse,           &v.CargoCount,   &v.ProductUnitPrice,
+              &v.ProductTotalPrice, &v.price,       &v.CompanyAddress,      &v.CompanyPhone, &v.CompanyFax,
+              &v.CompanyVatNumber,  &v.TruckNotes}) {
             *s = word + QStringLiteral(" 12");
         }
         for (int i = 0; i < 16; ++i) {

@@ -57,18 +57,30 @@ struct TextRow {
 
 // Rows 1 to 12 of the ticket band; rows 13 to 20 follow the custom-field pattern.
 const TextRow kRows[] = {
-    {96.89765, "mmTicketNumber", "رقم البطاقة", "TICKETNUMBER", "frxDBDataset1TICKETNUMBER", "mmTrkPlate", "رقم السيارة", "TrkPlate", "frxDBDataset1TrkPlate"},
-    {141.89765, "mmDriver", "اسم السائق", "Driver", "frxDBDataset1Driver", "mmProduct", "مادة التحميل", "Product", "frxDBDataset1Product"},
-    {170.89765, "mmWarehouse", "المستودع", "Warehouse", "frxDBDataset1Warehouse", "mmCompany", "العميل", "Company", "frxDBDataset1Company"},
-    {201.89765, "mmFirstWeight", "الوزن الفارغ", "FIRSTWEIGHT", "frxDBDataset1FIRSTWEIGHT", "mmFirstWeightDate", "تاريخ الوزن الفارغ", "FIRSTWEIGHTDATETIME", "frxDBDataset1FIRSTWEIGHTDATETIME"},
-    {235.89765, "mmSecondWeight", "الوزن القائم", "SECONDWEIGHT", "frxDBDataset1SECONDWEIGHT", "mmSecondWeightDate", "تاريخ الوزن القائم", "SECONDWEIGHTDATETIME", "frxDBDataset1SECONDWEIGHTDATETIME"},
-    {265.89765, "mmNetWeight", "الوزن الصافي", "NETWEIGHT", "frxDBDataset1NETWEIGHT", "mmCount", "العدد", "CargoCount", "frxDBDataset1CargoCount"},
-    {295.89765, "mmProductUnitPrice", "سعر المادة", "ProductUnitPrice", "frxDBDataset1ProductUnitPrice", "mmProductTotalPrice", "السعر الاجمالي", "ProductTotalPrice", "frxDBDataset1ProductTotalPrice"},
-    {324.89765, "mmPrice", "الأجرة", "Price", "frxDBDataset1Price", "mmUsername", "اسم المستخدم", "username", "frxDBDataset1username"},
-    {352.61441, "mmWeightDiscount", "خصم الوزن", "WeightDiscount", "frxDBDataset1WeightDiscount", "mmNotes", "ملاحظات", "NOTES", "frxDBDataset1NOTES"},
-    {385.63018, "mmCompanyAddress", "عنوان العميل", "CompanyAddress", "frxDBDataset1CompanyAddress", "mmCompanyPhone", "هاتف العميل", "CompanyPhone", "frxDBDataset1CompanyPhone"},
-    {419.64595, "mmCompanyFax", "فاكس العميل", "CompanyFax", "frxDBDataset1CompanyFax", "mmCompanyVatNumber", "الرقم الضريبي", "CompanyVatNumber", "frxDBDataset1CompanyVatNumber"},
-    {461.10266, "mmCompanyCode", "كود العميل", "ClientCode", "frxDBDataset1CompanyCode", "mmTruckNotes", "ملاحظات السيارة", "TruckNotes", "frxDBDataset1TruckNotes"},
+    {96.89765, "mmTicketNumber", "رقم البطاقة", "TICKETNUMBER", "frxDBDataset1TICKETNUMBER", "mmTrkPlate",
+     "رقم السيارة", "TrkPlate", "frxDBDataset1TrkPlate"},
+    {141.89765, "mmDriver", "اسم السائق", "Driver", "frxDBDataset1Driver", "mmProduct", "مادة التحميل", "Product",
+     "frxDBDataset1Product"},
+    {170.89765, "mmWarehouse", "المستودع", "Warehouse", "frxDBDataset1Warehouse", "mmCompany", "العميل", "Company",
+     "frxDBDataset1Company"},
+    {201.89765, "mmFirstWeight", "الوزن الفارغ", "FIRSTWEIGHT", "frxDBDataset1FIRSTWEIGHT", "mmFirstWeightDate",
+     "تاريخ الوزن الفارغ", "FIRSTWEIGHTDATETIME", "frxDBDataset1FIRSTWEIGHTDATETIME"},
+    {235.89765, "mmSecondWeight", "الوزن القائم", "SECONDWEIGHT", "frxDBDataset1SECONDWEIGHT", "mmSecondWeightDate",
+     "تاريخ الوزن القائم", "SECONDWEIGHTDATETIME", "frxDBDataset1SECONDWEIGHTDATETIME"},
+    {265.89765, "mmNetWeight", "الوزن الصافي", "NETWEIGHT", "frxDBDataset1NETWEIGHT", "mmCount", "العدد", "CargoCount",
+     "frxDBDataset1CargoCount"},
+    {295.89765, "mmProductUnitPrice", "سعر المادة", "ProductUnitPrice", "frxDBDataset1ProductUnitPrice",
+     "mmProductTotalPrice", "السعر الاجمالي", "ProductTotalPrice", "frxDBDataset1ProductTotalPrice"},
+    {324.89765, "mmPrice", "الأجرة", "Price", "frxDBDataset1Price", "mmUsername", "اسم المستخدم", "username",
+     "frxDBDataset1username"},
+    {352.61441, "mmWeightDiscount", "خصم الوزن", "WeightDiscount", "frxDBDataset1WeightDiscount", "mmNotes", "ملاحظات",
+     "NOTES", "frxDBDataset1NOTES"},
+    {385.63018, "mmCompanyAddress", "عنوان العميل", "CompanyAddress", "frxDBDataset1CompanyAddress", "mmCompanyPhone",
+     "هاتف العميل", "CompanyPhone", "frxDBDataset1CompanyPhone"},
+    {419.64595, "mmCompanyFax", "فاكس العميل", "CompanyFax", "frxDBDataset1CompanyFax", "mmCompanyVatNumber",
+     "الرقم الضريبي", "CompanyVatNumber", "frxDBDataset1CompanyVatNumber"},
+    {461.10266, "mmCompanyCode", "كود العميل", "ClientCode", "frxDBDataset1CompanyCode", "mmTruckNotes",
+     "ملاحظات السيارة", "TruckNotes", "frxDBDataset1TruckNotes"},
 };
 const double kCustomRowTops[] = {502.79561, 544.37044, 589.7248, 627.5201, 665.3154, 699.33117, 737.12647, 774.92177};
 
@@ -81,16 +93,26 @@ struct Column {
     Range left[3];
     Range width[3];
 };
-const Column kRightCaption{{{633.57483, 633.57483}, {630.5, 632.3}, {634.96104, 634.96104}}, {{105, 105}, {105, 105}, {105, 105}}};
-const Column kRightValue{{{456.57483, 456.57483}, {453.5, 455.3}, {457.32313, 457.32313}}, {{170, 170}, {170, 170}, {166.22047, 170}}};
-const Column kLeftCaption{{{289.57483, 289.57483}, {286.6, 289.6}, {288.1, 291.9}}, {{153, 153}, {150.35, 153.07}, {149.29, 153.07}}};
-const Column kLeftValue{{{50.57483, 50.57483}, {49.13, 50.57}, {49.13, 52.91}}, {{233, 233}, {230.47, 232.82}, {229.04, 232.82}}};
+const Column kRightCaption{{{633.57483, 633.57483}, {630.5, 632.3}, {634.96104, 634.96104}},
+                           {{105, 105}, {105, 105}, {105, 105}}};
+const Column kRightValue{{{456.57483, 456.57483}, {453.5, 455.3}, {457.32313, 457.32313}},
+                         {{170, 170}, {170, 170}, {166.22047, 170}}};
+const Column kLeftCaption{{{289.57483, 289.57483}, {286.6, 289.6}, {288.1, 291.9}},
+                          {{153, 153}, {150.35, 153.07}, {149.29, 153.07}}};
+const Column kLeftValue{{{50.57483, 50.57483}, {49.13, 50.57}, {49.13, 52.91}},
+                        {{233, 233}, {230.47, 232.82}, {229.04, 232.82}}};
 
-int group(int row) { return row < 8 ? 0 : row < 12 ? 1 : 2; }
+int group(int row)
+{
+    return row < 8 ? 0 : row < 12 ? 1 : 2;
+}
 
 class BuiltinTemplates : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { r.loadFromData(GetParam() ? ticket::builtinMultiTemplate() : ticket::builtinSingleTemplate()); }
+    void SetUp() override
+    {
+        r.loadFromData(GetParam() ? ticket::builtinMultiTemplate() : ticket::builtinSingleTemplate());
+    }
     MemoView* memo(const QString& name)
     {
         auto* m = r.findObject<MemoView>(name);
@@ -203,16 +225,27 @@ TEST_P(BuiltinTemplates, TextRowsCaptionsAndDataMemos)
         if (custom) {
             const int n = 2 * (row - 12) + 1;
             for (int side = 0; side < 2; ++side) {
-                pairs[side] = {QStringLiteral("mmCustomField%1").arg(n + side), QStringLiteral("ملاحظات"),
+                pairs[side] = {QStringLiteral("mmCustomField%1").arg(n + side),
+                               QStringLiteral("ملاحظات"),
                                QStringLiteral("CustomField%1").arg(n + side),
-                               QStringLiteral("frxDBDataset1CustomField%1").arg(n + side), nullptr, nullptr};
+                               QStringLiteral("frxDBDataset1CustomField%1").arg(n + side),
+                               nullptr,
+                               nullptr};
             }
         } else {
             const TextRow& t = kRows[row];
-            pairs[0] = {QString::fromLatin1(t.rightCaptionName), QString::fromUtf8(t.rightCaption),
-                        QString::fromLatin1(t.rightField), QString::fromLatin1(t.rightDataName), nullptr, nullptr};
-            pairs[1] = {QString::fromLatin1(t.leftCaptionName), QString::fromUtf8(t.leftCaption),
-                        QString::fromLatin1(t.leftField), QString::fromLatin1(t.leftDataName), nullptr, nullptr};
+            pairs[0] = {QString::fromLatin1(t.rightCaptionName),
+                        QString::fromUtf8(t.rightCaption),
+                        QString::fromLatin1(t.rightField),
+                        QString::fromLatin1(t.rightDataName),
+                        nullptr,
+                        nullptr};
+            pairs[1] = {QString::fromLatin1(t.leftCaptionName),
+                        QString::fromUtf8(t.leftCaption),
+                        QString::fromLatin1(t.leftField),
+                        QString::fromLatin1(t.leftDataName),
+                        nullptr,
+                        nullptr};
         }
         pairs[0].captionColumn = &kRightCaption;
         pairs[0].valueColumn = &kRightValue;

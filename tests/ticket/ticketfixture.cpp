@@ -3,7 +3,6 @@
 #include "platform/sql/sqlquery.h"
 #include "support/testdatabase.h"
 
-
 #include <QAtomicInt>
 
 #include <gtest/gtest.h>
@@ -13,12 +12,14 @@ namespace tickettest {
 std::unique_ptr<data::TFirebirdDataModule> databaseWith(const QStringList& titles, const QString& countText)
 {
     static QAtomicInt counter;
-    const QString path = testsupport::createSchemaDatabase(QStringLiteral("ticket-%1.fdb").arg(counter.fetchAndAddRelaxed(1)));
+    const QString path =
+        testsupport::createSchemaDatabase(QStringLiteral("ticket-%1.fdb").arg(counter.fetchAndAddRelaxed(1)));
     auto module = testsupport::connectModule(path);
     for (int i = 0; i < titles.size(); ++i) {
         sql::SqlQuery q(module->DBConnection);
-        q.setSql(QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE, FIELDTYPE) "
-                                "values (:t, 'Y', :title, 0, 0)"));
+        q.setSql(
+            QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE, FIELDTYPE) "
+                           "values (:t, 'Y', :title, 0, 0)"));
         q.setParam(QStringLiteral("t"), QStringLiteral("tblCustomField%1").arg(i + 1));
         q.setParam(QStringLiteral("title"), titles[i]);
         q.execSql();

@@ -35,8 +35,8 @@ NamedMutex::Result NamedMutex::createOwned(const QString& name)
     const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral(".lock"));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        throw OsError(QStringLiteral("Cannot create the mutex %1: %2")
-                          .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+        throw OsError(
+            QStringLiteral("Cannot create the mutex %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
@@ -44,8 +44,8 @@ NamedMutex::Result NamedMutex::createOwned(const QString& name)
         if (err == EWOULDBLOCK) {
             return Result::AlreadyExists;
         }
-        throw OsError(QStringLiteral("Cannot lock the mutex %1: %2")
-                          .arg(name, QString::fromLocal8Bit(std::strerror(err))));
+        throw OsError(
+            QStringLiteral("Cannot lock the mutex %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(err))));
     }
     return Result::Created; // fd stays open until the process ends
 }

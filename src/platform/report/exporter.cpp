@@ -4,12 +4,11 @@
 #include "platform/report/reporterror.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -23,8 +22,8 @@ constexpr int kPdfResolution = 1200;
 
 QPageSize pageSizeOf(const PreparedPage& page)
 {
-    return QPageSize(QSizeF(page.width * 72.0 / 96.0, page.height * 72.0 / 96.0), QPageSize::Point,
-                     QString(), QPageSize::ExactMatch);
+    return QPageSize(QSizeF(page.width * 72.0 / 96.0, page.height * 72.0 / 96.0), QPageSize::Point, QString(),
+                     QPageSize::ExactMatch);
 }
 
 void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)
@@ -86,11 +85,13 @@ QImage Exporter::renderPage(const PreparedPage& page, double dpi)
     const double scale = dpi / 96.0;
     const QSize size(qRound(page.width * scale), qRound(page.height * scale));
     if (qint64(size.width()) * size.height() > 400LL * 1000 * 1000) {
-        throw ReportError(QStringLiteral("The image of %1 x %2 pixels would be too large.").arg(size.width()).arg(size.height()));
+        throw ReportError(
+            QStringLiteral("The image of %1 x %2 pixels would be too large.").arg(size.width()).arg(size.height()));
     }
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
-        throw ReportError(QStringLiteral("Not enough memory for an image of %1 x %2 pixels.").arg(size.width()).arg(size.height()));
+        throw ReportError(
+            QStringLiteral("Not enough memory for an image of %1 x %2 pixels.").arg(size.width()).arg(size.height()));
     }
     image.fill(Qt::white);
     const int dotsPerMeter = qRound(dpi / 0.0254);
@@ -174,10 +175,12 @@ void Exporter::print(const PreparedReport& report, const PrintOptions& options, 
     }
     const QString errors = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        if (options.printerName.isEmpty() && errors.contains(QStringLiteral("no default destination"), Qt::CaseInsensitive)) {
+        if (options.printerName.isEmpty() &&
+            errors.contains(QStringLiteral("no default destination"), Qt::CaseInsensitive)) {
             throw ReportError(QStringLiteral("There is no default printer."));
         }
-        throw ReportError(QStringLiteral("Printing failed: %1").arg(errors.isEmpty() ? QStringLiteral("the print system refused the job") : errors));
+        throw ReportError(QStringLiteral("Printing failed: %1")
+                              .arg(errors.isEmpty() ? QStringLiteral("the print system refused the job") : errors));
     }
 }
 

@@ -13,9 +13,9 @@ struct PngOptions {
 };
 
 struct PrintOptions {
-    QString printerName;  // empty: the report's printer, else the system's default printer
-    int copies = 0;       // 0: the report's setting
-    QString outputFile;   // when set, the printer path writes a PDF file there instead of printing
+    QString printerName; // empty: the report's printer, else the system's default printer
+    int copies = 0;      // 0: the report's setting
+    QString outputFile;  // when set, the printer path writes a PDF file there instead of printing
 };
 
 class Exporter {

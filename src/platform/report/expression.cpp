@@ -72,10 +72,14 @@ bool toBool(const QVariant& value)
 QDateTime toDateTime(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), value.toTime());
-    default: break;
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), value.toTime());
+    default:
+        break;
     }
     if (value.isNull()) {
         return {};
@@ -97,6 +101,7 @@ class LiteralNode : public ExprNode {
 public:
     explicit LiteralNode(QVariant value) : m_value(std::move(value)) {}
     QVariant evaluate(const EvalContext&) const override { return m_value; }
+
 private:
     QVariant m_value;
 };
@@ -105,6 +110,7 @@ class FieldNode : public ExprNode {
 public:
     FieldNode(DataSource* source, QString field) : m_source(source), m_field(std::move(field)) {}
     QVariant evaluate(const EvalContext&) const override { return m_source->value(m_field); }
+
 private:
     DataSource* m_source;
     QString m_field;
@@ -114,7 +120,10 @@ class IndirectNode : public ExprNode {
 public:
     // A variable: its expression, compiled once it has been parsed (variables may refer to each other).
     const ExprNode* target = nullptr;
-    QVariant evaluate(const EvalContext& context) const override { return target ? target->evaluate(context) : QVariant(); }
+    QVariant evaluate(const EvalContext& context) const override
+    {
+        return target ? target->evaluate(context) : QVariant();
+    }
 };
 
 enum class Special { Page, TotalPages, Line };
@@ -124,12 +133,16 @@ public:
     QVariant evaluate(const EvalContext& context) const override
     {
         switch (m_which) {
-        case Special::Page: return context.page;
-        case Special::TotalPages: return context.totalPages;
-        case Special::Line: return context.line;
+        case Special::Page:
+            return context.page;
+        case Special::TotalPages:
+            return context.totalPages;
+        case Special::Line:
+            return context.line;
         }
         return {};
     }
+
 private:
     Special m_which;
 };
@@ -145,6 +158,7 @@ public:
         }
         return -toNumber(value);
     }
+
 private:
     QChar m_op;
     const ExprNode* m_operand;
@@ -172,8 +186,10 @@ public:
                 return QVariant(ExpressionCompiler::toText(a) + ExpressionCompiler::toText(b));
             }
             return toNumber(a) + toNumber(b);
-        case BinaryOp::Sub: return toNumber(a) - toNumber(b);
-        case BinaryOp::Mul: return toNumber(a) * toNumber(b);
+        case BinaryOp::Sub:
+            return toNumber(a) - toNumber(b);
+        case BinaryOp::Mul:
+            return toNumber(a) * toNumber(b);
         case BinaryOp::Div: {
             const double divisor = toNumber(b);
             if (divisor == 0) {
@@ -207,15 +223,23 @@ public:
             order = order < 0 ? -1 : (order > 0 ? 1 : 0);
         }
         switch (m_op) {
-        case BinaryOp::Eq: return order == 0;
-        case BinaryOp::Ne: return order != 0;
-        case BinaryOp::Lt: return order < 0;
-        case BinaryOp::Gt: return order > 0;
-        case BinaryOp::Le: return order <= 0;
-        case BinaryOp::Ge: return order >= 0;
-        default: return {};
+        case BinaryOp::Eq:
+            return order == 0;
+        case BinaryOp::Ne:
+            return order != 0;
+        case BinaryOp::Lt:
+            return order < 0;
+        case BinaryOp::Gt:
+            return order > 0;
+        case BinaryOp::Le:
+            return order <= 0;
+        case BinaryOp::Ge:
+            return order >= 0;
+        default:
+            return {};
         }
     }
+
 private:
     BinaryOp m_op;
     const ExprNode* m_left;
@@ -240,64 +264,95 @@ const QHash<QString, FunctionInfo>& functions()
 {
     static const QHash<QString, FunctionInfo> table = [] {
         QHash<QString, FunctionInfo> t;
-        const auto text = [](const Args& a, std::size_t i, const EvalContext& c) { return ExpressionCompiler::toText(arg(a, i, c)); };
+        const auto text = [](const Args& a, std::size_t i, const EvalContext& c) {
+            return ExpressionCompiler::toText(arg(a, i, c));
+        };
         t.insert(QStringLiteral("iif"), {3, 3, [](const Args& a, const EvalContext& c) {
-            return toBool(arg(a, 0, c)) ? arg(a, 1, c) : arg(a, 2, c);
-        }});
-        t.insert(QStringLiteral("formatfloat"), {2, 2, [text](const Args& a, const EvalContext& c) {
-            const QVariant value = arg(a, 1, c);
-            return value.isNull() ? QVariant() : QVariant(formatFloat(text(a, 0, c), toNumber(value)));
-        }});
-        t.insert(QStringLiteral("formatdatetime"), {2, 2, [text](const Args& a, const EvalContext& c) {
-            const QVariant value = arg(a, 1, c);
-            return value.isNull() ? QVariant() : QVariant(formatDateTime(text(a, 0, c), toDateTime(value)));
-        }});
-        t.insert(QStringLiteral("date"), {0, 0, [](const Args&, const EvalContext& c) { return QVariant(c.now.date()); }});
-        t.insert(QStringLiteral("time"), {0, 0, [](const Args&, const EvalContext& c) { return QVariant(c.now.time()); }});
-        t.insert(QStringLiteral("now"), {0, 0, [](const Args&, const EvalContext& c) { return QVariant(c.now); }});
-        t.insert(QStringLiteral("uppercase"), {1, 1, [text](const Args& a, const EvalContext& c) { return QVariant(text(a, 0, c).toUpper()); }});
-        t.insert(QStringLiteral("lowercase"), {1, 1, [text](const Args& a, const EvalContext& c) { return QVariant(text(a, 0, c).toLower()); }});
-        t.insert(QStringLiteral("trim"), {1, 1, [text](const Args& a, const EvalContext& c) { return QVariant(text(a, 0, c).trimmed()); }});
-        t.insert(QStringLiteral("length"), {1, 1, [text](const Args& a, const EvalContext& c) { return QVariant(int(text(a, 0, c).size())); }});
+                                             return toBool(arg(a, 0, c)) ? arg(a, 1, c) : arg(a, 2, c);
+                                         }});
+        t.insert(QStringLiteral("formatfloat"),
+                 {2, 2, [text](const Args& a, const EvalContext& c) {
+                      const QVariant value = arg(a, 1, c);
+                      return value.isNull() ? QVariant() : QVariant(formatFloat(text(a, 0, c), toNumber(value)));
+                  }});
+        t.insert(QStringLiteral("formatdatetime"),
+                 {2, 2, [text](const Args& a, const EvalContext& c) {
+                      const QVariant value = arg(a, 1, c);
+                      return value.isNull() ? QVariant() : QVariant(formatDateTime(text(a, 0, c), toDateTime(value)));
+                  }});
+        t.insert(QStringLiteral("date"), {0, 0, [](const Args&, const EvalContext& c) {
+                                              return QVariant(c.now.date());
+                                          }});
+        t.insert(QStringLiteral("time"), {0, 0, [](const Args&, const EvalContext& c) {
+                                              return QVariant(c.now.time());
+                                          }});
+        t.insert(QStringLiteral("now"), {0, 0, [](const Args&, const EvalContext& c) {
+                                             return QVariant(c.now);
+                                         }});
+        t.insert(QStringLiteral("uppercase"), {1, 1, [text](const Args& a, const EvalContext& c) {
+                                                   return QVariant(text(a, 0, c).toUpper());
+                                               }});
+        t.insert(QStringLiteral("lowercase"), {1, 1, [text](const Args& a, const EvalContext& c) {
+                                                   return QVariant(text(a, 0, c).toLower());
+                                               }});
+        t.insert(QStringLiteral("trim"), {1, 1, [text](const Args& a, const EvalContext& c) {
+                                              return QVariant(text(a, 0, c).trimmed());
+                                          }});
+        t.insert(QStringLiteral("length"), {1, 1, [text](const Args& a, const EvalContext& c) {
+                                                return QVariant(int(text(a, 0, c).size()));
+                                            }});
         t.insert(QStringLiteral("copy"), {3, 3, [text](const Args& a, const EvalContext& c) {
-            // 1-based index, as in Pascal; out-of-range parts give less text, never an error.
-            const QString s = text(a, 0, c);
-            const qint64 index = std::max<qint64>(1, qint64(toNumber(arg(a, 1, c))));
-            const qint64 count = std::max<qint64>(0, qint64(toNumber(arg(a, 2, c))));
-            if (index > s.size()) {
-                return QVariant(QString());
-            }
-            return QVariant(s.mid(index - 1, std::min<qint64>(count, s.size())));
-        }});
+                                              // 1-based index, as in Pascal; out-of-range parts give less text, never
+                                              // an error.
+                                              const QString s = text(a, 0, c);
+                                              const qint64 index = std::max<qint64>(1, qint64(toNumber(arg(a, 1, c))));
+                                              const qint64 count = std::max<qint64>(0, qint64(toNumber(arg(a, 2, c))));
+                                              if (index > s.size()) {
+                                                  return QVariant(QString());
+                                              }
+                                              return QVariant(s.mid(index - 1, std::min<qint64>(count, s.size())));
+                                          }});
         t.insert(QStringLiteral("pos"), {2, 2, [text](const Args& a, const EvalContext& c) {
-            return QVariant(int(text(a, 1, c).indexOf(text(a, 0, c)) + 1));
-        }});
-        t.insert(QStringLiteral("inttostr"), {1, 1, [](const Args& a, const EvalContext& c) {
-            return QVariant(QString::number(qint64(std::trunc(toNumber(arg(a, 0, c))))));
-        }});
+                                             return QVariant(int(text(a, 1, c).indexOf(text(a, 0, c)) + 1));
+                                         }});
+        t.insert(QStringLiteral("inttostr"),
+                 {1, 1, [](const Args& a, const EvalContext& c) {
+                      return QVariant(QString::number(qint64(std::trunc(toNumber(arg(a, 0, c))))));
+                  }});
         t.insert(QStringLiteral("floattostr"), {1, 1, [](const Args& a, const EvalContext& c) {
-            return QVariant(ExpressionCompiler::toText(toNumber(arg(a, 0, c))));
-        }});
-        t.insert(QStringLiteral("strtofloat"), {1, 1, [](const Args& a, const EvalContext& c) { return QVariant(toNumber(arg(a, 0, c))); }});
+                                                    return QVariant(ExpressionCompiler::toText(toNumber(arg(a, 0, c))));
+                                                }});
+        t.insert(QStringLiteral("strtofloat"), {1, 1, [](const Args& a, const EvalContext& c) {
+                                                    return QVariant(toNumber(arg(a, 0, c)));
+                                                }});
         t.insert(QStringLiteral("strtoint"), {1, 1, [](const Args& a, const EvalContext& c) {
-            return QVariant(qint64(std::trunc(toNumber(arg(a, 0, c)))));
-        }});
+                                                  return QVariant(qint64(std::trunc(toNumber(arg(a, 0, c)))));
+                                              }});
         t.insert(QStringLiteral("round"), {1, 1, [](const Args& a, const EvalContext& c) {
-            return QVariant(qint64(std::llround(toNumber(arg(a, 0, c)))));
-        }});
-        t.insert(QStringLiteral("abs"), {1, 1, [](const Args& a, const EvalContext& c) { return QVariant(std::fabs(toNumber(arg(a, 0, c)))); }});
-        t.insert(QStringLiteral("datetostr"), {1, 1, [](const Args& a, const EvalContext& c) {
-            const QVariant v = arg(a, 0, c);
-            return v.isNull() ? QVariant() : QVariant(formatDateTime(QStringLiteral("yyyy-mm-dd"), toDateTime(v)));
-        }});
-        t.insert(QStringLiteral("timetostr"), {1, 1, [](const Args& a, const EvalContext& c) {
-            const QVariant v = arg(a, 0, c);
-            return v.isNull() ? QVariant() : QVariant(formatDateTime(QStringLiteral("hh:nn:ss"), toDateTime(v)));
-        }});
-        t.insert(QStringLiteral("datetimetostr"), {1, 1, [](const Args& a, const EvalContext& c) {
-            const QVariant v = arg(a, 0, c);
-            return v.isNull() ? QVariant() : QVariant(formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), toDateTime(v)));
-        }});
+                                               return QVariant(qint64(std::llround(toNumber(arg(a, 0, c)))));
+                                           }});
+        t.insert(QStringLiteral("abs"), {1, 1, [](const Args& a, const EvalContext& c) {
+                                             return QVariant(std::fabs(toNumber(arg(a, 0, c))));
+                                         }});
+        t.insert(QStringLiteral("datetostr"),
+                 {1, 1, [](const Args& a, const EvalContext& c) {
+                      const QVariant v = arg(a, 0, c);
+                      return v.isNull() ? QVariant()
+                                        : QVariant(formatDateTime(QStringLiteral("yyyy-mm-dd"), toDateTime(v)));
+                  }});
+        t.insert(QStringLiteral("timetostr"),
+                 {1, 1, [](const Args& a, const EvalContext& c) {
+                      const QVariant v = arg(a, 0, c);
+                      return v.isNull() ? QVariant()
+                                        : QVariant(formatDateTime(QStringLiteral("hh:nn:ss"), toDateTime(v)));
+                  }});
+        t.insert(QStringLiteral("datetimetostr"),
+                 {1, 1, [](const Args& a, const EvalContext& c) {
+                      const QVariant v = arg(a, 0, c);
+                      return v.isNull()
+                                 ? QVariant()
+                                 : QVariant(formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), toDateTime(v)));
+                  }});
         return t;
     }();
     return table;
@@ -305,7 +360,9 @@ const QHash<QString, FunctionInfo>& functions()
 
 class FunctionNode : public ExprNode {
 public:
-    FunctionNode(const FunctionInfo* info, Args args, QString name) : m_info(info), m_args(std::move(args)), m_name(std::move(name)) {}
+    FunctionNode(const FunctionInfo* info, Args args, QString name)
+        : m_info(info), m_args(std::move(args)), m_name(std::move(name))
+    {}
     QVariant evaluate(const EvalContext& context) const override
     {
         try {
@@ -314,6 +371,7 @@ public:
             throw ReportError(QStringLiteral("%1: %2").arg(m_name, error.message()));
         }
     }
+
 private:
     const FunctionInfo* m_info;
     Args m_args;
@@ -370,8 +428,9 @@ private:
     {
         skipBlanks();
         const qsizetype end = m_pos + word.size();
-        if (end <= m_text.size() && QStringView(m_text).mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) == 0
-            && (end == m_text.size() || !identPart(m_text[end]))) {
+        if (end <= m_text.size() &&
+            QStringView(m_text).mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+            (end == m_text.size() || !identPart(m_text[end]))) {
             m_pos = end;
             return true;
         }
@@ -385,7 +444,7 @@ private:
         skipBlanks();
         static const std::pair<const char16_t*, BinaryOp> ops[] = {
             {u"<>", BinaryOp::Ne}, {u"<=", BinaryOp::Le}, {u">=", BinaryOp::Ge},
-            {u"=", BinaryOp::Eq}, {u"<", BinaryOp::Lt}, {u">", BinaryOp::Gt},
+            {u"=", BinaryOp::Eq},  {u"<", BinaryOp::Lt},  {u">", BinaryOp::Gt},
         };
         for (const auto& [symbol, op] : ops) {
             if (take(QStringView(symbol))) {
@@ -510,8 +569,8 @@ private:
         while (!atEnd() && (peek().isDigit() || peek() == u'.')) {
             ++m_pos;
         }
-        if (!atEnd() && (peek() == u'e' || peek() == u'E')
-            && (peek(1).isDigit() || ((peek(1) == u'+' || peek(1) == u'-') && peek(2).isDigit()))) {
+        if (!atEnd() && (peek() == u'e' || peek() == u'E') &&
+            (peek(1).isDigit() || ((peek(1) == u'+' || peek(1) == u'-') && peek(2).isDigit()))) {
             m_pos += 2;
             while (!atEnd() && peek().isDigit()) {
                 ++m_pos;
@@ -605,7 +664,9 @@ private:
             }
             if (int(args.size()) < it->minArgs || int(args.size()) > it->maxArgs) {
                 throw ReportError(QStringLiteral("the function \"%1\" takes %2 argument(s), not %3")
-                                      .arg(name).arg(it->minArgs).arg(args.size()));
+                                      .arg(name)
+                                      .arg(it->minArgs)
+                                      .arg(args.size()));
             }
             return own(new FunctionNode(&*it, std::move(args), name));
         }
@@ -760,7 +821,8 @@ bool TextTemplate::isConstant() const
 QString TextTemplate::render(const EvalContext& context) const
 {
     if (m_parts.size() == 1) {
-        return m_parts[0].expression ? ExpressionCompiler::toText(m_parts[0].expression->evaluate(context)) : m_parts[0].literal;
+        return m_parts[0].expression ? ExpressionCompiler::toText(m_parts[0].expression->evaluate(context))
+                                     : m_parts[0].literal;
     }
     QString result;
     for (const Part& part : m_parts) {
@@ -866,7 +928,9 @@ QString formatDateTime(const QString& format, const QDateTime& value)
     }
     const QDate date = value.date();
     const QTime time = value.time();
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    const auto two = [](int n) {
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    };
     QString out;
     bool lastWasHour = false;
     qsizetype i = 0;

@@ -17,7 +17,11 @@ public:
     void setFieldNames(const QStringList& names) { m_fieldNames = names; }
     // A value whose field is not in the row is null.
     void appendRow(const QVariantMap& row) { m_rows.append(row); }
-    void clear() { m_rows.clear(); m_index = 0; }
+    void clear()
+    {
+        m_rows.clear();
+        m_index = 0;
+    }
     const QList<QVariantMap>& rows() const { return m_rows; }
 
     QStringList fieldNames() const override { return m_fieldNames; }

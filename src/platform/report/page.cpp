@@ -6,10 +6,14 @@ ReportPage::ReportPage(QString name) : Page(std::move(name)), m_paperName(QStrin
 
 bool ReportPage::paperSizeForName(const QString& name, double* widthMm, double* heightMm)
 {
-    struct Paper { const char* name; double width; double height; };
+    struct Paper {
+        const char* name;
+        double width;
+        double height;
+    };
     static constexpr Paper papers[] = {
-        {"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"A6", 105, 148},
-        {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},
+        {"A3", 297, 420}, {"A4", 210, 297},         {"A5", 148, 210},
+        {"A6", 105, 148}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},
     };
     for (const Paper& paper : papers) {
         if (name.compare(QLatin1String(paper.name), Qt::CaseInsensitive) == 0) {

@@ -16,21 +16,23 @@ constexpr double kGapY = 1;
 void PagePainter::paint(QPainter& painter, const PreparedPage& page)
 {
     for (const PreparedItem& item : page.items) {
-        std::visit([&painter](const auto& it) {
-            using T = std::decay_t<decltype(it)>;
-            if constexpr (std::is_same_v<T, TextItem>) {
-                paintText(painter, it);
-            } else if constexpr (std::is_same_v<T, ImageItem>) {
-                paintImage(painter, it);
-            } else if constexpr (std::is_same_v<T, QrItem>) {
-                paintQr(painter, it);
-            } else if constexpr (std::is_same_v<T, LineItem>) {
-                painter.setPen(QPen(it.color, it.width, Qt::SolidLine, Qt::FlatCap));
-                painter.drawLine(it.from, it.to);
-            } else {
-                paintFrame(painter, it.rect, it.frame);
-            }
-        }, item);
+        std::visit(
+            [&painter](const auto& it) {
+                using T = std::decay_t<decltype(it)>;
+                if constexpr (std::is_same_v<T, TextItem>) {
+                    paintText(painter, it);
+                } else if constexpr (std::is_same_v<T, ImageItem>) {
+                    paintImage(painter, it);
+                } else if constexpr (std::is_same_v<T, QrItem>) {
+                    paintQr(painter, it);
+                } else if constexpr (std::is_same_v<T, LineItem>) {
+                    painter.setPen(QPen(it.color, it.width, Qt::SolidLine, Qt::FlatCap));
+                    painter.drawLine(it.from, it.to);
+                } else {
+                    paintFrame(painter, it.rect, it.frame);
+                }
+            },
+            item);
     }
 }
 
@@ -75,15 +77,29 @@ void PagePainter::paintText(QPainter& painter, const TextItem& item)
 
     QTextOption option;
     switch (item.hAlign) {
-    case MemoView::HAlign::Left: option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
-    case MemoView::HAlign::Center: option.setAlignment(Qt::AlignHCenter); break;
-    case MemoView::HAlign::Right: option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
-    case MemoView::HAlign::Justify: option.setAlignment(Qt::AlignJustify); break;
+    case MemoView::HAlign::Left:
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    case MemoView::HAlign::Center:
+        option.setAlignment(Qt::AlignHCenter);
+        break;
+    case MemoView::HAlign::Right:
+        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case MemoView::HAlign::Justify:
+        option.setAlignment(Qt::AlignJustify);
+        break;
     }
     switch (item.direction) {
-    case MemoView::Direction::Auto: option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight); break;
-    case MemoView::Direction::LeftToRight: option.setTextDirection(Qt::LeftToRight); break;
-    case MemoView::Direction::RightToLeft: option.setTextDirection(Qt::RightToLeft); break;
+    case MemoView::Direction::Auto:
+        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        break;
+    case MemoView::Direction::LeftToRight:
+        option.setTextDirection(Qt::LeftToRight);
+        break;
+    case MemoView::Direction::RightToLeft:
+        option.setTextDirection(Qt::RightToLeft);
+        break;
     }
     option.setWrapMode(item.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
@@ -139,7 +155,9 @@ void PagePainter::paintImage(QPainter& painter, const ImageItem& item)
             target.setSize(imageSize);
         } else if (item.keepAspect) {
             QSizeF fitted = imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio);
-            target = QRectF(QPointF(item.rect.center().x() - fitted.width() / 2, item.rect.center().y() - fitted.height() / 2), fitted);
+            target = QRectF(
+                QPointF(item.rect.center().x() - fitted.width() / 2, item.rect.center().y() - fitted.height() / 2),
+                fitted);
         }
         painter.save();
         painter.setClipRect(item.rect, Qt::IntersectClip);

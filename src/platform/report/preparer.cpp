@@ -35,8 +35,8 @@ bool isDrawnCharacter(char32_t code)
         return false;
     }
     const QChar::Category category = QChar::category(code);
-    return category != QChar::Other_Format && category != QChar::Other_Control
-        && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+    return category != QChar::Other_Format && category != QChar::Other_Control && category != QChar::Separator_Line &&
+           category != QChar::Separator_Paragraph;
 }
 
 } // namespace
@@ -85,10 +85,12 @@ void Preparer::compileAll()
             if (object->isBand()) {
                 const auto& band = static_cast<const Band&>(*object);
                 if (!band.dataSet().isEmpty() && !m_compiler.dataSource(band.dataSet())) {
-                    throw ReportError(QStringLiteral("\"%1\": unknown dataset \"%2\"").arg(band.name(), band.dataSet()));
+                    throw ReportError(
+                        QStringLiteral("\"%1\": unknown dataset \"%2\"").arg(band.name(), band.dataSet()));
                 }
                 if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
-                    throw ReportError(QStringLiteral("\"%1\": unknown master band \"%2\"").arg(band.name(), band.master()));
+                    throw ReportError(
+                        QStringLiteral("\"%1\": unknown master band \"%2\"").arg(band.name(), band.master()));
                 }
             } else if (object->isView()) {
                 try {
@@ -169,11 +171,21 @@ void Preparer::layoutPage(const ReportPage& page)
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const Band* band = bands[i];
         switch (band->type()) {
-        case Band::Type::ReportTitle: titles.push_back(band); break;
-        case Band::Type::PageHeader: m_pageHeaders.push_back(band); break;
-        case Band::Type::PageFooter: m_pageFooters.push_back(band); break;
-        case Band::Type::ReportSummary: summaries.push_back(band); break;
-        case Band::Type::MasterData: topLevel.push_back(band); break;
+        case Band::Type::ReportTitle:
+            titles.push_back(band);
+            break;
+        case Band::Type::PageHeader:
+            m_pageHeaders.push_back(band);
+            break;
+        case Band::Type::PageFooter:
+            m_pageFooters.push_back(band);
+            break;
+        case Band::Type::ReportSummary:
+            summaries.push_back(band);
+            break;
+        case Band::Type::MasterData:
+            topLevel.push_back(band);
+            break;
         case Band::Type::DetailData: {
             const Band* master = band->master().isEmpty() ? nullptr : m_report.findObject<Band>(band->master());
             for (std::size_t j = i; !master && j-- > 0;) {
@@ -240,7 +252,8 @@ void Preparer::printBand(const Band& band)
     }
     const double left = m_page->leftMarginMm() * kUnitsPerMm + band.left();
     if (multiColumn) {
-        const double columnWidth = band.columnWidth() > 0 ? band.columnWidth() : m_page->contentWidth() / band.columns();
+        const double columnWidth =
+            band.columnWidth() > 0 ? band.columnWidth() : m_page->contentWidth() / band.columns();
         if (m_columnBand == &band && m_column + 1 < band.columns()) {
             ++m_column;
             addItems(band, left + m_column * (columnWidth + band.columnGap()), m_rowTop);
@@ -351,8 +364,8 @@ void Preparer::addView(const View& view, double x, double y)
             const auto& memo = static_cast<const MemoView&>(view);
             TextItem item;
             item.text = compiled->text.isEmpty() && compiled->binding
-                ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
-                : compiled->text.render(m_context);
+                            ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
+                            : compiled->text.render(m_context);
             item.frame = frameStyleOf(memo);
             if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
                 return;
@@ -427,10 +440,11 @@ void Preparer::addView(const View& view, double x, double y)
             }
             item.symbol = *cached;
             if (!item.symbol.isValid()) {
-                const QString warning = QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
-                                            .arg(view.name())
-                                            .arg(QrSymbol::payloadBytes(item.text, mode).size())
-                                            .arg(QLatin1Char("LMQH"[int(qr.errorLevel())]));
+                const QString warning =
+                    QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
+                        .arg(view.name())
+                        .arg(QrSymbol::payloadBytes(item.text, mode).size())
+                        .arg(QLatin1Char("LMQH"[int(qr.errorLevel())]));
                 if (!m_warned.contains(warning)) {
                     m_warned.insert(warning);
                     m_result.warnings.append(warning);
@@ -441,7 +455,9 @@ void Preparer::addView(const View& view, double x, double y)
             double module = qr.moduleSize() * qr.zoom();
             const double side = (item.symbol.size() + 2 * qr.quietZone());
             const double textHeight = qr.showText() ? kQrTextHeight : 0;
-            const auto extent = [&](double moduleSize) { return qrExtent(qr, item.symbol, moduleSize); };
+            const auto extent = [&](double moduleSize) {
+                return qrExtent(qr, item.symbol, moduleSize);
+            };
             QSizeF size = extent(module);
             const double roomRight = m_page->sheetWidth() - m_page->rightMarginMm() * kUnitsPerMm - x;
             const double roomDown = m_page->sheetHeight() - m_page->bottomMarginMm() * kUnitsPerMm - y;
@@ -449,8 +465,10 @@ void Preparer::addView(const View& view, double x, double y)
                 const double along = std::max(1.0, std::min(roomRight, roomDown) - textHeight);
                 module = std::max(0.1, std::min(module, along / side));
                 size = extent(module);
-                const QString warning = QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 units)")
-                                            .arg(view.name()).arg(module, 0, 'f', 2);
+                const QString warning =
+                    QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 units)")
+                        .arg(view.name())
+                        .arg(module, 0, 'f', 2);
                 if (!m_warned.contains(warning)) {
                     m_warned.insert(warning);
                     m_result.warnings.append(warning);
@@ -501,7 +519,8 @@ void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& f
         }
         if (!*known) {
             const QString codeText = QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
-            const QString warning = QStringLiteral("\"%1\": no installed font can draw U+%2").arg(view.name(), codeText);
+            const QString warning =
+                QStringLiteral("\"%1\": no installed font can draw U+%2").arg(view.name(), codeText);
             if (!m_warned.contains(warning)) {
                 m_warned.insert(warning);
                 m_result.warnings.append(warning);

@@ -18,10 +18,14 @@ bool isAlphanumeric(QChar c)
 QRecLevel toLibrary(QrSymbol::Level level)
 {
     switch (level) {
-    case QrSymbol::Level::L: return QR_ECLEVEL_L;
-    case QrSymbol::Level::M: return QR_ECLEVEL_M;
-    case QrSymbol::Level::Q: return QR_ECLEVEL_Q;
-    case QrSymbol::Level::H: return QR_ECLEVEL_H;
+    case QrSymbol::Level::L:
+        return QR_ECLEVEL_L;
+    case QrSymbol::Level::M:
+        return QR_ECLEVEL_M;
+    case QrSymbol::Level::Q:
+        return QR_ECLEVEL_Q;
+    case QrSymbol::Level::H:
+        return QR_ECLEVEL_H;
     }
     return QR_ECLEVEL_M;
 }
@@ -84,8 +88,9 @@ QrSymbol QrSymbol::encode(const QString& text, Level level, Mode mode)
     if (!input) {
         return symbol;
     }
-    const QRencodeMode libraryMode = mode == Mode::Numeric ? QR_MODE_NUM
-                                   : mode == Mode::Alphanumeric ? QR_MODE_AN : QR_MODE_8;
+    const QRencodeMode libraryMode = mode == Mode::Numeric        ? QR_MODE_NUM
+                                     : mode == Mode::Alphanumeric ? QR_MODE_AN
+                                                                  : QR_MODE_8;
     QRcode* code = nullptr;
     if (QRinput_append(input, libraryMode, int(bytes.size()),
                        reinterpret_cast<const unsigned char*>(bytes.constData())) == 0) {

@@ -23,7 +23,7 @@ struct ReportSettings {
     bool showPrintDialog = false;
     bool showProgress = false;
     int copies = 1;
-    QString printerName;   // empty: the default printer
+    QString printerName; // empty: the default printer
     double previewZoom = 1;
     QString previewButtons; // the designer's business; kept as written
     // Settings of a newer version, kept as read.

@@ -11,8 +11,9 @@ public:
     explicit ReportError(const QString& message) : common::Error(message) {}
     // A fault at a place in a template file; the message starts with "line L, column C: ".
     ReportError(const QString& message, qint64 line, qint64 column)
-        : common::Error(QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message)),
-          m_line(line), m_column(column) {}
+        : common::Error(QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message)), m_line(line),
+          m_column(column)
+    {}
 
     // The same fault with a prefix (such as the file's name) before the message; line and column stay.
     ReportError prefixed(const QString& prefix) const

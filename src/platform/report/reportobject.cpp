@@ -44,8 +44,8 @@ bool ReportObject::acceptsChild(ObjectKind childKind) const
     case ObjectKind::ReportPage:
         return childKind != ObjectKind::DataPage && childKind != ObjectKind::ReportPage;
     case ObjectKind::Band:
-        return childKind != ObjectKind::DataPage && childKind != ObjectKind::ReportPage
-            && childKind != ObjectKind::Band;
+        return childKind != ObjectKind::DataPage && childKind != ObjectKind::ReportPage &&
+               childKind != ObjectKind::Band;
     default:
         return false;
     }

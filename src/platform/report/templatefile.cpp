@@ -28,22 +28,39 @@ constexpr int kMinorVersion = 0;
 // Enumerations as they stand in the file.
 template <class E> struct EnumNames;
 template <> struct EnumNames<Band::Type> {
-    static QStringList names() { return {QStringLiteral("ReportTitle"), QStringLiteral("PageHeader"), QStringLiteral("MasterData"), QStringLiteral("DetailData"), QStringLiteral("PageFooter"), QStringLiteral("ReportSummary")}; }
+    static QStringList names()
+    {
+        return {QStringLiteral("ReportTitle"), QStringLiteral("PageHeader"), QStringLiteral("MasterData"),
+                QStringLiteral("DetailData"),  QStringLiteral("PageFooter"), QStringLiteral("ReportSummary")};
+    }
 };
 template <> struct EnumNames<MemoView::HAlign> {
-    static QStringList names() { return {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"), QStringLiteral("Justify")}; }
+    static QStringList names()
+    {
+        return {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"), QStringLiteral("Justify")};
+    }
 };
 template <> struct EnumNames<MemoView::VAlign> {
     static QStringList names() { return {QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")}; }
 };
 template <> struct EnumNames<MemoView::Direction> {
-    static QStringList names() { return {QStringLiteral("Auto"), QStringLiteral("LeftToRight"), QStringLiteral("RightToLeft")}; }
+    static QStringList names()
+    {
+        return {QStringLiteral("Auto"), QStringLiteral("LeftToRight"), QStringLiteral("RightToLeft")};
+    }
 };
 template <> struct EnumNames<QrView::ErrorLevel> {
-    static QStringList names() { return {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("Q"), QStringLiteral("H")}; }
+    static QStringList names()
+    {
+        return {QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("Q"), QStringLiteral("H")};
+    }
 };
 template <> struct EnumNames<QrView::Mode> {
-    static QStringList names() { return {QStringLiteral("Auto"), QStringLiteral("Numeric"), QStringLiteral("Alphanumeric"), QStringLiteral("Byte")}; }
+    static QStringList names()
+    {
+        return {QStringLiteral("Auto"), QStringLiteral("Numeric"), QStringLiteral("Alphanumeric"),
+                QStringLiteral("Byte")};
+    }
 };
 template <> struct EnumNames<ReportPage::Orientation> {
     static QStringList names() { return {QStringLiteral("Portrait"), QStringLiteral("Landscape")}; }
@@ -52,14 +69,22 @@ template <> struct EnumNames<ReportPage::Orientation> {
 QString elementName(ObjectKind kind)
 {
     switch (kind) {
-    case ObjectKind::DataPage: return QStringLiteral("DataPage");
-    case ObjectKind::ReportPage: return QStringLiteral("ReportPage");
-    case ObjectKind::Band: return QStringLiteral("Band");
-    case ObjectKind::Memo: return QStringLiteral("Memo");
-    case ObjectKind::Picture: return QStringLiteral("Picture");
-    case ObjectKind::Qr: return QStringLiteral("Qr");
-    case ObjectKind::Line: return QStringLiteral("Line");
-    case ObjectKind::Rect: return QStringLiteral("Rect");
+    case ObjectKind::DataPage:
+        return QStringLiteral("DataPage");
+    case ObjectKind::ReportPage:
+        return QStringLiteral("ReportPage");
+    case ObjectKind::Band:
+        return QStringLiteral("Band");
+    case ObjectKind::Memo:
+        return QStringLiteral("Memo");
+    case ObjectKind::Picture:
+        return QStringLiteral("Picture");
+    case ObjectKind::Qr:
+        return QStringLiteral("Qr");
+    case ObjectKind::Line:
+        return QStringLiteral("Line");
+    case ObjectKind::Rect:
+        return QStringLiteral("Rect");
     }
     return {};
 }
@@ -190,7 +215,6 @@ public:
             fail(QStringLiteral("the attribute \"%1\" is not a number: \"%2\"").arg(name, value->left(40)));
         }
         return result + 0.0; // -0 reads as 0, which is how it is written
-
     }
     int integer(const QString& name, int fallback = 0)
     {
@@ -569,7 +593,8 @@ private:
         if (!changed.isEmpty()) {
             const QDateTime time = QDateTime::fromString(changed, Qt::ISODateWithMs);
             if (!time.isValid()) {
-                attributes.fail(QStringLiteral("the attribute \"lastChange\" is not a date and time: \"%1\"").arg(changed.left(40)));
+                attributes.fail(QStringLiteral("the attribute \"lastChange\" is not a date and time: \"%1\"")
+                                    .arg(changed.left(40)));
             }
             m_report.setLastChange(time);
         }
@@ -738,11 +763,13 @@ private:
                                 in.number(QStringLiteral("paperHeight"), page.paperHeightMm()));
             page.setOrientation(in.enumeration(QStringLiteral("orientation"), ReportPage::Orientation::Portrait));
             page.setMarginsMm(in.number(QStringLiteral("leftMargin"), 10), in.number(QStringLiteral("topMargin"), 10),
-                              in.number(QStringLiteral("rightMargin"), 10), in.number(QStringLiteral("bottomMargin"), 10));
-            if (page.paperWidthMm() < 10 || page.paperHeightMm() < 10 || page.paperWidthMm() > 5000
-                || page.paperHeightMm() > 5000) {
+                              in.number(QStringLiteral("rightMargin"), 10),
+                              in.number(QStringLiteral("bottomMargin"), 10));
+            if (page.paperWidthMm() < 10 || page.paperHeightMm() < 10 || page.paperWidthMm() > 5000 ||
+                page.paperHeightMm() > 5000) {
                 in.fail(QStringLiteral("the paper size %1 x %2 mm is out of range")
-                            .arg(page.paperWidthMm()).arg(page.paperHeightMm()));
+                            .arg(page.paperWidthMm())
+                            .arg(page.paperHeightMm()));
             }
             if (page.contentWidth() <= 0 || page.contentHeight() <= 0) {
                 in.fail(QStringLiteral("the margins leave no room on the page"));
@@ -800,7 +827,8 @@ private:
             picture.setHighQuality(in.boolean(QStringLiteral("highQuality"), false));
             const QString image = in.text(QStringLiteral("image"));
             if (!image.isEmpty()) {
-                auto decoded = QByteArray::fromBase64Encoding(image.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+                auto decoded =
+                    QByteArray::fromBase64Encoding(image.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
                 if (!decoded) {
                     in.fail(QStringLiteral("the image of \"%1\" is not valid Base64").arg(name));
                 }
@@ -825,8 +853,8 @@ private:
             if (qr.rotation() % 90 != 0 || qr.rotation() < 0 || qr.rotation() >= 360) {
                 in.fail(QStringLiteral("the rotation of \"%1\" must be 0, 90, 180 or 270").arg(name));
             }
-            if (qr.quietZone() < 0 || qr.quietZone() > 40 || qr.moduleSize() <= 0 || qr.moduleSize() > 100
-                || qr.zoom() <= 0 || qr.zoom() > 100) {
+            if (qr.quietZone() < 0 || qr.quietZone() > 40 || qr.moduleSize() <= 0 || qr.moduleSize() > 100 ||
+                qr.zoom() <= 0 || qr.zoom() > 100) {
                 in.fail(QStringLiteral("the symbol size settings of \"%1\" are out of range").arg(name));
             }
             break;
@@ -889,7 +917,8 @@ QString TemplateFile::currentVersion()
 void TemplateFile::load(Report& report, const QByteArray& data)
 {
     if (data.size() > kMaxFileBytes) {
-        throw ReportError(QStringLiteral("the template is larger than %1 MiB").arg(kMaxFileBytes / (1024 * 1024)), 1, 1);
+        throw ReportError(QStringLiteral("the template is larger than %1 MiB").arg(kMaxFileBytes / (1024 * 1024)), 1,
+                          1);
     }
     Reader reader(report, data);
     reader.run();

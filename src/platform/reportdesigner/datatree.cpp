@@ -105,7 +105,8 @@ QMimeData* DataTree::mimeData(const QList<QTreeWidgetItem*>& items) const
     }
     const QTreeWidgetItem* item = items.constFirst();
     auto* data = new QMimeData;
-    const QString payload = item->data(0, DataSetRole).toString() + QLatin1Char('\n') + item->data(0, FieldRole).toString();
+    const QString payload =
+        item->data(0, DataSetRole).toString() + QLatin1Char('\n') + item->data(0, FieldRole).toString();
     data->setData(QLatin1String(kFieldMimeType), payload.toUtf8());
     data->setText(item->data(0, ExpressionRole).toString());
     return data;

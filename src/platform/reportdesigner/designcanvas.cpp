@@ -44,7 +44,7 @@ QPointF marginOrigin(const ReportPage& page)
 
 QList<QPointF> handlePoints(const QRectF& r)
 {
-    return {r.topLeft(), QPointF(r.center().x(), r.top()), r.topRight(), QPointF(r.right(), r.center().y()),
+    return {r.topLeft(),     QPointF(r.center().x(), r.top()),    r.topRight(),   QPointF(r.right(), r.center().y()),
             r.bottomRight(), QPointF(r.center().x(), r.bottom()), r.bottomLeft(), QPointF(r.left(), r.center().y())};
 }
 
@@ -399,8 +399,8 @@ void DesignCanvas::rebuild()
     m_pageItem = new PageItem(shown, this);
     m_scene->addItem(m_pageItem);
     const QPointF origin = marginOrigin(*shown);
-    const std::function<void(ReportObject*, QGraphicsItem*, QPointF)> add = [&](ReportObject* object, QGraphicsItem* parent,
-                                                                                QPointF offset) {
+    const std::function<void(ReportObject*, QGraphicsItem*, QPointF)> add = [&](ReportObject* object,
+                                                                                QGraphicsItem* parent, QPointF offset) {
         auto* item = new ObjectItem(object, parent);
         item->setPos(offset + QPointF(object->left(), object->top()));
         // Views directly on the page stay above the bands.
@@ -419,7 +419,8 @@ void DesignCanvas::rebuild()
     m_scene->setSceneRect(sheet.adjusted(-kSceneMargin, -kSceneMargin, kSceneMargin, kSceneMargin));
 
     const qsizetype before = m_selected.size();
-    m_selected.removeIf([this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
+    m_selected.removeIf(
+        [this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
     updateSelectionItems();
     if (m_selected.size() != before) {
         emit selectionChanged();
@@ -574,7 +575,8 @@ int DesignCanvas::handleAt(QPoint viewportPos) const
     const QList<QPointF> points = handlePoints(m_selectionItem->rects().constFirst());
     for (int index : m_selectionItem->handles()) {
         const QPoint p = mapFromScene(points.at(index));
-        if (std::abs(p.x() - viewportPos.x()) <= kHandleSize / 2 + 1 && std::abs(p.y() - viewportPos.y()) <= kHandleSize / 2 + 1) {
+        if (std::abs(p.x() - viewportPos.x()) <= kHandleSize / 2 + 1 &&
+            std::abs(p.y() - viewportPos.y()) <= kHandleSize / 2 + 1) {
             return index;
         }
     }
@@ -678,11 +680,16 @@ void DesignCanvas::beginInsert(ViewKind kind)
 static QString kindLabel(ViewKind kind)
 {
     switch (kind) {
-    case ViewKind::Memo: return texts::kindMemo();
-    case ViewKind::Picture: return texts::kindPicture();
-    case ViewKind::Qr: return texts::kindQr();
-    case ViewKind::Line: return texts::kindLine();
-    case ViewKind::Rect: return texts::kindRect();
+    case ViewKind::Memo:
+        return texts::kindMemo();
+    case ViewKind::Picture:
+        return texts::kindPicture();
+    case ViewKind::Qr:
+        return texts::kindQr();
+    case ViewKind::Line:
+        return texts::kindLine();
+    case ViewKind::Rect:
+        return texts::kindRect();
     }
     return {};
 }
@@ -856,7 +863,8 @@ bool DesignCanvas::eventFilter(QObject* watched, QEvent* event)
                 setFocus();
                 return true;
             }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & Qt::ControlModifier)) {
                 commitTextEdit();
                 return true;
             }
@@ -972,8 +980,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
     case Gesture::None:
         if (!m_inserting) {
             const int handle = handleAt(pos);
-            static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                                     Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+            static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                                                     Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                      Qt::SizeBDiagCursor, Qt::SizeHorCursor};
             if (handle >= 0) {
                 viewport()->setCursor(shapes[handle]);
@@ -1084,7 +1092,8 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
         }
         for (ObjectItem* item : m_items) {
             const QString name = item->object()->name();
-            if (item->object()->isView() && !names.contains(name) && item->mapRectToScene(item->objectRect()).intersects(area)) {
+            if (item->object()->isView() && !names.contains(name) &&
+                item->mapRectToScene(item->objectRect()).intersects(area)) {
                 names.append(name);
             }
         }
@@ -1178,10 +1187,18 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event)
     double dx = 0;
     double dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
     case Qt::Key_Escape:
         if (m_inserting) {
             m_inserting = false;
@@ -1241,8 +1258,8 @@ void DesignCanvas::dragEnterEvent(QDragEnterEvent* event)
 
 void DesignCanvas::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(QLatin1String(kFieldMimeType))
-        && containerAt(mapToScene(event->position().toPoint()), ObjectKind::Memo)) {
+    if (event->mimeData()->hasFormat(QLatin1String(kFieldMimeType)) &&
+        containerAt(mapToScene(event->position().toPoint()), ObjectKind::Memo)) {
         event->acceptProposedAction();
         return;
     }

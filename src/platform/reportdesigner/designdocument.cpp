@@ -10,8 +10,7 @@ class DesignDocument::SnapshotCommand final : public QUndoCommand {
 public:
     SnapshotCommand(DesignDocument* document, QByteArray before, QByteArray after, const QString& text)
         : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
+    {}
 
     void undo() override { m_document->restore(m_before); }
     void redo() override

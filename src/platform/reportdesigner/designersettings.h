@@ -10,11 +10,11 @@ namespace reportdesigner {
 
 enum class Restriction {
     None = 0,
-    DontCreateReport = 1,           // no "New Report" command
-    DontPreviewReport = 2,          // no "Preview" command
-    DontEditVariables = 4,          // no "Variables" command
-    DontEditReportData = 8,         // no "Report Data" command (which datasets the report reads)
-    DontEditInternalDatasets = 16,  // no command to edit datasets kept inside the report
+    DontCreateReport = 1,          // no "New Report" command
+    DontPreviewReport = 2,         // no "Preview" command
+    DontEditVariables = 4,         // no "Variables" command
+    DontEditReportData = 8,        // no "Report Data" command (which datasets the report reads)
+    DontEditInternalDatasets = 16, // no command to edit datasets kept inside the report
 };
 Q_DECLARE_FLAGS(Restrictions, Restriction)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Restrictions)

@@ -13,103 +13,397 @@ QString tr(const char* text)
 
 } // namespace
 
-QString untitledBase() { return tr("Untitled"); }
-QString openCaption() { return tr("Open Template"); }
-QString saveCaption() { return tr("Save Template As"); }
-QString saveChangesQuestion() { return tr("Save the changes to %1?"); }
-QString overwriteQuestion() { return tr("%1 already exists.\nDo you want to replace it?"); }
-QString cannotOpen() { return tr("The template %1 cannot be opened.\n%2"); }
-QString cannotSave() { return tr("The template could not be saved to %1.\n%2"); }
-QString cannotPreview() { return tr("The report cannot be previewed.\n%1"); }
-QString clipboardHasNoObjects() { return tr("The clipboard holds no report objects."); }
-QString menuFile() { return tr("&File"); }
-QString menuEdit() { return tr("&Edit"); }
-QString menuInsert() { return tr("&Insert"); }
-QString menuArrange() { return tr("&Arrange"); }
-QString menuView() { return tr("&View"); }
-QString menuReport() { return tr("&Report"); }
-QString menuRecent() { return tr("Recent &Files"); }
-QString menuBands() { return tr("&Band"); }
-QString cmdNewReport() { return tr("&New Report"); }
-QString cmdOpen() { return tr("&Open..."); }
-QString cmdSave() { return tr("&Save"); }
-QString cmdSaveAs() { return tr("Save &As..."); }
-QString cmdClose() { return tr("&Close"); }
-QString cmdPreview() { return tr("Pre&view"); }
-QString cmdVariables() { return tr("&Variables..."); }
-QString cmdReportData() { return tr("Report &Data..."); }
-QString cmdUndo() { return tr("&Undo"); }
-QString cmdRedo() { return tr("&Redo"); }
-QString cmdCut() { return tr("Cu&t"); }
-QString cmdCopy() { return tr("&Copy"); }
-QString cmdPaste() { return tr("&Paste"); }
-QString cmdDuplicate() { return tr("D&uplicate"); }
-QString cmdDelete() { return tr("&Delete"); }
-QString cmdSelectAll() { return tr("Select &All"); }
-QString cmdEditText() { return tr("Edit &Text..."); }
-QString cmdAddPage() { return tr("Add &Page"); }
-QString cmdDeletePage() { return tr("Delete Pa&ge"); }
-QString cmdAlignLeft() { return tr("Align &Left Edges"); }
-QString cmdAlignRight() { return tr("Align &Right Edges"); }
-QString cmdAlignTop() { return tr("Align &Top Edges"); }
-QString cmdAlignBottom() { return tr("Align &Bottom Edges"); }
-QString cmdAlignHCenter() { return tr("Align Horizontal &Centres"); }
-QString cmdAlignVCenter() { return tr("Align &Vertical Centres"); }
-QString cmdSameWidth() { return tr("Same &Width"); }
-QString cmdSameHeight() { return tr("Same &Height"); }
-QString cmdDistributeH() { return tr("Distribute H&orizontally"); }
-QString cmdDistributeV() { return tr("Distribute V&ertically"); }
-QString cmdBringToFront() { return tr("Bring to &Front"); }
-QString cmdSendToBack() { return tr("Send to Bac&k"); }
-QString cmdZoomIn() { return tr("Zoom &In"); }
-QString cmdZoomOut() { return tr("Zoom &Out"); }
-QString cmdZoom100() { return tr("&Actual Size"); }
-QString cmdFitWidth() { return tr("Fit &Width"); }
-QString cmdFitPage() { return tr("Fit &Page"); }
-QString cmdShowGrid() { return tr("Show &Grid"); }
-QString cmdSnapToGrid() { return tr("&Snap to Grid"); }
-QString cmdGridStep() { return tr("Grid S&tep..."); }
-QString stepMove() { return tr("Move"); }
-QString stepResize() { return tr("Resize"); }
-QString stepInsert() { return tr("Insert %1"); }
-QString stepProperty() { return tr("Change %1"); }
-QString stepEditText() { return tr("Edit Text"); }
-QString stepEditScript() { return tr("Edit Script"); }
-QString stepDropField() { return tr("Insert Field"); }
-QString kindMemo() { return tr("Text"); }
-QString kindPicture() { return tr("Picture"); }
-QString kindQr() { return tr("QR Code"); }
-QString kindLine() { return tr("Line"); }
-QString kindRect() { return tr("Rectangle"); }
-QString kindBand() { return tr("Band"); }
-QString kindPage() { return tr("Page"); }
-QString kindDataPage() { return tr("Data Page"); }
-QString bandReportTitle() { return tr("Report Title"); }
-QString bandPageHeader() { return tr("Page Header"); }
-QString bandMasterData() { return tr("Master Data"); }
-QString bandDetailData() { return tr("Detail Data"); }
-QString bandPageFooter() { return tr("Page Footer"); }
-QString bandReportSummary() { return tr("Report Summary"); }
-QString picturePlaceholder() { return tr("Picture"); }
-QString panelInspector() { return tr("Properties"); }
-QString panelReportTree() { return tr("Report Tree"); }
-QString panelData() { return tr("Data"); }
-QString panelScript() { return tr("Script"); }
-QString dataVariables() { return tr("Variables"); }
-QString inspectorProperty() { return tr("Property"); }
-QString inspectorValue() { return tr("Value"); }
-QString inspectorMixed() { return tr("(mixed)"); }
-QString memoEditorCaption() { return tr("Edit Text"); }
-QString memoEditorFields() { return tr("Fields and variables (double-click to insert)"); }
-QString variablesCaption() { return tr("Variables"); }
-QString variableCategory() { return tr("Category"); }
-QString variableName() { return tr("Name"); }
-QString variableValue() { return tr("Value (expression)"); }
-QString reportDataCaption() { return tr("Report Data"); }
-QString previewCaption() { return tr("Preview"); }
-QString gridStepCaption() { return tr("Grid Step"); }
-QString gridStepLabel() { return tr("Grid step (1/96 inch):"); }
-QString statusZoom() { return tr("Zoom %1%"); }
-QString statusModified() { return tr("Modified"); }
+QString untitledBase()
+{
+    return tr("Untitled");
+}
+QString openCaption()
+{
+    return tr("Open Template");
+}
+QString saveCaption()
+{
+    return tr("Save Template As");
+}
+QString saveChangesQuestion()
+{
+    return tr("Save the changes to %1?");
+}
+QString overwriteQuestion()
+{
+    return tr("%1 already exists.\nDo you want to replace it?");
+}
+QString cannotOpen()
+{
+    return tr("The template %1 cannot be opened.\n%2");
+}
+QString cannotSave()
+{
+    return tr("The template could not be saved to %1.\n%2");
+}
+QString cannotPreview()
+{
+    return tr("The report cannot be previewed.\n%1");
+}
+QString clipboardHasNoObjects()
+{
+    return tr("The clipboard holds no report objects.");
+}
+QString menuFile()
+{
+    return tr("&File");
+}
+QString menuEdit()
+{
+    return tr("&Edit");
+}
+QString menuInsert()
+{
+    return tr("&Insert");
+}
+QString menuArrange()
+{
+    return tr("&Arrange");
+}
+QString menuView()
+{
+    return tr("&View");
+}
+QString menuReport()
+{
+    return tr("&Report");
+}
+QString menuRecent()
+{
+    return tr("Recent &Files");
+}
+QString menuBands()
+{
+    return tr("&Band");
+}
+QString cmdNewReport()
+{
+    return tr("&New Report");
+}
+QString cmdOpen()
+{
+    return tr("&Open...");
+}
+QString cmdSave()
+{
+    return tr("&Save");
+}
+QString cmdSaveAs()
+{
+    return tr("Save &As...");
+}
+QString cmdClose()
+{
+    return tr("&Close");
+}
+QString cmdPreview()
+{
+    return tr("Pre&view");
+}
+QString cmdVariables()
+{
+    return tr("&Variables...");
+}
+QString cmdReportData()
+{
+    return tr("Report &Data...");
+}
+QString cmdUndo()
+{
+    return tr("&Undo");
+}
+QString cmdRedo()
+{
+    return tr("&Redo");
+}
+QString cmdCut()
+{
+    return tr("Cu&t");
+}
+QString cmdCopy()
+{
+    return tr("&Copy");
+}
+QString cmdPaste()
+{
+    return tr("&Paste");
+}
+QString cmdDuplicate()
+{
+    return tr("D&uplicate");
+}
+QString cmdDelete()
+{
+    return tr("&Delete");
+}
+QString cmdSelectAll()
+{
+    return tr("Select &All");
+}
+QString cmdEditText()
+{
+    return tr("Edit &Text...");
+}
+QString cmdAddPage()
+{
+    return tr("Add &Page");
+}
+QString cmdDeletePage()
+{
+    return tr("Delete Pa&ge");
+}
+QString cmdAlignLeft()
+{
+    return tr("Align &Left Edges");
+}
+QString cmdAlignRight()
+{
+    return tr("Align &Right Edges");
+}
+QString cmdAlignTop()
+{
+    return tr("Align &Top Edges");
+}
+QString cmdAlignBottom()
+{
+    return tr("Align &Bottom Edges");
+}
+QString cmdAlignHCenter()
+{
+    return tr("Align Horizontal &Centres");
+}
+QString cmdAlignVCenter()
+{
+    return tr("Align &Vertical Centres");
+}
+QString cmdSameWidth()
+{
+    return tr("Same &Width");
+}
+QString cmdSameHeight()
+{
+    return tr("Same &Height");
+}
+QString cmdDistributeH()
+{
+    return tr("Distribute H&orizontally");
+}
+QString cmdDistributeV()
+{
+    return tr("Distribute V&ertically");
+}
+QString cmdBringToFront()
+{
+    return tr("Bring to &Front");
+}
+QString cmdSendToBack()
+{
+    return tr("Send to Bac&k");
+}
+QString cmdZoomIn()
+{
+    return tr("Zoom &In");
+}
+QString cmdZoomOut()
+{
+    return tr("Zoom &Out");
+}
+QString cmdZoom100()
+{
+    return tr("&Actual Size");
+}
+QString cmdFitWidth()
+{
+    return tr("Fit &Width");
+}
+QString cmdFitPage()
+{
+    return tr("Fit &Page");
+}
+QString cmdShowGrid()
+{
+    return tr("Show &Grid");
+}
+QString cmdSnapToGrid()
+{
+    return tr("&Snap to Grid");
+}
+QString cmdGridStep()
+{
+    return tr("Grid S&tep...");
+}
+QString stepMove()
+{
+    return tr("Move");
+}
+QString stepResize()
+{
+    return tr("Resize");
+}
+QString stepInsert()
+{
+    return tr("Insert %1");
+}
+QString stepProperty()
+{
+    return tr("Change %1");
+}
+QString stepEditText()
+{
+    return tr("Edit Text");
+}
+QString stepEditScript()
+{
+    return tr("Edit Script");
+}
+QString stepDropField()
+{
+    return tr("Insert Field");
+}
+QString kindMemo()
+{
+    return tr("Text");
+}
+QString kindPicture()
+{
+    return tr("Picture");
+}
+QString kindQr()
+{
+    return tr("QR Code");
+}
+QString kindLine()
+{
+    return tr("Line");
+}
+QString kindRect()
+{
+    return tr("Rectangle");
+}
+QString kindBand()
+{
+    return tr("Band");
+}
+QString kindPage()
+{
+    return tr("Page");
+}
+QString kindDataPage()
+{
+    return tr("Data Page");
+}
+QString bandReportTitle()
+{
+    return tr("Report Title");
+}
+QString bandPageHeader()
+{
+    return tr("Page Header");
+}
+QString bandMasterData()
+{
+    return tr("Master Data");
+}
+QString bandDetailData()
+{
+    return tr("Detail Data");
+}
+QString bandPageFooter()
+{
+    return tr("Page Footer");
+}
+QString bandReportSummary()
+{
+    return tr("Report Summary");
+}
+QString picturePlaceholder()
+{
+    return tr("Picture");
+}
+QString panelInspector()
+{
+    return tr("Properties");
+}
+QString panelReportTree()
+{
+    return tr("Report Tree");
+}
+QString panelData()
+{
+    return tr("Data");
+}
+QString panelScript()
+{
+    return tr("Script");
+}
+QString dataVariables()
+{
+    return tr("Variables");
+}
+QString inspectorProperty()
+{
+    return tr("Property");
+}
+QString inspectorValue()
+{
+    return tr("Value");
+}
+QString inspectorMixed()
+{
+    return tr("(mixed)");
+}
+QString memoEditorCaption()
+{
+    return tr("Edit Text");
+}
+QString memoEditorFields()
+{
+    return tr("Fields and variables (double-click to insert)");
+}
+QString variablesCaption()
+{
+    return tr("Variables");
+}
+QString variableCategory()
+{
+    return tr("Category");
+}
+QString variableName()
+{
+    return tr("Name");
+}
+QString variableValue()
+{
+    return tr("Value (expression)");
+}
+QString reportDataCaption()
+{
+    return tr("Report Data");
+}
+QString previewCaption()
+{
+    return tr("Preview");
+}
+QString gridStepCaption()
+{
+    return tr("Grid Step");
+}
+QString gridStepLabel()
+{
+    return tr("Grid step (1/96 inch):");
+}
+QString statusZoom()
+{
+    return tr("Zoom %1%");
+}
+QString statusModified()
+{
+    return tr("Modified");
+}
 
 } // namespace reportdesigner::texts

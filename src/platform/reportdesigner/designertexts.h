@@ -6,14 +6,14 @@
 
 namespace reportdesigner::texts {
 
-QString untitledBase();          // "Untitled"
+QString untitledBase(); // "Untitled"
 QString openCaption();
 QString saveCaption();
-QString saveChangesQuestion();   // %1: the file name shown in the caption
-QString overwriteQuestion();     // %1: the path
-QString cannotOpen();            // %1: path, %2: cause
-QString cannotSave();            // %1: path, %2: cause
-QString cannotPreview();         // %1: cause
+QString saveChangesQuestion(); // %1: the file name shown in the caption
+QString overwriteQuestion();   // %1: the path
+QString cannotOpen();          // %1: path, %2: cause
+QString cannotSave();          // %1: path, %2: cause
+QString cannotPreview();       // %1: cause
 QString clipboardHasNoObjects();
 
 // Menus
@@ -70,7 +70,7 @@ QString cmdGridStep();
 // Undo step names of edits that have no menu command
 QString stepMove();
 QString stepResize();
-QString stepInsert(); // %1: kind name
+QString stepInsert();   // %1: kind name
 QString stepProperty(); // %1: property label
 QString stepEditText();
 QString stepEditScript();
@@ -114,7 +114,7 @@ QString reportDataCaption();
 QString previewCaption();
 QString gridStepCaption();
 QString gridStepLabel();
-QString statusZoom();   // %1: percent
+QString statusZoom(); // %1: percent
 QString statusModified();
 
 } // namespace reportdesigner::texts

@@ -65,8 +65,7 @@ void showError(const QString& text)
 } // namespace
 
 DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings, QWidget* parent)
-    : QMainWindow(parent), m_report(report), m_settings(settings),
-      m_document(new DesignDocument(report, this)),
+    : QMainWindow(parent), m_report(report), m_settings(settings), m_document(new DesignDocument(report, this)),
       m_systemDialogs(std::make_unique<SystemFileDialogProvider>()),
       m_recent(settings.settingsOrganization, settings.settingsApplication)
 {
@@ -216,10 +215,13 @@ void DesignerWindow::buildWidgets()
         addDockWidget(area, d);
         return d;
     };
-    QDockWidget* tree = dock(m_reportTree, texts::panelReportTree(), QStringLiteral("reportTreeDock"), Qt::LeftDockWidgetArea);
-    QDockWidget* inspector = dock(m_inspector, texts::panelInspector(), QStringLiteral("inspectorDock"), Qt::LeftDockWidgetArea);
+    QDockWidget* tree =
+        dock(m_reportTree, texts::panelReportTree(), QStringLiteral("reportTreeDock"), Qt::LeftDockWidgetArea);
+    QDockWidget* inspector =
+        dock(m_inspector, texts::panelInspector(), QStringLiteral("inspectorDock"), Qt::LeftDockWidgetArea);
     QDockWidget* data = dock(m_dataTree, texts::panelData(), QStringLiteral("dataDock"), Qt::RightDockWidgetArea);
-    QDockWidget* script = dock(m_scriptEditor, texts::panelScript(), QStringLiteral("scriptDock"), Qt::RightDockWidgetArea);
+    QDockWidget* script =
+        dock(m_scriptEditor, texts::panelScript(), QStringLiteral("scriptDock"), Qt::RightDockWidgetArea);
     splitDockWidget(tree, inspector, Qt::Vertical);
     tabifyDockWidget(data, script);
     data->raise();
@@ -274,7 +276,8 @@ void DesignerWindow::rebuildMenus()
 
     QMenu* file = menuBar()->addMenu(texts::menuFile());
     if (!(r & Restriction::DontCreateReport)) {
-        addCommand(file, QStringLiteral("actionNewReport"), texts::cmdNewReport(), QKeySequence::New, [this] { newReport(); });
+        addCommand(file, QStringLiteral("actionNewReport"), texts::cmdNewReport(), QKeySequence::New,
+                   [this] { newReport(); });
     }
     addCommand(file, QStringLiteral("actionOpen"), texts::cmdOpen(), QKeySequence::Open, [this] { open(); });
     addCommand(file, QStringLiteral("actionSave"), texts::cmdSave(), QKeySequence::Save, [this] { save(false); });
@@ -292,12 +295,10 @@ void DesignerWindow::rebuildMenus()
     rebuildRecentMenu();
 
     QMenu* edit = menuBar()->addMenu(texts::menuEdit());
-    addCommand(edit, QStringLiteral("actionUndo"), texts::cmdUndo(), QKeySequence::Undo, [this] {
-        m_document->undoStack()->undo();
-    });
-    addCommand(edit, QStringLiteral("actionRedo"), texts::cmdRedo(), QKeySequence::Redo, [this] {
-        m_document->undoStack()->redo();
-    });
+    addCommand(edit, QStringLiteral("actionUndo"), texts::cmdUndo(), QKeySequence::Undo,
+               [this] { m_document->undoStack()->undo(); });
+    addCommand(edit, QStringLiteral("actionRedo"), texts::cmdRedo(), QKeySequence::Redo,
+               [this] { m_document->undoStack()->redo(); });
     edit->addSeparator();
     addCommand(edit, QStringLiteral("actionCut"), texts::cmdCut(), QKeySequence::Cut, [this] { cut(); });
     addCommand(edit, QStringLiteral("actionCopy"), texts::cmdCopy(), QKeySequence::Copy, [this] { copy(); });
@@ -328,7 +329,8 @@ void DesignerWindow::rebuildMenus()
     };
     for (const auto& v : views) {
         const ViewKind kind = v.kind;
-        QAction* act = addCommand(insert, QString::fromLatin1(v.name), v.text, {}, [canvas, kind] { canvas->beginInsert(kind); });
+        QAction* act =
+            addCommand(insert, QString::fromLatin1(v.name), v.text, {}, [canvas, kind] { canvas->beginInsert(kind); });
         insertBar->addAction(act);
     }
     QMenu* bands = insert->addMenu(texts::menuBands());
@@ -368,20 +370,23 @@ void DesignerWindow::rebuildMenus()
     };
     for (const auto& a : aligns) {
         const Alignment alignment = a.alignment;
-        addCommand(arrange, QString::fromLatin1(a.name), a.text, {}, [canvas, alignment] { canvas->alignSelection(alignment); });
+        addCommand(arrange, QString::fromLatin1(a.name), a.text, {},
+                   [canvas, alignment] { canvas->alignSelection(alignment); });
         if (alignment == Alignment::VCenter || alignment == Alignment::SameHeight) {
             arrange->addSeparator();
         }
     }
     arrange->addSeparator();
-    addCommand(arrange, QStringLiteral("actionBringToFront"), texts::cmdBringToFront(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
-               [canvas] { canvas->bringSelectionToFront(); });
-    addCommand(arrange, QStringLiteral("actionSendToBack"), texts::cmdSendToBack(), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
-               [canvas] { canvas->sendSelectionToBack(); });
+    addCommand(arrange, QStringLiteral("actionBringToFront"), texts::cmdBringToFront(),
+               QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [canvas] { canvas->bringSelectionToFront(); });
+    addCommand(arrange, QStringLiteral("actionSendToBack"), texts::cmdSendToBack(),
+               QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [canvas] { canvas->sendSelectionToBack(); });
 
     QMenu* view = menuBar()->addMenu(texts::menuView());
-    addCommand(view, QStringLiteral("actionZoomIn"), texts::cmdZoomIn(), QKeySequence::ZoomIn, [canvas] { canvas->zoomIn(); });
-    addCommand(view, QStringLiteral("actionZoomOut"), texts::cmdZoomOut(), QKeySequence::ZoomOut, [canvas] { canvas->zoomOut(); });
+    addCommand(view, QStringLiteral("actionZoomIn"), texts::cmdZoomIn(), QKeySequence::ZoomIn,
+               [canvas] { canvas->zoomIn(); });
+    addCommand(view, QStringLiteral("actionZoomOut"), texts::cmdZoomOut(), QKeySequence::ZoomOut,
+               [canvas] { canvas->zoomOut(); });
     addCommand(view, QStringLiteral("actionZoom100"), texts::cmdZoom100(), QKeySequence(Qt::CTRL | Qt::Key_0),
                [canvas] { canvas->setZoom(1); });
     addCommand(view, QStringLiteral("actionFitWidth"), texts::cmdFitWidth(), {}, [canvas] { canvas->fitWidth(); });
@@ -411,10 +416,12 @@ void DesignerWindow::rebuildMenus()
         m_document->change(plain(texts::cmdDeletePage()), [&] { m_report->removeObject(shown); });
     });
     if (!(r & Restriction::DontEditVariables)) {
-        addCommand(reportMenu, QStringLiteral("actionVariables"), texts::cmdVariables(), {}, [this] { editVariables(); });
+        addCommand(reportMenu, QStringLiteral("actionVariables"), texts::cmdVariables(), {},
+                   [this] { editVariables(); });
     }
     if (!(r & Restriction::DontEditReportData)) {
-        addCommand(reportMenu, QStringLiteral("actionReportData"), texts::cmdReportData(), {}, [this] { editReportData(); });
+        addCommand(reportMenu, QStringLiteral("actionReportData"), texts::cmdReportData(), {},
+                   [this] { editReportData(); });
     }
     // Datasets kept inside the report do not exist in this version, so there is no command to edit
     // them whether or not DontEditInternalDatasets is set.
@@ -499,8 +506,8 @@ void DesignerWindow::updateActions()
     enable("actionCopy", selected > 0);
     enable("actionDuplicate", selected > 0);
     enable("actionDelete", selected > 0);
-    for (const char* name : {"actionAlignLeft", "actionAlignRight", "actionAlignTop", "actionAlignBottom", "actionAlignHCenter",
-                             "actionAlignVCenter", "actionSameWidth", "actionSameHeight"}) {
+    for (const char* name : {"actionAlignLeft", "actionAlignRight", "actionAlignTop", "actionAlignBottom",
+                             "actionAlignHCenter", "actionAlignVCenter", "actionSameWidth", "actionSameHeight"}) {
         enable(name, selected > 1);
     }
     enable("actionDistributeH", selected > 2);
@@ -544,7 +551,8 @@ QString DesignerWindow::askSavePath()
 {
     const QString filter = toQtFilter(m_settings.fileFilter);
     for (;;) {
-        QString path = m_dialogs->saveFileName(this, texts::saveCaption(), m_settings.saveDir, filter, m_settings.templatesExt);
+        QString path =
+            m_dialogs->saveFileName(this, texts::saveCaption(), m_settings.saveDir, filter, m_settings.templatesExt);
         if (path.isEmpty()) {
             return {};
         }
@@ -552,8 +560,9 @@ QString DesignerWindow::askSavePath()
         if (!QFile::exists(path)) {
             return path;
         }
-        const int answer = common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
-                                                 common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No});
+        const int answer =
+            common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
+                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No});
         if (answer == common::mrYes) {
             return path;
         }
@@ -598,9 +607,9 @@ bool DesignerWindow::confirmDiscard()
     if (!m_document->isModified()) {
         return true;
     }
-    const int answer = common::AppMessageDlg(texts::saveChangesQuestion().arg(caption().mid(m_settings.captionPrefix.size())),
-                                             common::MessageKind::Confirmation,
-                                             {common::Button::Yes, common::Button::No, common::Button::Cancel});
+    const int answer = common::AppMessageDlg(
+        texts::saveChangesQuestion().arg(caption().mid(m_settings.captionPrefix.size())),
+        common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No, common::Button::Cancel});
     if (answer == common::mrYes) {
         return save(false);
     }
@@ -612,7 +621,8 @@ bool DesignerWindow::open()
     if (!confirmDiscard()) {
         return false;
     }
-    const QString path = m_dialogs->openFileName(this, texts::openCaption(), m_settings.openDir, toQtFilter(m_settings.fileFilter));
+    const QString path =
+        m_dialogs->openFileName(this, texts::openCaption(), m_settings.openDir, toQtFilter(m_settings.fileFilter));
     if (path.isEmpty()) {
         return false;
     }
@@ -860,8 +870,8 @@ void DesignerWindow::editReportData()
 void DesignerWindow::chooseGridStep()
 {
     bool ok = false;
-    const double step = QInputDialog::getDouble(this, texts::gridStepCaption(), texts::gridStepLabel(), m_canvas->gridStep(),
-                                                1, 96, 1, &ok);
+    const double step = QInputDialog::getDouble(this, texts::gridStepCaption(), texts::gridStepLabel(),
+                                                m_canvas->gridStep(), 1, 96, 1, &ok);
     if (ok) {
         m_canvas->setGridStep(step);
     }

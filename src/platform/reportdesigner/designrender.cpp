@@ -72,9 +72,8 @@ void paintPlaceholder(QPainter& painter, const PictureView& picture)
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(QColor(90, 90, 90));
-    const QString label = picture.dataField().isEmpty()
-        ? texts::picturePlaceholder()
-        : bindingText(picture.dataSet(), picture.dataField());
+    const QString label = picture.dataField().isEmpty() ? texts::picturePlaceholder()
+                                                        : bindingText(picture.dataSet(), picture.dataField());
     painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, label);
     painter.restore();
     FrameStyle frame = frameStyleOf(picture);
@@ -161,7 +160,8 @@ void paintView(QPainter& painter, const View& view)
     case ObjectKind::Line: {
         const auto& line = static_cast<const LineView&>(view);
         PreparedPage page;
-        page.items.emplace_back(LineItem{QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
+        page.items.emplace_back(
+            LineItem{QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
         PagePainter::paint(painter, page);
         break;
     }
@@ -177,12 +177,24 @@ QString bandLabel(const Band& band)
 {
     QString type;
     switch (band.type()) {
-    case Band::Type::ReportTitle: type = texts::bandReportTitle(); break;
-    case Band::Type::PageHeader: type = texts::bandPageHeader(); break;
-    case Band::Type::MasterData: type = texts::bandMasterData(); break;
-    case Band::Type::DetailData: type = texts::bandDetailData(); break;
-    case Band::Type::PageFooter: type = texts::bandPageFooter(); break;
-    case Band::Type::ReportSummary: type = texts::bandReportSummary(); break;
+    case Band::Type::ReportTitle:
+        type = texts::bandReportTitle();
+        break;
+    case Band::Type::PageHeader:
+        type = texts::bandPageHeader();
+        break;
+    case Band::Type::MasterData:
+        type = texts::bandMasterData();
+        break;
+    case Band::Type::DetailData:
+        type = texts::bandDetailData();
+        break;
+    case Band::Type::PageFooter:
+        type = texts::bandPageFooter();
+        break;
+    case Band::Type::ReportSummary:
+        type = texts::bandReportSummary();
+        break;
     }
     QString label = type + QStringLiteral(": ") + band.name();
     if (band.isDataBand() && !band.dataSet().isEmpty()) {

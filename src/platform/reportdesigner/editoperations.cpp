@@ -169,7 +169,8 @@ Band* addBand(ReportPage& page, Band::Type type)
 void applyPageDefaults(ReportPage& page, const DesignerSettings& settings)
 {
     page.setPaperName(settings.defaultPaperName);
-    page.setOrientation(settings.defaultLandscape ? ReportPage::Orientation::Landscape : ReportPage::Orientation::Portrait);
+    page.setOrientation(settings.defaultLandscape ? ReportPage::Orientation::Landscape
+                                                  : ReportPage::Orientation::Portrait);
     page.setMarginsMm(settings.defaultLeftMargin, settings.defaultTopMargin, settings.defaultRightMargin,
                       settings.defaultBottomMargin);
 }
@@ -234,15 +235,32 @@ void align(const QList<ReportObject*>& objects, Alignment alignment)
         ReportObject* view = views.at(i);
         const QRectF r = sheetRect(*view);
         switch (alignment) {
-        case Alignment::Left: moveTo(view, reference.left(), r.top()); break;
-        case Alignment::Right: moveTo(view, reference.right() - r.width(), r.top()); break;
-        case Alignment::Top: moveTo(view, r.left(), reference.top()); break;
-        case Alignment::Bottom: moveTo(view, r.left(), reference.bottom() - r.height()); break;
-        case Alignment::HCenter: moveTo(view, reference.center().x() - r.width() / 2, r.top()); break;
-        case Alignment::VCenter: moveTo(view, r.left(), reference.center().y() - r.height() / 2); break;
-        case Alignment::SameWidth: view->setWidth(reference.width()); break;
-        case Alignment::SameHeight: view->setHeight(reference.height()); break;
-        default: break;
+        case Alignment::Left:
+            moveTo(view, reference.left(), r.top());
+            break;
+        case Alignment::Right:
+            moveTo(view, reference.right() - r.width(), r.top());
+            break;
+        case Alignment::Top:
+            moveTo(view, r.left(), reference.top());
+            break;
+        case Alignment::Bottom:
+            moveTo(view, r.left(), reference.bottom() - r.height());
+            break;
+        case Alignment::HCenter:
+            moveTo(view, reference.center().x() - r.width() / 2, r.top());
+            break;
+        case Alignment::VCenter:
+            moveTo(view, r.left(), reference.center().y() - r.height() / 2);
+            break;
+        case Alignment::SameWidth:
+            view->setWidth(reference.width());
+            break;
+        case Alignment::SameHeight:
+            view->setHeight(reference.height());
+            break;
+        default:
+            break;
         }
     }
 }
@@ -250,9 +268,8 @@ void align(const QList<ReportObject*>& objects, Alignment alignment)
 QList<ReportObject*> bringToFront(const QList<ReportObject*>& objects)
 {
     QList<ReportObject*> ordered = topLevelOnly(objects);
-    std::sort(ordered.begin(), ordered.end(), [](ReportObject* a, ReportObject* b) {
-        return childIndex(a) < childIndex(b);
-    });
+    std::sort(ordered.begin(), ordered.end(),
+              [](ReportObject* a, ReportObject* b) { return childIndex(a) < childIndex(b); });
     QList<ReportObject*> result;
     for (ReportObject* object : ordered) {
         if (object->parent()) {

@@ -24,9 +24,7 @@ namespace reportdesigner {
 
 enum class ViewKind { Memo, Picture, Qr, Line, Rect };
 
-enum class Alignment {
-    Left, Right, Top, Bottom, HCenter, VCenter, SameWidth, SameHeight, DistributeH, DistributeV
-};
+enum class Alignment { Left, Right, Top, Bottom, HCenter, VCenter, SameWidth, SameHeight, DistributeH, DistributeV };
 
 // The page an object is on (nullptr for none).
 report::ReportPage* pageOf(const report::ReportObject* object);

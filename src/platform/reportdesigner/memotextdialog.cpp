@@ -19,7 +19,8 @@ MemoTextDialog::MemoTextDialog(const QString& text, const QStringList& expressio
     setLayoutDirection(Qt::LeftToRight);
     m_editor->setPlainText(text);
     m_list->addItems(expressions);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { insertExpression(item->text()); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { insertExpression(item->text()); });
 
     auto* side = new QWidget;
     auto* sideLayout = new QVBoxLayout(side);

@@ -176,24 +176,37 @@ void makeNamesUnique(ReportObject& object, const Report& report)
 QString nameStem(const ReportObject& object)
 {
     switch (object.kind()) {
-    case ObjectKind::DataPage: return QStringLiteral("Data");
-    case ObjectKind::ReportPage: return QStringLiteral("Page");
+    case ObjectKind::DataPage:
+        return QStringLiteral("Data");
+    case ObjectKind::ReportPage:
+        return QStringLiteral("Page");
     case ObjectKind::Band: {
         switch (static_cast<const Band&>(object).type()) {
-        case Band::Type::ReportTitle: return QStringLiteral("ReportTitle");
-        case Band::Type::PageHeader: return QStringLiteral("PageHeader");
-        case Band::Type::MasterData: return QStringLiteral("MasterData");
-        case Band::Type::DetailData: return QStringLiteral("DetailData");
-        case Band::Type::PageFooter: return QStringLiteral("PageFooter");
-        case Band::Type::ReportSummary: return QStringLiteral("ReportSummary");
+        case Band::Type::ReportTitle:
+            return QStringLiteral("ReportTitle");
+        case Band::Type::PageHeader:
+            return QStringLiteral("PageHeader");
+        case Band::Type::MasterData:
+            return QStringLiteral("MasterData");
+        case Band::Type::DetailData:
+            return QStringLiteral("DetailData");
+        case Band::Type::PageFooter:
+            return QStringLiteral("PageFooter");
+        case Band::Type::ReportSummary:
+            return QStringLiteral("ReportSummary");
         }
         return QStringLiteral("Band");
     }
-    case ObjectKind::Memo: return QStringLiteral("Memo");
-    case ObjectKind::Picture: return QStringLiteral("Picture");
-    case ObjectKind::Qr: return QStringLiteral("QRCode");
-    case ObjectKind::Line: return QStringLiteral("Line");
-    case ObjectKind::Rect: return QStringLiteral("Rect");
+    case ObjectKind::Memo:
+        return QStringLiteral("Memo");
+    case ObjectKind::Picture:
+        return QStringLiteral("Picture");
+    case ObjectKind::Qr:
+        return QStringLiteral("QRCode");
+    case ObjectKind::Line:
+        return QStringLiteral("Line");
+    case ObjectKind::Rect:
+        return QStringLiteral("Rect");
     }
     return QStringLiteral("Object");
 }

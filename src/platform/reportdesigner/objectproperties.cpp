@@ -71,8 +71,8 @@ QStringList directions()
 }
 QStringList bandTypes()
 {
-    return {tr("Report Title"), tr("Page Header"), tr("Master Data"), tr("Detail Data"), tr("Page Footer"),
-            tr("Report Summary")};
+    return {tr("Report Title"), tr("Page Header"), tr("Master Data"),
+            tr("Detail Data"),  tr("Page Footer"), tr("Report Summary")};
 }
 QStringList errorLevels()
 {
@@ -92,7 +92,7 @@ QStringList orientations()
 }
 QStringList paperNames()
 {
-    return {QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("A6"),
+    return {QStringLiteral("A3"),     QStringLiteral("A4"),    QStringLiteral("A5"),    QStringLiteral("A6"),
             QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("Custom")};
 }
 
@@ -144,7 +144,12 @@ bool isBindable(const ReportObject& o)
 
 Descriptor frameSide(const char* key, const char* label, int flag)
 {
-    return {key, label, "Frame", PropertyType::Bool, noChoices, is<View>,
+    return {key,
+            label,
+            "Frame",
+            PropertyType::Bool,
+            noChoices,
+            is<View>,
             [flag](const ReportObject& o) { return QVariant((as<View>(o).frameLines() & flag) != 0); },
             [flag](ReportObject& o, const QVariant& v) {
                 View& view = as<View>(o);
@@ -154,7 +159,12 @@ Descriptor frameSide(const char* key, const char* label, int flag)
 
 Descriptor fontStyleFlag(const char* key, const char* label, int flag)
 {
-    return {key, label, "Font", PropertyType::Bool, noChoices, is<MemoView>,
+    return {key,
+            label,
+            "Font",
+            PropertyType::Bool,
+            noChoices,
+            is<MemoView>,
             [flag](const ReportObject& o) { return QVariant((as<MemoView>(o).fontStyle() & flag) != 0); },
             [flag](ReportObject& o, const QVariant& v) {
                 MemoView& memo = as<MemoView>(o);
@@ -165,16 +175,25 @@ Descriptor fontStyleFlag(const char* key, const char* label, int flag)
 double marginOf(const ReportPage& page, int side)
 {
     switch (side) {
-    case 0: return page.leftMarginMm();
-    case 1: return page.topMarginMm();
-    case 2: return page.rightMarginMm();
-    default: return page.bottomMarginMm();
+    case 0:
+        return page.leftMarginMm();
+    case 1:
+        return page.topMarginMm();
+    case 2:
+        return page.rightMarginMm();
+    default:
+        return page.bottomMarginMm();
     }
 }
 
 Descriptor margin(const char* key, const char* label, int side)
 {
-    return {key, label, "Paper", PropertyType::Number, noChoices, is<ReportPage>,
+    return {key,
+            label,
+            "Paper",
+            PropertyType::Number,
+            noChoices,
+            is<ReportPage>,
             [side](const ReportObject& o) { return QVariant(marginOf(as<ReportPage>(o), side)); },
             [side](ReportObject& o, const QVariant& v) {
                 ReportPage& page = as<ReportPage>(o);
@@ -189,25 +208,39 @@ const std::vector<Descriptor>& descriptors()
     static const std::vector<Descriptor> table = {
         {"name", "Name", "General", PropertyType::Text, noChoices, [](const ReportObject&) { return true; },
          [](const ReportObject& o) { return QVariant(o.name()); },
-         [](ReportObject& o, const QVariant& v) { o.setName(v.toString().trimmed()); }},
+         [](ReportObject& o, const QVariant& v) {
+             o.setName(v.toString().trimmed());
+         }},
         {"tag", "Tag", "General", PropertyType::Integer, noChoices, anyObject,
          [](const ReportObject& o) { return QVariant(o.tag()); },
-         [](ReportObject& o, const QVariant& v) { o.setTag(v.toInt()); }},
+         [](ReportObject& o, const QVariant& v) {
+             o.setTag(v.toInt());
+         }},
         {"visible", "Visible", "General", PropertyType::Bool, noChoices, is<View>,
          [](const ReportObject& o) { return QVariant(as<View>(o).isVisible()); },
-         [](ReportObject& o, const QVariant& v) { as<View>(o).setVisible(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<View>(o).setVisible(v.toBool());
+         }},
         {"left", "Left", "Position", PropertyType::Number, noChoices, anyObject,
          [](const ReportObject& o) { return QVariant(o.left()); },
-         [](ReportObject& o, const QVariant& v) { o.setLeft(v.toDouble()); }},
+         [](ReportObject& o, const QVariant& v) {
+             o.setLeft(v.toDouble());
+         }},
         {"top", "Top", "Position", PropertyType::Number, noChoices, anyObject,
          [](const ReportObject& o) { return QVariant(o.top()); },
-         [](ReportObject& o, const QVariant& v) { o.setTop(v.toDouble()); }},
+         [](ReportObject& o, const QVariant& v) {
+             o.setTop(v.toDouble());
+         }},
         {"width", "Width", "Position", PropertyType::Number, noChoices, anyObject,
          [](const ReportObject& o) { return QVariant(o.width()); },
-         [](ReportObject& o, const QVariant& v) { o.setWidth(std::max(0.0, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             o.setWidth(std::max(0.0, v.toDouble()));
+         }},
         {"height", "Height", "Position", PropertyType::Number, noChoices, anyObject,
          [](const ReportObject& o) { return QVariant(o.height()); },
-         [](ReportObject& o, const QVariant& v) { o.setHeight(std::max(0.0, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             o.setHeight(std::max(0.0, v.toDouble()));
+         }},
         // Text
         {"text", "Text", "Text", PropertyType::MultiLineText, noChoices,
          [](const ReportObject& o) { return is<MemoView>(o) || is<QrView>(o); },
@@ -223,9 +256,7 @@ const std::vector<Descriptor>& descriptors()
          }},
         {"dataSet", "Data set", "Data", PropertyType::Text, noChoices,
          [](const ReportObject& o) { return isBindable(o) || is<Band>(o); },
-         [](const ReportObject& o) {
-             return QVariant(is<Band>(o) ? as<Band>(o).dataSet() : boundDataSet(o));
-         },
+         [](const ReportObject& o) { return QVariant(is<Band>(o) ? as<Band>(o).dataSet() : boundDataSet(o)); },
          [](ReportObject& o, const QVariant& v) {
              if (is<Band>(o)) {
                  as<Band>(o).setDataSet(v.toString().trimmed());
@@ -235,11 +266,15 @@ const std::vector<Descriptor>& descriptors()
          }},
         {"dataField", "Data field", "Data", PropertyType::Text, noChoices, isBindable,
          [](const ReportObject& o) { return QVariant(boundField(o)); },
-         [](ReportObject& o, const QVariant& v) { setBoundField(o, v.toString().trimmed()); }},
+         [](ReportObject& o, const QVariant& v) {
+             setBoundField(o, v.toString().trimmed());
+         }},
         // Font and layout of memos
         {"fontFamily", "Font", "Font", PropertyType::Text, noChoices, is<MemoView>,
          [](const ReportObject& o) { return QVariant(as<MemoView>(o).fontFamily()); },
-         [](ReportObject& o, const QVariant& v) { as<MemoView>(o).setFontFamily(v.toString().trimmed()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<MemoView>(o).setFontFamily(v.toString().trimmed());
+         }},
         {"fontSize", "Font size (pt)", "Font", PropertyType::Number, noChoices, is<MemoView>,
          [](const ReportObject& o) { return QVariant(std::abs(as<MemoView>(o).fontHeight()) * 72.0 / 96.0); },
          [](ReportObject& o, const QVariant& v) {
@@ -252,7 +287,9 @@ const std::vector<Descriptor>& descriptors()
         fontStyleFlag("strikeOut", "Strike out", MemoView::StrikeOut),
         {"textColor", "Text colour", "Font", PropertyType::Color, noChoices, is<MemoView>,
          [](const ReportObject& o) { return QVariant(as<MemoView>(o).textColor()); },
-         [](ReportObject& o, const QVariant& v) { as<MemoView>(o).setTextColor(v.value<QColor>()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<MemoView>(o).setTextColor(v.value<QColor>());
+         }},
         {"hAlign", "Horizontal alignment", "Text", PropertyType::Choice, hAligns, is<MemoView>,
          [](const ReportObject& o) { return QVariant(int(as<MemoView>(o).hAlign())); },
          [](ReportObject& o, const QVariant& v) {
@@ -270,7 +307,9 @@ const std::vector<Descriptor>& descriptors()
          }},
         {"wordWrap", "Word wrap", "Text", PropertyType::Bool, noChoices, is<MemoView>,
          [](const ReportObject& o) { return QVariant(as<MemoView>(o).wordWrap()); },
-         [](ReportObject& o, const QVariant& v) { as<MemoView>(o).setWordWrap(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<MemoView>(o).setWordWrap(v.toBool());
+         }},
         // Frame and fill
         frameSide("frameLeft", "Frame left", View::FrameLeft),
         frameSide("frameTop", "Frame top", View::FrameTop),
@@ -278,29 +317,45 @@ const std::vector<Descriptor>& descriptors()
         frameSide("frameBottom", "Frame bottom", View::FrameBottom),
         {"frameWidth", "Frame width", "Frame", PropertyType::Number, noChoices, is<View>,
          [](const ReportObject& o) { return QVariant(as<View>(o).frameWidth()); },
-         [](ReportObject& o, const QVariant& v) { as<View>(o).setFrameWidth(std::max(0.0, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<View>(o).setFrameWidth(std::max(0.0, v.toDouble()));
+         }},
         {"frameColor", "Frame colour", "Frame", PropertyType::Color, noChoices, is<View>,
          [](const ReportObject& o) { return QVariant(as<View>(o).frameColor()); },
-         [](ReportObject& o, const QVariant& v) { as<View>(o).setFrameColor(v.value<QColor>()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<View>(o).setFrameColor(v.value<QColor>());
+         }},
         {"fillColor", "Fill colour", "Frame", PropertyType::Color, noChoices, is<View>,
          [](const ReportObject& o) { return QVariant(as<View>(o).fillColor()); },
-         [](ReportObject& o, const QVariant& v) { as<View>(o).setFillColor(v.value<QColor>()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<View>(o).setFillColor(v.value<QColor>());
+         }},
         // Pictures
         {"stretch", "Stretch", "Picture", PropertyType::Bool, noChoices, is<PictureView>,
          [](const ReportObject& o) { return QVariant(as<PictureView>(o).stretch()); },
-         [](ReportObject& o, const QVariant& v) { as<PictureView>(o).setStretch(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<PictureView>(o).setStretch(v.toBool());
+         }},
         {"keepAspect", "Keep aspect ratio", "Picture", PropertyType::Bool, noChoices, is<PictureView>,
          [](const ReportObject& o) { return QVariant(as<PictureView>(o).keepAspect()); },
-         [](ReportObject& o, const QVariant& v) { as<PictureView>(o).setKeepAspect(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<PictureView>(o).setKeepAspect(v.toBool());
+         }},
         {"transparent", "Transparent", "Picture", PropertyType::Bool, noChoices, is<PictureView>,
          [](const ReportObject& o) { return QVariant(as<PictureView>(o).isTransparent()); },
-         [](ReportObject& o, const QVariant& v) { as<PictureView>(o).setTransparent(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<PictureView>(o).setTransparent(v.toBool());
+         }},
         {"transparentColor", "Transparent colour", "Picture", PropertyType::Color, noChoices, is<PictureView>,
          [](const ReportObject& o) { return QVariant(as<PictureView>(o).transparentColor()); },
-         [](ReportObject& o, const QVariant& v) { as<PictureView>(o).setTransparentColor(v.value<QColor>()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<PictureView>(o).setTransparentColor(v.value<QColor>());
+         }},
         {"highQuality", "High quality", "Picture", PropertyType::Bool, noChoices, is<PictureView>,
          [](const ReportObject& o) { return QVariant(as<PictureView>(o).highQuality()); },
-         [](ReportObject& o, const QVariant& v) { as<PictureView>(o).setHighQuality(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<PictureView>(o).setHighQuality(v.toBool());
+         }},
         // QR codes
         {"errorLevel", "Error correction", "QR Code", PropertyType::Choice, errorLevels, is<QrView>,
          [](const ReportObject& o) { return QVariant(int(as<QrView>(o).errorLevel())); },
@@ -309,51 +364,81 @@ const std::vector<Descriptor>& descriptors()
          }},
         {"qrMode", "Encoding", "QR Code", PropertyType::Choice, qrModes, is<QrView>,
          [](const ReportObject& o) { return QVariant(int(as<QrView>(o).mode())); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setMode(QrView::Mode(std::clamp(v.toInt(), 0, 3))); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setMode(QrView::Mode(std::clamp(v.toInt(), 0, 3)));
+         }},
         {"quietZone", "Quiet zone (modules)", "QR Code", PropertyType::Integer, noChoices, is<QrView>,
          [](const ReportObject& o) { return QVariant(as<QrView>(o).quietZone()); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setQuietZone(std::clamp(v.toInt(), 0, 16)); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setQuietZone(std::clamp(v.toInt(), 0, 16));
+         }},
         {"moduleSize", "Module size", "QR Code", PropertyType::Number, noChoices, is<QrView>,
          [](const ReportObject& o) { return QVariant(as<QrView>(o).moduleSize()); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setModuleSize(std::max(0.1, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setModuleSize(std::max(0.1, v.toDouble()));
+         }},
         {"zoom", "Zoom", "QR Code", PropertyType::Number, noChoices, is<QrView>,
          [](const ReportObject& o) { return QVariant(as<QrView>(o).zoom()); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setZoom(std::max(0.1, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setZoom(std::max(0.1, v.toDouble()));
+         }},
         {"showText", "Show text", "QR Code", PropertyType::Bool, noChoices, is<QrView>,
          [](const ReportObject& o) { return QVariant(as<QrView>(o).showText()); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setShowText(v.toBool()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setShowText(v.toBool());
+         }},
         {"rotation", "Rotation", "QR Code", PropertyType::Choice, rotations, is<QrView>,
          [](const ReportObject& o) { return QVariant(as<QrView>(o).rotation() / 90); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setRotation(std::clamp(v.toInt(), 0, 3) * 90); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setRotation(std::clamp(v.toInt(), 0, 3) * 90);
+         }},
         {"qrColor", "Colour", "QR Code", PropertyType::Color, noChoices, is<QrView>,
          [](const ReportObject& o) { return QVariant(as<QrView>(o).color()); },
-         [](ReportObject& o, const QVariant& v) { as<QrView>(o).setColor(v.value<QColor>()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<QrView>(o).setColor(v.value<QColor>());
+         }},
         // Lines
         {"lineWidth", "Line width", "Line", PropertyType::Number, noChoices, is<LineView>,
          [](const ReportObject& o) { return QVariant(as<LineView>(o).lineWidth()); },
-         [](ReportObject& o, const QVariant& v) { as<LineView>(o).setLineWidth(std::max(0.0, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<LineView>(o).setLineWidth(std::max(0.0, v.toDouble()));
+         }},
         {"lineColor", "Line colour", "Line", PropertyType::Color, noChoices, is<LineView>,
          [](const ReportObject& o) { return QVariant(as<LineView>(o).color()); },
-         [](ReportObject& o, const QVariant& v) { as<LineView>(o).setColor(v.value<QColor>()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<LineView>(o).setColor(v.value<QColor>());
+         }},
         // Bands
         {"bandType", "Band type", "Band", PropertyType::Choice, bandTypes, is<Band>,
          [](const ReportObject& o) { return QVariant(int(as<Band>(o).type())); },
-         [](ReportObject& o, const QVariant& v) { as<Band>(o).setType(Band::Type(std::clamp(v.toInt(), 0, 5))); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<Band>(o).setType(Band::Type(std::clamp(v.toInt(), 0, 5)));
+         }},
         {"master", "Master band", "Band", PropertyType::Text, noChoices, is<Band>,
          [](const ReportObject& o) { return QVariant(as<Band>(o).master()); },
-         [](ReportObject& o, const QVariant& v) { as<Band>(o).setMaster(v.toString().trimmed()); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<Band>(o).setMaster(v.toString().trimmed());
+         }},
         {"rowCount", "Rows without data set", "Band", PropertyType::Integer, noChoices, is<Band>,
          [](const ReportObject& o) { return QVariant(as<Band>(o).rowCount()); },
-         [](ReportObject& o, const QVariant& v) { as<Band>(o).setRowCount(std::max(0, v.toInt())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<Band>(o).setRowCount(std::max(0, v.toInt()));
+         }},
         {"columns", "Columns", "Band", PropertyType::Integer, noChoices, is<Band>,
          [](const ReportObject& o) { return QVariant(as<Band>(o).columns()); },
-         [](ReportObject& o, const QVariant& v) { as<Band>(o).setColumns(std::max(1, v.toInt())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<Band>(o).setColumns(std::max(1, v.toInt()));
+         }},
         {"columnWidth", "Column width", "Band", PropertyType::Number, noChoices, is<Band>,
          [](const ReportObject& o) { return QVariant(as<Band>(o).columnWidth()); },
-         [](ReportObject& o, const QVariant& v) { as<Band>(o).setColumnWidth(std::max(0.0, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<Band>(o).setColumnWidth(std::max(0.0, v.toDouble()));
+         }},
         {"columnGap", "Column gap", "Band", PropertyType::Number, noChoices, is<Band>,
          [](const ReportObject& o) { return QVariant(as<Band>(o).columnGap()); },
-         [](ReportObject& o, const QVariant& v) { as<Band>(o).setColumnGap(std::max(0.0, v.toDouble())); }},
+         [](ReportObject& o, const QVariant& v) {
+             as<Band>(o).setColumnGap(std::max(0.0, v.toDouble()));
+         }},
         // Pages
         {"paperName", "Paper", "Paper", PropertyType::Choice, paperNames, is<ReportPage>,
          [](const ReportObject& o) {
@@ -382,7 +467,7 @@ const std::vector<Descriptor>& descriptors()
          [](const ReportObject& o) { return QVariant(int(as<ReportPage>(o).orientation())); },
          [](ReportObject& o, const QVariant& v) {
              as<ReportPage>(o).setOrientation(v.toInt() == 1 ? ReportPage::Orientation::Landscape
-                                                              : ReportPage::Orientation::Portrait);
+                                                             : ReportPage::Orientation::Portrait);
          }},
         margin("leftMargin", "Left margin (mm)", 0),
         margin("topMargin", "Top margin (mm)", 1),
@@ -430,7 +515,8 @@ QList<PropertyInfo> commonProperties(const QList<const ReportObject*>& objects)
         if (objects.size() > 1 && QLatin1String(d.key) == QLatin1String("name")) {
             continue;
         }
-        const bool all = std::all_of(objects.cbegin(), objects.cend(), [&](const ReportObject* o) { return d.applies(*o); });
+        const bool all =
+            std::all_of(objects.cbegin(), objects.cend(), [&](const ReportObject* o) { return d.applies(*o); });
         if (all) {
             result.append(infoOf(d));
         }

@@ -17,14 +17,22 @@ namespace {
 QString kindText(const ReportObject& object)
 {
     switch (object.kind()) {
-    case ObjectKind::DataPage: return texts::kindDataPage();
-    case ObjectKind::ReportPage: return texts::kindPage();
-    case ObjectKind::Band: return texts::kindBand();
-    case ObjectKind::Memo: return texts::kindMemo();
-    case ObjectKind::Picture: return texts::kindPicture();
-    case ObjectKind::Qr: return texts::kindQr();
-    case ObjectKind::Line: return texts::kindLine();
-    case ObjectKind::Rect: return texts::kindRect();
+    case ObjectKind::DataPage:
+        return texts::kindDataPage();
+    case ObjectKind::ReportPage:
+        return texts::kindPage();
+    case ObjectKind::Band:
+        return texts::kindBand();
+    case ObjectKind::Memo:
+        return texts::kindMemo();
+    case ObjectKind::Picture:
+        return texts::kindPicture();
+    case ObjectKind::Qr:
+        return texts::kindQr();
+    case ObjectKind::Line:
+        return texts::kindLine();
+    case ObjectKind::Rect:
+        return texts::kindRect();
     }
     return {};
 }

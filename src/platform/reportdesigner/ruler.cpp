@@ -41,8 +41,10 @@ void Ruler::paintEvent(QPaintEvent*)
         return;
     }
     const bool horizontal = m_orientation == Qt::Horizontal;
-    const double originUnits = horizontal ? page->leftMarginMm() * report::kUnitsPerMm : page->topMarginMm() * report::kUnitsPerMm;
-    const double lengthMm = horizontal ? page->sheetWidth() / report::kUnitsPerMm : page->sheetHeight() / report::kUnitsPerMm;
+    const double originUnits =
+        horizontal ? page->leftMarginMm() * report::kUnitsPerMm : page->topMarginMm() * report::kUnitsPerMm;
+    const double lengthMm =
+        horizontal ? page->sheetWidth() / report::kUnitsPerMm : page->sheetHeight() / report::kUnitsPerMm;
     const double startMm = -(horizontal ? page->leftMarginMm() : page->topMarginMm());
     // Canvas viewport coordinates to ours: the canvas's viewport sits at our offset along the axis.
     const QPoint viewportOffset = m_canvas->viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));

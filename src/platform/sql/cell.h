@@ -19,7 +19,11 @@ public:
     Cell() = default;
     explicit Cell(const QVariant& v) { assign(v); }
     Cell(const Cell& other) { copyFrom(other); }
-    Cell(Cell&& other) noexcept : m_tag(other.m_tag) { m_u = other.m_u; other.m_tag = Tag::Null; }
+    Cell(Cell&& other) noexcept : m_tag(other.m_tag)
+    {
+        m_u = other.m_u;
+        other.m_tag = Tag::Null;
+    }
     Cell& operator=(const Cell& other)
     {
         if (this != &other) {

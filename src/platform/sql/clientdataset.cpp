@@ -103,8 +103,8 @@ QVariant coerce(const Field& field, const QVariant& value)
         break;
     }
     if (!ok) {
-        throw DatabaseError(QStringLiteral("'%1' is not a valid value for the field %2.")
-                                .arg(value.toString(), field.fieldName()));
+        throw DatabaseError(
+            QStringLiteral("'%1' is not a valid value for the field %2.").arg(value.toString(), field.fieldName()));
     }
     return out;
 }
@@ -198,8 +198,8 @@ void ClientDataSet::setAggregatesActive(bool active)
 
 void ClientDataSet::setFilter(const QString& expression)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z0-9_$]*)\s*(<=|>=|<>|<|>|=)\s*([-+]?[0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*$)"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*([A-Za-z_][A-Za-z0-9_$]*)\s*(<=|>=|<>|<|>|=)\s*([-+]?[0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*$)"));
     if (!expression.trimmed().isEmpty()) {
         const auto m = pattern.match(expression);
         if (!m.hasMatch()) {
@@ -489,8 +489,9 @@ void ClientDataSet::refresh()
 void ClientDataSet::sortRows()
 {
     if (m_indexField.isEmpty()) {
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) { return a->order < b->order; });
+        std::stable_sort(
+            m_rows.begin(), m_rows.end(),
+            [](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) { return a->order < b->order; });
         return;
     }
     const Field* f = findField(m_indexField);
@@ -498,10 +499,11 @@ void ClientDataSet::sortRows()
         return;
     }
     const size_t slot = size_t(f->m_slot);
-    std::stable_sort(m_rows.begin(), m_rows.end(), [slot](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-        const int c = Cell::compare(a->values[slot], b->values[slot]);
-        return c != 0 ? c < 0 : a->order < b->order;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [slot](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
+                         const int c = Cell::compare(a->values[slot], b->values[slot]);
+                         return c != 0 ? c < 0 : a->order < b->order;
+                     });
 }
 
 void ClientDataSet::rebuildView(const Row* keep)
@@ -642,7 +644,8 @@ bool ClientDataSet::locate(const QString& fieldName, const QVariant& value, bool
         if (v.isNull() || value.isNull()) {
             equal = v.isNull() && value.isNull();
         } else if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString) {
-            equal = v.toString().compare(value.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+            equal =
+                v.toString().compare(value.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
         } else {
             equal = Cell(v) == Cell(value);
         }
@@ -761,7 +764,8 @@ void ClientDataSet::writeValue(Field& field, const QVariant& value)
     }
     if (m_state == State::CalcFields) {
         if (field.kind() == FieldKind::Data) {
-            throw DatabaseError(QStringLiteral("%1: Field '%2' cannot be modified while calculating").arg(m_name, field.fieldName()));
+            throw DatabaseError(
+                QStringLiteral("%1: Field '%2' cannot be modified while calculating").arg(m_name, field.fieldName()));
         }
         const QVariant v = coerce(field, value);
         if (field.kind() == FieldKind::InternalCalc) {
@@ -1111,8 +1115,9 @@ int ClientDataSet::applyUpdates(int maxErrors)
         for (Row* r : pending) {
             try {
                 using Op = DataSetProvider::Operation;
-                const Op op = r->status == RowStatus::Inserted ? Op::Insert
-                                                                : (r->status == RowStatus::Modified ? Op::Update : Op::Delete);
+                const Op op = r->status == RowStatus::Inserted
+                                  ? Op::Insert
+                                  : (r->status == RowStatus::Modified ? Op::Update : Op::Delete);
                 m_provider->applyRow(session, *this, op, r->values, r->original.get());
                 applied.push_back(r);
             } catch (const DatabaseError& e) {
@@ -1145,7 +1150,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
     }
     if (!applied.empty()) {
         const Row* keep = m_view.empty() ? nullptr : m_view[size_t(m_pos)];
-        if (keep && std::find(applied.begin(), applied.end(), keep) != applied.end() && keep->status == RowStatus::Deleted) {
+        if (keep && std::find(applied.begin(), applied.end(), keep) != applied.end() &&
+            keep->status == RowStatus::Deleted) {
             keep = nullptr;
         }
         rebuildView(keep);

@@ -37,8 +37,8 @@ public:
 
     // --- fields (declared before opening; the columns of the statement are added on open) ---
     Field& addDataField(const QString& name, FieldType type, int size = 0);
-    Field& addLookupField(const QString& name, const QString& keyField, LookupSource* source,
-                          const QString& sourceKey, const QString& resultField, int size = 0);
+    Field& addLookupField(const QString& name, const QString& keyField, LookupSource* source, const QString& sourceKey,
+                          const QString& resultField, int size = 0);
     Field& addCalculatedField(const QString& name, FieldType type, int size = 0, bool stored = false);
     Field& addAggregateField(const QString& name, const QString& sourceField);
     // Gives each field made for a column of the statement its properties (caption, visibility,

@@ -10,8 +10,7 @@ public:
     explicit DatabaseError(const QString& message, const QString& databaseText = {})
         : common::Error(databaseText.isEmpty() ? message : message + QLatin1Char('\n') + databaseText),
           m_databaseText(databaseText)
-    {
-    }
+    {}
     const QString& databaseText() const { return m_databaseText; }
 
 private:

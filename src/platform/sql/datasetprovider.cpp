@@ -32,8 +32,8 @@ QString DataSetProvider::updateTableName() const
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
-void DataSetProvider::applyRow(ApplySession& session, ClientDataSet& dataSet, Operation op, const std::vector<Cell>& values,
-                               const std::vector<Cell>* original)
+void DataSetProvider::applyRow(ApplySession& session, ClientDataSet& dataSet, Operation op,
+                               const std::vector<Cell>& values, const std::vector<Cell>* original)
 {
     const QString table = updateTableName();
     if (table.isEmpty()) {
@@ -91,7 +91,8 @@ void DataSetProvider::applyRow(ApplySession& session, ClientDataSet& dataSet, Op
         }
         text = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(quoteIdentifier(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                    .arg(quoteIdentifier(table), cols.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
         break;
     }
     case Operation::Update: {

@@ -23,10 +23,10 @@ LookupSource::~LookupSource() = default;
 
 Field::Field(ClientDataSet& owner, QString name, FieldKind kind, FieldType type, int size)
     : m_owner(owner), m_name(std::move(name)), m_kind(kind), m_type(type), m_size(size)
-{
-}
+{}
 
-void Field::setLookup(const QString& keyField, LookupSource* source, const QString& sourceKey, const QString& resultField)
+void Field::setLookup(const QString& keyField, LookupSource* source, const QString& sourceKey,
+                      const QString& resultField)
 {
     m_keyField = keyField;
     m_lookupSource = source;

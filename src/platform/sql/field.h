@@ -11,7 +11,20 @@ namespace sql {
 
 class ClientDataSet;
 
-enum class FieldType { Unknown, Integer, SmallInt, LargeInt, Float, String, FixedChar, Date, Time, DateTime, Blob, Boolean };
+enum class FieldType {
+    Unknown,
+    Integer,
+    SmallInt,
+    LargeInt,
+    Float,
+    String,
+    FixedChar,
+    Date,
+    Time,
+    DateTime,
+    Blob,
+    Boolean
+};
 
 enum class FieldKind {
     Data,         // a column of the statement

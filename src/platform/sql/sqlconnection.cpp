@@ -21,8 +21,7 @@ QString withoutSecret(QString text, const QString& secret)
 
 SqlConnection::SqlConnection()
     : m_name(QStringLiteral("morvenda-connection-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+{}
 
 SqlConnection::~SqlConnection()
 {
@@ -55,7 +54,8 @@ void SqlConnection::open()
     db.setPassword(m_params.value(QStringLiteral("Password")));
     QStringList options;
     QString charset = m_params.value(QStringLiteral("ServerCharSet"));
-    options << QStringLiteral("ISC_DPB_LC_CTYPE=%1").arg(charset.isEmpty() ? QStringLiteral("UTF8") : charset.toUpper());
+    options
+        << QStringLiteral("ISC_DPB_LC_CTYPE=%1").arg(charset.isEmpty() ? QStringLiteral("UTF8") : charset.toUpper());
     const QString role = m_params.value(QStringLiteral("RoleName"));
     if (!role.isEmpty()) {
         options << QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role);

@@ -27,7 +27,8 @@ QStringList scanParams(const QString& text)
             i = end < 0 ? n : end + 1;
         } else if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_'))) {
             qsizetype j = i + 1;
-            while (j < n && (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_') || text[j] == QLatin1Char('$'))) {
+            while (j < n &&
+                   (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_') || text[j] == QLatin1Char('$'))) {
                 ++j;
             }
             const QString name = text.mid(i + 1, j - i - 1);
@@ -137,8 +138,8 @@ int SqlQuery::execSql()
 {
     run(false);
     // Only data statements have a row count; the driver complains when asked about others.
-    static const QStringList counted = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                        QStringLiteral("DELETE"), QStringLiteral("MERGE")};
+    static const QStringList counted = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                        QStringLiteral("MERGE")};
     const int affected = counted.contains(firstKeyword(m_sql)) ? m_query.numRowsAffected() : -1;
     m_query.finish();
     return affected;

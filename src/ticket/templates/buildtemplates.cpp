@@ -28,8 +28,8 @@ constexpr double kPageWidth = 793.7013;
 
 enum class Style { Heading, Caption, Data };
 
-MemoView* addMemo(Band* band, const QString& name, Style style, double left, double top, double width,
-                  double height, const QString& text)
+MemoView* addMemo(Band* band, const QString& name, Style style, double left, double top, double width, double height,
+                  const QString& text)
 {
     auto* memo = band->addChild(std::make_unique<MemoView>(name));
     memo->setGeometry(left, top, width, height);
@@ -119,7 +119,8 @@ void addTextRows(Band* band)
         Pair left;
     };
     const Row rows[] = {
-        {96.89765, pair("mmTicketNumber", "رقم البطاقة", "TICKETNUMBER"), pair("mmTrkPlate", "رقم السيارة", "TrkPlate")},
+        {96.89765, pair("mmTicketNumber", "رقم البطاقة", "TICKETNUMBER"),
+         pair("mmTrkPlate", "رقم السيارة", "TrkPlate")},
         {141.89765, pair("mmDriver", "اسم السائق", "Driver"), pair("mmProduct", "مادة التحميل", "Product")},
         {170.89765, pair("mmWarehouse", "المستودع", "Warehouse"), pair("mmCompany", "العميل", "Company")},
         {201.89765, pair("mmFirstWeight", "الوزن الفارغ", "FIRSTWEIGHT"),
@@ -157,9 +158,12 @@ void addTextRows(Band* band)
     for (int row = 0; row < 8; ++row) {
         const int right = 2 * row + 1;
         const int left = right + 1;
-        RowGeometry g{customTops[row], 634.96104, 457.32313, row == 0 ? 166.22047 : 170, 289.57483,
-                      row == 7 ? 149.29 : 153.07, 50.57483, row == 7 ? 229.04 : 232.82, 24.18897638,
-                      customTops[row], customTops[row]};
+        RowGeometry g{customTops[row], 634.96104,
+                      457.32313,       row == 0 ? 166.22047 : 170,
+                      289.57483,       row == 7 ? 149.29 : 153.07,
+                      50.57483,        row == 7 ? 229.04 : 232.82,
+                      24.18897638,     customTops[row],
+                      customTops[row]};
         // Only the left caption of rows 16 and 20 sits lower; its data memo keeps the row top.
         if (row == 3) {
             g.leftTop = 627.61459;
@@ -229,16 +233,16 @@ report::ReportPage* preparePage(report::Report& r, const QStringList& dataSets)
 void buildSingle(report::Report& r)
 {
     report::ReportPage* page = preparePage(r, {kTicketData, kSnapshots});
-    Band* ticket = addBand(page, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, kTicketData, 18.89765,
-                           895.74861);
+    Band* ticket =
+        addBand(page, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, kTicketData, 18.89765, 895.74861);
     addMemo(ticket, QStringLiteral("mmOwnerName"), Style::Heading, 50.57483, 18.89765, 688, 24,
             QStringLiteral("[vOwnerName]"));
     addMemo(ticket, QStringLiteral("mmOwnerAddress"), Style::Heading, 50.57483, 48.89765, 688, 24,
             QStringLiteral("[vOwnerAddress]"));
     addTextRows(ticket);
     addBarcode(ticket, 49.13389, 805.15801);
-    Band* snapshots = addBand(page, QStringLiteral("SnapshotsBand"), Band::Type::MasterData, kSnapshots, 937.32344,
-                              166.29932);
+    Band* snapshots =
+        addBand(page, QStringLiteral("SnapshotsBand"), Band::Type::MasterData, kSnapshots, 937.32344, 166.29932);
     snapshots->setColumns(2);
     snapshots->setColumnWidth(264.56693);
     snapshots->setColumnGap(75.59055);
@@ -248,8 +252,8 @@ void buildSingle(report::Report& r)
 void buildMulti(report::Report& r)
 {
     report::ReportPage* page = preparePage(r, {kTicketData, kSnapshots, kMulti});
-    Band* ticket = addBand(page, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, kTicketData, 18.89765,
-                           799.11074638);
+    Band* ticket =
+        addBand(page, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, kTicketData, 18.89765, 799.11074638);
     addMemo(ticket, QStringLiteral("mmOwnerName"), Style::Heading, 477.66172, 18.89765, 260.91311, 24,
             QStringLiteral("[vOwnerName]"));
     addMemo(ticket, QStringLiteral("mmOwnerAddress"), Style::Heading, 477.66172, 48.89765, 260.91311, 24,
@@ -273,8 +277,8 @@ void buildMulti(report::Report& r)
     subMemo(QStringLiteral("MultiWeightslkProductName"), QStringLiteral("lkProductName"), 600.94527, 158.74026);
     subMemo(QStringLiteral("MultiWeightsNETWEIGHT"), QStringLiteral("NETWEIGHT"), 510.23655, 79.37013);
 
-    Band* pictures = addBand(page, QStringLiteral("DetailData2"), Band::Type::DetailData, kSnapshots, 903.30767,
-                             98.26778);
+    Band* pictures =
+        addBand(page, QStringLiteral("DetailData2"), Band::Type::DetailData, kSnapshots, 903.30767, 98.26778);
     pictures->setMaster(QStringLiteral("TicketFieldBand"));
     pictures->setColumns(2);
     pictures->setColumnWidth(188.97638);

@@ -34,9 +34,9 @@ TEST(NamedMutexTest, HeldByAnotherProcessUntilItDies)
     QProcess holder;
     // The holder process takes the lock on its own descriptor and then becomes the sleep, so
     // killing it ends the only holder.
-    holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                             QStringLiteral("exec 9>\"$1\" && flock -x 9 && exec sleep 30"),
-                                             QStringLiteral("sh"), file});
+    holder.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 9>\"$1\" && flock -x 9 && exec sleep 30"),
+                  QStringLiteral("sh"), file});
     ASSERT_TRUE(holder.waitForStarted());
     // Wait until the other process holds the lock.
     for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i) {

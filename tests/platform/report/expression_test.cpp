@@ -25,7 +25,8 @@ protected:
                           {QStringLiteral("Count"), 42}});
         m_data.first();
         m_report.setDataSource(QStringLiteral("frxDBDataset1"), &m_data);
-        m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"), QStringLiteral("'O''Brien'"));
+        m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"),
+                                 QStringLiteral("'O''Brien'"));
         m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"));
         m_report.setVariable(QStringLiteral("vPlate"), QStringLiteral("frxDBDataset1.\"TrkPlate\""));
         m_report.setVariable(QStringLiteral("vTwice"), QStringLiteral("vPlate + ' / ' + vPlate"));

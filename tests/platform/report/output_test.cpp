@@ -46,7 +46,8 @@ protected:
         m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
         Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 18.89765, 895.74861,
                              QStringLiteral("frxDBDataset1"));
-        MemoView* owner = addMemo(band, QStringLiteral("mmOwnerName"), QStringLiteral("[vOwnerName]"), 50.57483, 18.89765, 688, 24);
+        MemoView* owner =
+            addMemo(band, QStringLiteral("mmOwnerName"), QStringLiteral("[vOwnerName]"), 50.57483, 18.89765, 688, 24);
         owner->setFontFamily(QStringLiteral("Arial"));
         owner->setFontHeight(-21);
         owner->setFontStyle(MemoView::Bold);
@@ -56,14 +57,15 @@ protected:
         caption->setFontHeight(-21);
         caption->setHAlign(MemoView::HAlign::Center);
         caption->setDirection(MemoView::Direction::RightToLeft);
-        MemoView* plate = addMemo(band, QStringLiteral("frxDBDataset1TrkPlate"), QStringLiteral("[frxDBDataset1.\"TrkPlate\"]"),
-                                  456.57483, 96.89765, 170, 22);
+        MemoView* plate = addMemo(band, QStringLiteral("frxDBDataset1TrkPlate"),
+                                  QStringLiteral("[frxDBDataset1.\"TrkPlate\"]"), 456.57483, 96.89765, 170, 22);
         plate->setFontFamily(QStringLiteral("Arial"));
         plate->setFontHeight(-19);
         MemoView* mixed = addMemo(band, QStringLiteral("mmMixed"), kMixed, 300, 141.89765, 440, 24);
         mixed->setFontHeight(-19);
         mixed->setHAlign(MemoView::HAlign::Right);
-        MemoView* notes = addMemo(band, QStringLiteral("frxDBDataset1NOTES"), QStringLiteral("[frxDBDataset1.\"NOTES\"]"), 50, 141.89765, 200, 22);
+        MemoView* notes = addMemo(band, QStringLiteral("frxDBDataset1NOTES"),
+                                  QStringLiteral("[frxDBDataset1.\"NOTES\"]"), 50, 141.89765, 200, 22);
         notes->setFrameLines(View::FrameAll);
         auto qr = std::make_unique<QrView>(QStringLiteral("TicketBarcode"));
         qr->setGeometry(49.13389, 300, 84, 84);
@@ -77,7 +79,9 @@ protected:
     void setTicket(const QString& plate, const QVariant& qrText)
     {
         m_ticket.clear();
-        m_ticket.appendRow({{QStringLiteral("TrkPlate"), plate}, {QStringLiteral("NOTES"), QVariant()}, {QStringLiteral("QR"), qrText}});
+        m_ticket.appendRow({{QStringLiteral("TrkPlate"), plate},
+                            {QStringLiteral("NOTES"), QVariant()},
+                            {QStringLiteral("QR"), qrText}});
     }
 
     MemoryDataSource m_ticket;
@@ -127,8 +131,8 @@ TEST_F(OutputTest, QrDecodesToTheExactPayloadInTheModeItsTextNeeds)
          QStringLiteral("KV;NO;105;CO;شركة الأمل;PN;ABC 123").toUtf8(), QrSymbol::Mode::Byte},
         {"Latin-1 as ISO-8859-1", QStringLiteral("KV;DV;Müller Françoise;W1;950"),
          QStringLiteral("KV;DV;Müller Françoise;W1;950").toLatin1(), QrSymbol::Mode::Byte},
-        {"digits", QStringLiteral("0123456789012345678901234567890123456789"), "0123456789012345678901234567890123456789",
-         QrSymbol::Mode::Numeric},
+        {"digits", QStringLiteral("0123456789012345678901234567890123456789"),
+         "0123456789012345678901234567890123456789", QrSymbol::Mode::Numeric},
         {"bare lead-in", QStringLiteral("KV"), "KV", QrSymbol::Mode::Alphanumeric},
         {"long byte payload", QString(600, QLatin1Char(';')), QByteArray(600, ';'), QrSymbol::Mode::Byte},
     };
@@ -198,7 +202,8 @@ TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
 {
     MemoryDataSource many({QStringLiteral("TrkPlate"), QStringLiteral("NOTES"), QStringLiteral("QR")});
     for (int i = 0; i < 3; ++i) {
-        many.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("plate %1").arg(i)}, {QStringLiteral("QR"), QStringLiteral("KV")}});
+        many.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("plate %1").arg(i)},
+                        {QStringLiteral("QR"), QStringLiteral("KV")}});
     }
     m_report.setDataSource(QStringLiteral("frxDBDataset1"), &many);
     m_report.prepare();
@@ -235,8 +240,8 @@ TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(given.size(), 7);
-    EXPECT_EQ(given.mid(0, 4), QStringList({QStringLiteral("-d"), QStringLiteral("Ticket Printer"), QStringLiteral("-n"),
-                                            QStringLiteral("2")}));
+    EXPECT_EQ(given.mid(0, 4), QStringList({QStringLiteral("-d"), QStringLiteral("Ticket Printer"),
+                                            QStringLiteral("-n"), QStringLiteral("2")}));
     EXPECT_TRUE(pdfText(folder + QStringLiteral("/spooled.pdf")).contains(QStringLiteral("plate 2")));
 
     // No spooler, or a spooler that refuses the job: a clear error, never silence.

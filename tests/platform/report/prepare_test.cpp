@@ -63,14 +63,16 @@ protected:
 TEST_F(PrepareTest, MasterRowsThenTheirDetailRows)
 {
     MemoryDataSource masters = rows(QStringLiteral("Name"), {QStringLiteral("M1"), QStringLiteral("M2")});
-    MemoryDataSource details = rows(QStringLiteral("Name"), {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")});
+    MemoryDataSource details =
+        rows(QStringLiteral("Name"), {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")});
     m_report.setDataSource(QStringLiteral("frxDBDataset1"), &masters);
     m_report.setDataSource(QStringLiteral("MultiWeights"), &details);
 
     Band* master = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 18.89765, 30,
                            QStringLiteral("frxDBDataset1"));
     addMemo(master, QStringLiteral("mmMaster"), QStringLiteral("[frxDBDataset1.\"Name\"]"), 10, 5);
-    Band* detail = addBand(m_report, QStringLiteral("DetailData1"), Band::Type::DetailData, 100, 20, QStringLiteral("MultiWeights"));
+    Band* detail = addBand(m_report, QStringLiteral("DetailData1"), Band::Type::DetailData, 100, 20,
+                           QStringLiteral("MultiWeights"));
     addMemo(detail, QStringLiteral("mmDetail"), QStringLiteral("[MultiWeights.\"Name\"] #[Line#]"), 600, 2);
     Band* title = addBand(m_report, QStringLiteral("Title"), Band::Type::ReportTitle, 0, 10);
     addMemo(title, QStringLiteral("mmTitle"), QStringLiteral("title"));
@@ -78,13 +80,13 @@ TEST_F(PrepareTest, MasterRowsThenTheirDetailRows)
     addMemo(summary, QStringLiteral("mmSummary"), QStringLiteral("summary"));
 
     m_report.prepare();
-    EXPECT_EQ(textList(m_report),
-              (QStringList{QStringLiteral("title"), QStringLiteral("M1"), QStringLiteral("d1 #1"), QStringLiteral("d2 #2"),
-                           QStringLiteral("d3 #3"), QStringLiteral("M2"), QStringLiteral("d1 #1"), QStringLiteral("d2 #2"),
-                           QStringLiteral("d3 #3"), QStringLiteral("summary")}));
+    EXPECT_EQ(textList(m_report), (QStringList{QStringLiteral("title"), QStringLiteral("M1"), QStringLiteral("d1 #1"),
+                                               QStringLiteral("d2 #2"), QStringLiteral("d3 #3"), QStringLiteral("M2"),
+                                               QStringLiteral("d1 #1"), QStringLiteral("d2 #2"),
+                                               QStringLiteral("d3 #3"), QStringLiteral("summary")}));
     const std::vector<Printed> printed = texts(m_report);
-    EXPECT_DOUBLE_EQ(printed[1].rect.top(), 10 + 5);          // below the title, at its offset in the band
-    EXPECT_DOUBLE_EQ(printed[2].rect.top(), 10 + 30 + 2);     // the detail band follows its master row
+    EXPECT_DOUBLE_EQ(printed[1].rect.top(), 10 + 5);      // below the title, at its offset in the band
+    EXPECT_DOUBLE_EQ(printed[2].rect.top(), 10 + 30 + 2); // the detail band follows its master row
     EXPECT_DOUBLE_EQ(printed[2].rect.left(), 600);
     EXPECT_DOUBLE_EQ(printed[5].rect.top(), 10 + 30 + 60 + 5);
     EXPECT_EQ(m_report.prepared().pages.size(), 1u);
@@ -94,7 +96,8 @@ TEST_F(PrepareTest, MultiColumnBandsFillRowsAcross)
 {
     MemoryDataSource pictures = rows(QStringLiteral("N"), {1, 2, 3, 4, 5});
     m_report.setDataSource(QStringLiteral("frxDBDataset2"), &pictures);
-    Band* band = addBand(m_report, QStringLiteral("SnapshotsBand"), Band::Type::MasterData, 0, 100, QStringLiteral("frxDBDataset2"));
+    Band* band = addBand(m_report, QStringLiteral("SnapshotsBand"), Band::Type::MasterData, 0, 100,
+                         QStringLiteral("frxDBDataset2"));
     band->setColumns(2);
     band->setColumnWidth(264.56693);
     band->setColumnGap(75.59055);
@@ -125,7 +128,8 @@ TEST_F(PrepareTest, BreaksPagesWithHeadersFootersAndPageNumbers)
     addMemo(header, QStringLiteral("mmHeader"), QStringLiteral("header"));
     Band* footer = addBand(m_report, QStringLiteral("Footer"), Band::Type::PageFooter, 2000, 30);
     addMemo(footer, QStringLiteral("mmFooter"), QStringLiteral("Page [Page#] of [TotalPages#]"));
-    Band* band = addBand(m_report, QStringLiteral("Rows"), Band::Type::MasterData, 100, 300, QStringLiteral("frxDBDataset1"));
+    Band* band =
+        addBand(m_report, QStringLiteral("Rows"), Band::Type::MasterData, 100, 300, QStringLiteral("frxDBDataset1"));
     addMemo(band, QStringLiteral("mmRow"), QStringLiteral("row [frxDBDataset1.\"N\"]"));
 
     m_report.prepare();
@@ -138,7 +142,8 @@ TEST_F(PrepareTest, BreaksPagesWithHeadersFootersAndPageNumbers)
     }
     EXPECT_EQ(byPage[1], (QStringList{QStringLiteral("header"), QStringLiteral("row 1"), QStringLiteral("row 2"),
                                       QStringLiteral("row 3"), QStringLiteral("Page 1 of 4")}));
-    EXPECT_EQ(byPage[4], (QStringList{QStringLiteral("header"), QStringLiteral("row 10"), QStringLiteral("Page 4 of 4")}));
+    EXPECT_EQ(byPage[4],
+              (QStringList{QStringLiteral("header"), QStringLiteral("row 10"), QStringLiteral("Page 4 of 4")}));
     for (const Printed& p : printed) {
         if (p.text.startsWith(QStringLiteral("Page"))) {
             EXPECT_NEAR(p.rect.top(), firstPage(m_report)->sheetHeight() - 30, 1e-9);
@@ -153,7 +158,8 @@ TEST_F(PrepareTest, VariablesNullFieldsAndRepeatedPreparation)
     ticket.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("ABC 123")}, {QStringLiteral("NOTES"), QVariant()}});
     m_report.setDataSource(QStringLiteral("frxDBDataset1"), &ticket);
     m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
-    Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 0, 100, QStringLiteral("frxDBDataset1"));
+    Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 0, 100,
+                         QStringLiteral("frxDBDataset1"));
     addMemo(band, QStringLiteral("mmOwnerName"), QStringLiteral("[vOwnerName]"));
     MemoView* notes = addMemo(band, QStringLiteral("frxDBDataset1NOTES"), QString(), 0, 30);
     notes->setDataSet(QStringLiteral("frxDBDataset1"));
@@ -166,10 +172,12 @@ TEST_F(PrepareTest, VariablesNullFieldsAndRepeatedPreparation)
 
     // A second preparation replaces the first result.
     ticket.clear();
-    ticket.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("XYZ 9")}, {QStringLiteral("NOTES"), QStringLiteral("dry")}});
+    ticket.appendRow(
+        {{QStringLiteral("TrkPlate"), QStringLiteral("XYZ 9")}, {QStringLiteral("NOTES"), QStringLiteral("dry")}});
     m_report.setVariable(QStringLiteral("vOwnerName"), QStringLiteral("'عبد الله'"));
     m_report.prepare();
-    EXPECT_EQ(textList(m_report), (QStringList{QStringLiteral("عبد الله"), QStringLiteral("dry"), QStringLiteral("XYZ 9")}));
+    EXPECT_EQ(textList(m_report),
+              (QStringList{QStringLiteral("عبد الله"), QStringLiteral("dry"), QStringLiteral("XYZ 9")}));
     EXPECT_EQ(m_report.prepared().pages.size(), 1u);
 }
 
@@ -177,14 +185,16 @@ TEST_F(PrepareTest, UnknownNamesFailAtPreparationEvenWithoutRows)
 {
     MemoryDataSource empty({QStringLiteral("TrkPlate")});
     m_report.setDataSource(QStringLiteral("frxDBDataset1"), &empty);
-    Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 0, 100, QStringLiteral("frxDBDataset1"));
+    Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 0, 100,
+                         QStringLiteral("frxDBDataset1"));
     MemoView* memo = addMemo(band, QStringLiteral("mmBad"), QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"));
 
     const struct {
         QString text;
         QString message;
     } cases[] = {
-        {QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"), QStringLiteral("\"mmBad\": unknown field \"TrkPlat\" in dataset \"frxDBDataset1\"")},
+        {QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"),
+         QStringLiteral("\"mmBad\": unknown field \"TrkPlat\" in dataset \"frxDBDataset1\"")},
         {QStringLiteral("[vMissing]"), QStringLiteral("\"mmBad\": unknown variable \"vMissing\"")},
         {QStringLiteral("[Frobnicate(1)]"), QStringLiteral("\"mmBad\": unknown function \"Frobnicate\"")},
     };
@@ -216,8 +226,10 @@ TEST_F(PrepareTest, ReportsWhatThePrintCannotShow)
     m_report.prepare();
     const QStringList warnings = m_report.warnings();
     ASSERT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(warnings.contains(QStringLiteral("\"mmStrange\": no installed font can draw U+0378"))) << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(warnings.contains(QStringLiteral("\"TicketBarcode\": the text (3000 bytes) is too long for a QR symbol at level L")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("\"mmStrange\": no installed font can draw U+0378")))
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings.contains(
+        QStringLiteral("\"TicketBarcode\": the text (3000 bytes) is too long for a QR symbol at level L")));
     // The symbol that cannot be made leaves an empty frame of the object's size.
     bool found = false;
     for (const PreparedItem& item : m_report.prepared().pages[0].items) {

@@ -61,7 +61,8 @@ void buildEveryKind(Report& report)
     report.addDataSetName(QStringLiteral("frxDBDataset1"));
     report.addDataSetName(QStringLiteral("frxDBDataset2"));
     report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
-    report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"), QStringLiteral("'Main St'"));
+    report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"),
+                           QStringLiteral("'Main St'"));
     report.variables().add(QString(), QStringLiteral("vLoose"), QStringLiteral("1 + 2"));
 
     ReportPage* page = firstPage(report);
@@ -81,12 +82,14 @@ void buildEveryKind(Report& report)
     Band* detail = addBand(report, QStringLiteral("DetailBand"), Band::Type::DetailData, 939, 41.57483,
                            QStringLiteral("frxDBDataset2"));
     detail->setMaster(QStringLiteral("MasterBand"));
-    for (Band::Type type : {Band::Type::ReportTitle, Band::Type::PageHeader, Band::Type::PageFooter, Band::Type::ReportSummary}) {
+    for (Band::Type type :
+         {Band::Type::ReportTitle, Band::Type::PageHeader, Band::Type::PageFooter, Band::Type::ReportSummary}) {
         addBand(report, report.uniqueName(QStringLiteral("Band")), type, 1000 + int(type), 10);
     }
 
-    MemoView* memo = addMemo(band, QStringLiteral("Memo1"), QStringLiteral("رقم [frxDBDataset1.\"TrkPlate\"]\nline 2 & <x> \"q\""),
-                             633.57483, 96.89765, 105, 24.18897638);
+    MemoView* memo =
+        addMemo(band, QStringLiteral("Memo1"), QStringLiteral("رقم [frxDBDataset1.\"TrkPlate\"]\nline 2 & <x> \"q\""),
+                633.57483, 96.89765, 105, 24.18897638);
     memo->setTag(1);
     memo->setDataSet(QStringLiteral("frxDBDataset1"));
     memo->setDataField(QStringLiteral("TrkPlate"));

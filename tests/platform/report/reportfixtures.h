@@ -2,8 +2,8 @@
 // Builders shared by the report engine tests.
 
 #include "platform/report/lineview.h"
-#include "platform/report/memoview.h"
 #include "platform/report/memorydatasource.h"
+#include "platform/report/memoview.h"
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/rectview.h"
@@ -20,8 +20,8 @@ void buildEveryKind(report::Report& report);
 report::ReportPage* firstPage(report::Report& report);
 
 // A band added to the first report page.
-report::Band* addBand(report::Report& report, const QString& name, report::Band::Type type, double top,
-                      double height, const QString& dataSet = {});
+report::Band* addBand(report::Report& report, const QString& name, report::Band::Type type, double top, double height,
+                      const QString& dataSet = {});
 
 // A memo on a band.
 report::MemoView* addMemo(report::ReportObject* parent, const QString& name, const QString& text, double left = 0,

@@ -170,9 +170,10 @@ TEST(TemplateFile, KeepsContentOfANewerMinorVersion)
     EXPECT_EQ(report.findObject(QStringLiteral("Code128")), nullptr); // not an object of this version
 
     const QByteArray saved = report.saveToData();
-    for (const char* kept : {"version=\"1.4\"", "colourProfile=\"sRGB\"", "duplex=\"long-edge\"", "<Watermark text=\"COPY\"",
-                             "<Font family=\"Arial\"/>", "gutter=\"5\"", "keepTogether=\"true\"", "shadow=\"2\"",
-                             "<Highlight condition=\"Value &lt; 0\"", "<Barcode1D name=\"Code128\""}) {
+    for (const char* kept :
+         {"version=\"1.4\"", "colourProfile=\"sRGB\"", "duplex=\"long-edge\"", "<Watermark text=\"COPY\"",
+          "<Font family=\"Arial\"/>", "gutter=\"5\"", "keepTogether=\"true\"", "shadow=\"2\"",
+          "<Highlight condition=\"Value &lt; 0\"", "<Barcode1D name=\"Code128\""}) {
         EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.toStdString();
     }
     Report again;
@@ -240,7 +241,8 @@ TEST(TemplateFile, StaysWithinItsLimits)
         report.loadFromData(many);
         ADD_FAILURE() << "loaded";
     } catch (const ReportError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("more than 50000 objects"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("more than 50000 objects")))
+            << error.message().toStdString();
         EXPECT_EQ(error.line(), 1);
     }
     QByteArray deep = "<MorvendaReport version=\"1.9\">";

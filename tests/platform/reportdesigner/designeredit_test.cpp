@@ -277,8 +277,9 @@ TEST_F(DesignerTest, AlignmentFollowsTheFirstSelectedObject)
         Alignment alignment;
         const char* name;
     };
-    const Case cases[] = {{Alignment::Left, "left"},     {Alignment::Right, "right"},     {Alignment::Top, "top"},
-                          {Alignment::Bottom, "bottom"}, {Alignment::HCenter, "centre"},  {Alignment::VCenter, "middle"},
+    const Case cases[] = {{Alignment::Left, "left"},       {Alignment::Right, "right"},
+                          {Alignment::Top, "top"},         {Alignment::Bottom, "bottom"},
+                          {Alignment::HCenter, "centre"},  {Alignment::VCenter, "middle"},
                           {Alignment::SameWidth, "width"}, {Alignment::SameHeight, "height"}};
     for (const Case& c : cases) {
         openDesigner();
@@ -288,15 +289,32 @@ TEST_F(DesignerTest, AlignmentFollowsTheFirstSelectedObject)
         for (const char* other : {"mmPlate", "QRCode1"}) {
             const QRectF r = sheetRect(*object(QString::fromLatin1(other)));
             switch (c.alignment) {
-            case Alignment::Left: EXPECT_DOUBLE_EQ(r.left(), ref.left()) << c.name; break;
-            case Alignment::Right: EXPECT_DOUBLE_EQ(r.right(), ref.right()) << c.name; break;
-            case Alignment::Top: EXPECT_DOUBLE_EQ(r.top(), ref.top()) << c.name; break;
-            case Alignment::Bottom: EXPECT_DOUBLE_EQ(r.bottom(), ref.bottom()) << c.name; break;
-            case Alignment::HCenter: EXPECT_DOUBLE_EQ(r.center().x(), ref.center().x()) << c.name; break;
-            case Alignment::VCenter: EXPECT_DOUBLE_EQ(r.center().y(), ref.center().y()) << c.name; break;
-            case Alignment::SameWidth: EXPECT_DOUBLE_EQ(r.width(), ref.width()) << c.name; break;
-            case Alignment::SameHeight: EXPECT_DOUBLE_EQ(r.height(), ref.height()) << c.name; break;
-            default: break;
+            case Alignment::Left:
+                EXPECT_DOUBLE_EQ(r.left(), ref.left()) << c.name;
+                break;
+            case Alignment::Right:
+                EXPECT_DOUBLE_EQ(r.right(), ref.right()) << c.name;
+                break;
+            case Alignment::Top:
+                EXPECT_DOUBLE_EQ(r.top(), ref.top()) << c.name;
+                break;
+            case Alignment::Bottom:
+                EXPECT_DOUBLE_EQ(r.bottom(), ref.bottom()) << c.name;
+                break;
+            case Alignment::HCenter:
+                EXPECT_DOUBLE_EQ(r.center().x(), ref.center().x()) << c.name;
+                break;
+            case Alignment::VCenter:
+                EXPECT_DOUBLE_EQ(r.center().y(), ref.center().y()) << c.name;
+                break;
+            case Alignment::SameWidth:
+                EXPECT_DOUBLE_EQ(r.width(), ref.width()) << c.name;
+                break;
+            case Alignment::SameHeight:
+                EXPECT_DOUBLE_EQ(r.height(), ref.height()) << c.name;
+                break;
+            default:
+                break;
             }
         }
         EXPECT_EQ(m_window->document()->undoStack()->count(), 1) << c.name;
@@ -400,7 +418,8 @@ TEST_F(DesignerTest, DoubleClickEditsAMemoInPlace)
 
 TEST_F(DesignerTest, FieldDroppedOnABandBecomesABoundMemo)
 {
-    m_window->setDataSetFields(QStringLiteral("frxDBDataset1"), {QStringLiteral("TrkPlate"), QStringLiteral("NetWeight")});
+    m_window->setDataSetFields(QStringLiteral("frxDBDataset1"),
+                               {QStringLiteral("TrkPlate"), QStringLiteral("NetWeight")});
     settle();
     const QPoint target = canvas()->viewportRectOf(object(QStringLiteral("MasterData1"))).topLeft() + QPoint(300, 120);
     QMimeData mime;
@@ -420,10 +439,12 @@ TEST_F(DesignerTest, FieldDroppedOnABandBecomesABoundMemo)
     EXPECT_LE(std::abs(placed.y() - target.y()), 5);
 
     // The data tree offers the field for dragging and lists the variables.
-    const QList<QTreeWidgetItem*> fields = m_window->dataTree()->findItems(QStringLiteral("NetWeight"), Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> fields =
+        m_window->dataTree()->findItems(QStringLiteral("NetWeight"), Qt::MatchRecursive);
     ASSERT_EQ(fields.size(), 1);
     EXPECT_TRUE(fields.first()->flags() & Qt::ItemIsDragEnabled);
-    const QList<QTreeWidgetItem*> variables = m_window->dataTree()->findItems(QStringLiteral("vOwnerName"), Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> variables =
+        m_window->dataTree()->findItems(QStringLiteral("vOwnerName"), Qt::MatchRecursive);
     ASSERT_EQ(variables.size(), 1);
     EXPECT_FALSE(variables.first()->flags() & Qt::ItemIsEditable);
 }
@@ -456,7 +477,8 @@ TEST_F(DesignerTest, PagesAreAddedShownAndRemovedWithTheirDefaults)
 
 TEST(MemoTextEditor, InsertsTheChosenExpressionAtTheCursor)
 {
-    MemoTextDialog dialog(QStringLiteral("Net: "), {QStringLiteral("[frxDBDataset1.\"NetWeight\"]"), QStringLiteral("[vOwnerName]")});
+    MemoTextDialog dialog(QStringLiteral("Net: "),
+                          {QStringLiteral("[frxDBDataset1.\"NetWeight\"]"), QStringLiteral("[vOwnerName]")});
     dialog.editor()->moveCursor(QTextCursor::End);
     QListWidgetItem* item = dialog.expressionList()->item(0);
     emit dialog.expressionList()->itemDoubleClicked(item);
@@ -471,7 +493,8 @@ TEST_F(DesignerTest, ZoomStaysWithinItsRangeAndFitsThePage)
     canvas()->setZoom(0.1);
     EXPECT_DOUBLE_EQ(canvas()->zoom(), DesignCanvas::kMinZoom);
     m_window->action(QStringLiteral("actionFitWidth"))->trigger();
-    const QRect sheet = canvas()->mapFromScene(QRectF(0, 0, m_report->reportPages().front()->sheetWidth(), 10)).boundingRect();
+    const QRect sheet =
+        canvas()->mapFromScene(QRectF(0, 0, m_report->reportPages().front()->sheetWidth(), 10)).boundingRect();
     EXPECT_LE(sheet.width(), viewport()->width());
     EXPECT_GE(sheet.width(), viewport()->width() * 8 / 10);
     m_window->action(QStringLiteral("actionFitPage"))->trigger();

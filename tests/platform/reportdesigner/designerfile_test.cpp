@@ -222,7 +222,8 @@ TEST_F(DesignerTest, RecentFilesKeepTheNewestEightFirstAndSurviveTheWindow)
     m_messages.answer = common::mrYes;
     ASSERT_TRUE(m_window->save(true));
 
-    const QStringList expected = {paths.at(4), paths.at(9), paths.at(8), paths.at(7), paths.at(6), paths.at(5), paths.at(3), paths.at(2)};
+    const QStringList expected = {paths.at(4), paths.at(9), paths.at(8), paths.at(7),
+                                  paths.at(6), paths.at(5), paths.at(3), paths.at(2)};
     EXPECT_EQ(m_window->recentFiles(), expected);
 
     DesignerWindow* next = openDesigner();

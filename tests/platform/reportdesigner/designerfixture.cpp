@@ -50,7 +50,8 @@ reportdesigner::DesignerSettings hostSettings(const QString& folder)
 void DesignerTest::SetUp()
 {
     m_folder = testsupport::freshFolder(QStringLiteral("templates"));
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("MorvendaTest"), QStringLiteral("Designer")).clear();
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("MorvendaTest"), QStringLiteral("Designer"))
+        .clear();
     m_messages.answer = common::mrNo;
     openDesigner();
 }

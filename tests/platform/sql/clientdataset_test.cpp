@@ -65,10 +65,14 @@ protected:
         exec(conn(), QStringLiteral("DELETE FROM ITEMS"));
         exec(conn(), QStringLiteral("DELETE FROM KINDS"));
         exec(conn(), QStringLiteral("SET GENERATOR GEN_ITEMS TO 100"));
-        exec(conn(), QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (1, 'pear', 5, 10, 'Y', 1)"));
-        exec(conn(), QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (2, 'apple', 2, NULL, 'N', 2)"));
-        exec(conn(), QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (3, 'fig', 9, 5, NULL, NULL)"));
-        exec(conn(), QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (4, 'kiwi', -1, 2.5, 'Y', 7)"));
+        exec(conn(),
+             QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (1, 'pear', 5, 10, 'Y', 1)"));
+        exec(conn(), QStringLiteral(
+                         "INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (2, 'apple', 2, NULL, 'N', 2)"));
+        exec(conn(),
+             QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (3, 'fig', 9, 5, NULL, NULL)"));
+        exec(conn(),
+             QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (4, 'kiwi', -1, 2.5, 'Y', 7)"));
         exec(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (1, 'fruit')"));
         exec(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (2, 'green')"));
         query.setSql(QStringLiteral("select * from Items order by ID"));
@@ -110,11 +114,11 @@ TEST_F(DataSetTest, LoadsEveryRowInStatementOrderOrIndexOrder)
     open();
     EXPECT_EQ(items.recordCount(), 4);
     EXPECT_EQ(column(items, QStringLiteral("NAME")), QStringList({QStringLiteral("pear"), QStringLiteral("apple"),
-                                                                   QStringLiteral("fig"), QStringLiteral("kiwi")}));
+                                                                  QStringLiteral("fig"), QStringLiteral("kiwi")}));
     EXPECT_EQ(items.fieldByName(QStringLiteral("NAME")).size(), 20);
     items.setIndexFieldNames(QStringLiteral("Name"));
     EXPECT_EQ(column(items, QStringLiteral("NAME")), QStringList({QStringLiteral("apple"), QStringLiteral("fig"),
-                                                                   QStringLiteral("kiwi"), QStringLiteral("pear")}));
+                                                                  QStringLiteral("kiwi"), QStringLiteral("pear")}));
     // A CHAR(1) holds its one character, not the padding of the driver.
     ASSERT_TRUE(items.locate(QStringLiteral("NAME"), QStringLiteral("pear")));
     EXPECT_EQ(items.fieldByName(QStringLiteral("FLAG")).asString(), QStringLiteral("Y"));
@@ -161,7 +165,8 @@ TEST_F(DataSetTest, FilterKeepsTheRowsThatMatch)
 
 TEST_F(DataSetTest, LookupShowsTheSourceRowOrNothing)
 {
-    items.addLookupField(QStringLiteral("lkKind"), QStringLiteral("KID"), &kinds, QStringLiteral("KID"), QStringLiteral("KNAME"));
+    items.addLookupField(QStringLiteral("lkKind"), QStringLiteral("KID"), &kinds, QStringLiteral("KID"),
+                         QStringLiteral("KNAME"));
     open();
     Field& lk = items.fieldByName(QStringLiteral("lkKind"));
     struct Case {
@@ -235,18 +240,29 @@ TEST_F(DataSetTest, EventsFireAtTheirMomentsAndVetoesCancelSilently)
     bool allowInsert = true;
     bool allowPost = true;
     bool allowDelete = true;
-    items.setBeforeInsert([&](ClientDataSet&) { log << QStringLiteral("beforeInsert"); return allowInsert; });
+    items.setBeforeInsert([&](ClientDataSet&) {
+        log << QStringLiteral("beforeInsert");
+        return allowInsert;
+    });
     items.setOnNewRecord([&](ClientDataSet& ds) {
         log << QStringLiteral("newRecord");
         ds.fieldByName(QStringLiteral("QTY")).setValue(1);
     });
     items.setAfterInsert([&](ClientDataSet&) { log << QStringLiteral("afterInsert"); });
-    items.setBeforePost([&](ClientDataSet&) { log << QStringLiteral("beforePost"); return allowPost; });
+    items.setBeforePost([&](ClientDataSet&) {
+        log << QStringLiteral("beforePost");
+        return allowPost;
+    });
     items.setAfterPost([&](ClientDataSet&) { log << QStringLiteral("afterPost"); });
-    items.setBeforeDelete([&](ClientDataSet&) { log << QStringLiteral("beforeDelete"); return allowDelete; });
+    items.setBeforeDelete([&](ClientDataSet&) {
+        log << QStringLiteral("beforeDelete");
+        return allowDelete;
+    });
     items.setAfterDelete([&](ClientDataSet&) { log << QStringLiteral("afterDelete"); });
     open();
-    items.fieldByName(QStringLiteral("NAME")).setOnChange([&](Field& f) { log << QStringLiteral("change ") + f.asString(); });
+    items.fieldByName(QStringLiteral("NAME")).setOnChange([&](Field& f) {
+        log << QStringLiteral("change ") + f.asString();
+    });
     items.fieldByName(QStringLiteral("QTY")).setOnGetText([](const Field&, const QVariant& v) {
         return v.isNull() ? QString() : QStringLiteral("#%1").arg(v.toInt());
     });
@@ -255,8 +271,9 @@ TEST_F(DataSetTest, EventsFireAtTheirMomentsAndVetoesCancelSilently)
     EXPECT_EQ(items.fieldByName(QStringLiteral("QTY")).displayText(), QStringLiteral("#1"));
     items.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("plum"));
     ASSERT_TRUE(items.post());
-    EXPECT_EQ(log, QStringList({QStringLiteral("beforeInsert"), QStringLiteral("newRecord"), QStringLiteral("afterInsert"),
-                                QStringLiteral("change plum"), QStringLiteral("beforePost"), QStringLiteral("afterPost")}));
+    EXPECT_EQ(log,
+              QStringList({QStringLiteral("beforeInsert"), QStringLiteral("newRecord"), QStringLiteral("afterInsert"),
+                           QStringLiteral("change plum"), QStringLiteral("beforePost"), QStringLiteral("afterPost")}));
 
     // Vetoes: nothing changes and nothing is shown.
     log.clear();
@@ -281,8 +298,9 @@ TEST_F(DataSetTest, EventsFireAtTheirMomentsAndVetoesCancelSilently)
     allowDelete = true;
     EXPECT_TRUE(items.remove());
     EXPECT_EQ(items.recordCount(), 4);
-    EXPECT_EQ(log, QStringList({QStringLiteral("beforeInsert"), QStringLiteral("change quince"), QStringLiteral("beforePost"),
-                                QStringLiteral("beforeDelete"), QStringLiteral("beforeDelete"), QStringLiteral("afterDelete")}));
+    EXPECT_EQ(log, QStringList({QStringLiteral("beforeInsert"), QStringLiteral("change quince"),
+                                QStringLiteral("beforePost"), QStringLiteral("beforeDelete"),
+                                QStringLiteral("beforeDelete"), QStringLiteral("afterDelete")}));
     EXPECT_THROW(items.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("x")), DatabaseError)
         << "not in edit mode";
 }
@@ -308,7 +326,8 @@ TEST_F(DataSetTest, AppliesInsertsUpdatesAndDeletesWithoutWritingKeys)
     EXPECT_EQ(scalar(other(), QStringLiteral("select count(*) from ITEMS where ID = 999 or ID = 555")).toInt(), 0);
     EXPECT_EQ(scalar(other(), QStringLiteral("select ID from ITEMS where NAME = 'plum'")).toInt(), 101);
     EXPECT_EQ(scalar(other(), QStringLiteral("select PRICE from ITEMS where ID = 2")).toDouble(), 7.25);
-    EXPECT_EQ(scalar(other(), QStringLiteral("select QTY from ITEMS where ID = 2")).toInt(), 2) << "unchanged fields stay";
+    EXPECT_EQ(scalar(other(), QStringLiteral("select QTY from ITEMS where ID = 2")).toInt(), 2)
+        << "unchanged fields stay";
     EXPECT_EQ(scalar(other(), QStringLiteral("select count(*) from ITEMS where ID = 3")).toInt(), 0);
     items.refresh();
     EXPECT_EQ(items.recordCount(), 4);
@@ -356,7 +375,8 @@ TEST_F(DataSetTest, RefusedChangeStaysPendingAndOthersAreKept)
     items.post();
     EXPECT_EQ(items.applyUpdates(0), 1);
     EXPECT_EQ(items.changeCount(), 2);
-    EXPECT_EQ(items.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("a name far longer than twenty characters"));
+    EXPECT_EQ(items.fieldByName(QStringLiteral("NAME")).asString(),
+              QStringLiteral("a name far longer than twenty characters"));
     EXPECT_EQ(scalar(other(), QStringLiteral("select QTY from ITEMS where ID = 1")).toInt(), 5);
     // The user shortens the text: now both changes go through.
     items.edit();
@@ -364,7 +384,8 @@ TEST_F(DataSetTest, RefusedChangeStaysPendingAndOthersAreKept)
     items.post();
     EXPECT_EQ(items.applyUpdates(0), 0);
     EXPECT_EQ(scalar(other(), QStringLiteral("select QTY from ITEMS where ID = 1")).toInt(), 6);
-    EXPECT_EQ(scalar(other(), QStringLiteral("select NAME from ITEMS where ID = 2")).toString(), QStringLiteral("short"));
+    EXPECT_EQ(scalar(other(), QStringLiteral("select NAME from ITEMS where ID = 2")).toString(),
+              QStringLiteral("short"));
 }
 
 TEST_F(DataSetTest, MatchesTimestampsWithTenthsOfMillisecondsAndInexactDoubles)
@@ -372,7 +393,8 @@ TEST_F(DataSetTest, MatchesTimestampsWithTenthsOfMillisecondsAndInexactDoubles)
     const struct {
         const char* stamp;
         const char* price;
-    } cases[] = {{"2024-03-01 10:00:00.1234", "0.1e0 + 0.2e0"}, {"2024-03-01 10:00:00.1239", "1e0 / 3e0"},
+    } cases[] = {{"2024-03-01 10:00:00.1234", "0.1e0 + 0.2e0"},
+                 {"2024-03-01 10:00:00.1239", "1e0 / 3e0"},
                  {"2024-03-01 23:59:59.9999", "2e0 / 7e0"}};
     for (const auto& c : cases) {
         exec(other(), QStringLiteral("UPDATE ITEMS SET STAMP = TIMESTAMP '%1', PRICE = %2 WHERE ID = 1")
@@ -417,7 +439,8 @@ TEST_F(DataSetTest, ReadOnlyDataSetRefusesChanges)
 TEST_F(DataSetTest, ItemModelShowsCaptionsVisibleFieldsAndDisplayTexts)
 {
     DataSource source(&items);
-    items.addLookupField(QStringLiteral("lkKind"), QStringLiteral("KID"), &kinds, QStringLiteral("KID"), QStringLiteral("KNAME"));
+    items.addLookupField(QStringLiteral("lkKind"), QStringLiteral("KID"), &kinds, QStringLiteral("KID"),
+                         QStringLiteral("KNAME"));
     kinds.open();
     open();
     for (const char* hidden : {"ID", "KID", "NOTE", "STAMP", "FLAG"}) {
@@ -446,8 +469,12 @@ TEST(FormatFloatTest, Patterns)
         const char* pattern;
         double value;
         const char* text;
-    } cases[] = {{"#,##0.00", 1234567.891, "1,234,567.89"}, {"0.00", 3, "3.00"},      {"0.##", 2.5, "2.5"},
-                 {"0.##", 2, "2"},                         {"#,##0", -1500, "-1,500"}, {"0.00", -0.001, "0.00"}};
+    } cases[] = {{"#,##0.00", 1234567.891, "1,234,567.89"},
+                 {"0.00", 3, "3.00"},
+                 {"0.##", 2.5, "2.5"},
+                 {"0.##", 2, "2"},
+                 {"#,##0", -1500, "-1,500"},
+                 {"0.00", -0.001, "0.00"}};
     for (const auto& c : cases) {
         EXPECT_EQ(formatFloat(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.text)) << c.pattern;
     }
