@@ -2,6 +2,7 @@
 
 #include "cli/clisupport.h"
 #include "cli/demodata.h"
+#include "cli/filecommands.h"
 #include "cli/ticketcommands.h"
 #include "common/error.h"
 #include "common/installation.h"
@@ -27,7 +28,10 @@ const char* const kUsage =
     "         (--pdf OUT | --png OUT [--dpi D] | --print)\n"
     "                             prepare a ticket and export it (OUT may hold %d for every page)\n"
     "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
-    "                             list the template's objects, one JSON object a line\n";
+    "                             list the template's objects, one JSON object a line\n"
+    "  backup DEST [--metadata-only]   back the installation's database up with gbak\n"
+    "  restore SOURCE [TARGET]    restore a backup over TARGET (default: the local database file)\n"
+    "  run-script FILE            run the statements of FILE, separated by #endl lines\n";
 
 } // namespace
 
@@ -99,6 +103,15 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("inspect")) {
         return inspect(rest);
+    }
+    if (command == QStringLiteral("backup")) {
+        return backup(rest);
+    }
+    if (command == QStringLiteral("restore")) {
+        return restore(rest);
+    }
+    if (command == QStringLiteral("run-script")) {
+        return runScript(rest);
     }
     std::fputs(kUsage, stderr);
     return fail(QStringLiteral("unknown command \"%1\"").arg(command));

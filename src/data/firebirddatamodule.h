@@ -46,6 +46,14 @@ public:
 
     // --- database file ---
     bool CreateDatabase();
+    bool DropDatabase();
+    void RunScriptFile(const QString& filePath, bool silent);
+    void DatabaseBackup(const QString& destFileName, bool silent, bool emptyTables);
+    bool DatabaseRestore(const QString& fileName, const QString& destDatabaseFile, bool silent);
+    // The backup tool: gbak next to the program, else on the PATH; empty when there is none.
+    static QString backupToolPath();
+    // Lets the backup tool print its progress (the command line shows it).
+    void setBackupVerbose(bool verbose) { m_backupVerbose = verbose; }
 
     // --- the dataset catalogue ---
     // The named components of the catalogue, by the names the weighing application uses
@@ -113,7 +121,10 @@ private:
     // Finds the first row of the setting in cdsConfigTable (opening it when closed).
     bool locateSetting(const QString& name);
 
+    bool runBackupTool(const QStringList& arguments);
+
     ClientLibrary m_client;
+    bool m_backupVerbose = false;
     std::vector<std::unique_ptr<Chain>> m_chains; // in component order
     QString m_scriptPath = QStringLiteral(":/data/createdb.sql");
 };

@@ -202,3 +202,50 @@ TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_TRUE(broken.errors.contains(QStringLiteral("line"))) << broken.errors.toStdString();
 }
+
+TEST_F(CliTest, BackupRestoreAndRunScript)
+{
+    ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    const QString folder = testsupport::freshFolder(QStringLiteral("cli-files"));
+    const CliRun backup = runCli({QStringLiteral("backup"), folder + QStringLiteral("/demo.fbk")});
+    ASSERT_EQ(backup.exitCode, 0) << backup.errors.toStdString();
+    EXPECT_TRUE(backup.output.trimmed().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("backed up ")));
+
+    QFile script(folder + QStringLiteral("/change.sql"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("update tblDrivers set NAME = 'changed' where DRVID = 1\n#endl\n");
+    script.close();
+    const CliRun run = runCli({QStringLiteral("run-script"), script.fileName()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    const CliRun restore = runCli(
+        {QStringLiteral("restore"), folder + QStringLiteral("/demo.fbk"), folder + QStringLiteral("/restored.fdb")});
+    ASSERT_EQ(restore.exitCode, 0) << restore.errors.toStdString();
+    {
+        auto restored = testsupport::connectModule(folder + QStringLiteral("/restored.fdb"));
+        EXPECT_EQ(
+            testsupport::scalar(*restored, QStringLiteral("select NAME from tblDrivers where DRVID = 1")).toString(),
+            QStringLiteral("أحمد محمد العلي"));
+    }
+    {
+        auto current = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+        EXPECT_EQ(
+            testsupport::scalar(*current, QStringLiteral("select NAME from tblDrivers where DRVID = 1")).toString(),
+            QStringLiteral("changed"));
+    }
+
+    struct Case {
+        QStringList args;
+        const char* reason;
+    };
+    const Case failures[] = {
+        {{QStringLiteral("restore"), folder + QStringLiteral("/missing.fbk")}, "does not exist"},
+        {{QStringLiteral("run-script"), folder + QStringLiteral("/missing.sql")}, "لم يتم العثور على الملف"},
+        {{QStringLiteral("backup")}, "give one backup file"},
+    };
+    for (const Case& c : failures) {
+        const CliRun failed = runCli(c.args);
+        EXPECT_NE(failed.exitCode, 0) << c.reason;
+        EXPECT_TRUE(failed.errors.contains(QString::fromUtf8(c.reason))) << failed.errors.toStdString();
+    }
+}

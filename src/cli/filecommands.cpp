@@ -1,0 +1,105 @@
+#include "cli/filecommands.h"
+
+#include "cli/clisupport.h"
+#include "common/error.h"
+#include "common/installation.h"
+#include "data/firebirddatamodule.h"
+
+#include <QFileInfo>
+
+namespace cli {
+
+namespace {
+
+// One path argument and the flags the command knows.
+QString onePath(Options& options, const QString& what)
+{
+    const QStringList paths = options.takePositional();
+    options.finish();
+    if (paths.size() != 1) {
+        throw common::Error(QStringLiteral("give one %1").arg(what));
+    }
+    return QFileInfo(paths.first()).absoluteFilePath();
+}
+
+} // namespace
+
+int backup(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const bool metadataOnly = options.takeFlag(QStringLiteral("--metadata-only"));
+        const QString destination = onePath(options, QStringLiteral("backup file DEST"));
+        CliPresenter presenter;
+        PresenterScope scope(&presenter);
+        common::LoadInstallationSettings();
+        data::TFirebirdDataModule module;
+        module.SetDatabaseParams();
+        module.setBackupVerbose(true); // gbak's own progress lines
+        module.DatabaseBackup(destination, false, metadataOnly);
+        if (presenter.errors > 0 || !QFileInfo::exists(destination)) {
+            return fail(QStringLiteral("backup: the backup was not made"));
+        }
+        printLine(stdout, QStringLiteral("backed up %1 to %2%3")
+                              .arg(module.DBConnection.params().value(QStringLiteral("Database")), destination,
+                                   metadataOnly ? QStringLiteral(" (metadata only)") : QString()));
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("backup: ") + common::errorText(e));
+    }
+}
+
+int restore(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const QStringList paths = options.takePositional();
+        options.finish();
+        if (paths.isEmpty() || paths.size() > 2) {
+            throw common::Error(
+                QStringLiteral("give the backup file SOURCE and, optionally, the database file TARGET"));
+        }
+        const QString source = QFileInfo(paths[0]).absoluteFilePath();
+        const QString target = paths.size() == 2 ? QFileInfo(paths[1]).absoluteFilePath() : QString();
+        if (!QFileInfo::exists(source)) {
+            throw common::Error(QStringLiteral("the backup file %1 does not exist").arg(source));
+        }
+        CliPresenter presenter;
+        PresenterScope scope(&presenter);
+        common::LoadInstallationSettings();
+        data::TFirebirdDataModule module;
+        module.SetDatabaseParams();
+        module.setBackupVerbose(true);
+        if (!module.DatabaseRestore(source, target, false)) {
+            return fail(QStringLiteral("restore: the database was not restored"));
+        }
+        printLine(stdout, QStringLiteral("restored %1 to %2")
+                              .arg(source, target.isEmpty() ? data::TFirebirdDataModule::localDatabaseFile() : target));
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("restore: ") + common::errorText(e));
+    }
+}
+
+int runScript(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const QString file = onePath(options, QStringLiteral("script FILE"));
+        CliPresenter presenter;
+        PresenterScope scope(&presenter);
+        data::TFirebirdDataModule module;
+        openInstallationDatabase(module, true);
+        module.RunScriptFile(file, false);
+        if (presenter.errors > 0) {
+            return fail(QStringLiteral("run-script: the script stopped at a failing statement; the statements "
+                                       "before it stay applied"));
+        }
+        printLine(stdout, QStringLiteral("ran %1").arg(file));
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("run-script: ") + common::errorText(e));
+    }
+}
+
+} // namespace cli

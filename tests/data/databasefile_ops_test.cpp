@@ -1,0 +1,184 @@
+// Deleting the local database file, running script files, backing up and restoring with gbak.
+
+#include "common/messages.h"
+#include "data/firebirddatamodule.h"
+#include "support/recordingpresenter.h"
+#include "support/testdatabase.h"
+#include "support/testenvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using common::Msg;
+using data::TFirebirdDataModule;
+
+namespace {
+
+QString writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = testsupport::testRoot() + QLatin1Char('/') + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(content);
+    return path;
+}
+
+// Puts a folder first on the PATH for the life of the object.
+class PathScope {
+public:
+    explicit PathScope(const QString& folder) : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(folder) + ':' + m_saved);
+    }
+    ~PathScope() { qputenv("PATH", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+} // namespace
+
+TEST(RunScriptFileTest, Table)
+{
+    struct Case {
+        const char* name;
+        QByteArray script; // empty: the file is missing
+        bool silent;
+        int rowsAfter;   // drivers named 'x' afterwards
+        QString message; // expected message; empty: none
+    };
+    const QString done = common::message(Msg::ScriptDone);
+    const Case cases[] = {
+        {"two statements and a trailing line break",
+         "insert into tblDrivers (NAME) values ('x')\n#endl\ninsert into tblDrivers (NAME) values ('x')\n#endl\n",
+         false, 2, done},
+        {"a failing statement stops; the ones before it stay",
+         "insert into tblDrivers (NAME) values ('x')\n#endl\nbogus\n#endl\ninsert into tblDrivers (NAME) values ('x')",
+         false, 1, QStringLiteral("refused")},
+        {"silent: no message at all", "insert into tblDrivers (NAME) values ('x')\n#endl\nbogus\n#endl", true, 1, {}},
+        {"missing file", QByteArray(), false, 0, QStringLiteral("لم يتم العثور على الملف")},
+        {"missing file, silent", QByteArray(), true, 0, {}},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFinsert into tblDrivers (NAME) values ('x')", false, 1, done},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto module =
+            testsupport::connectModule(testsupport::createSchemaDatabase(QStringLiteral("script-%1.fdb").arg(n)));
+        const QString path = c.script.isEmpty() ? testsupport::testRoot() + QStringLiteral("/missing.sql")
+                                                : writeFile(QStringLiteral("script-%1.sql").arg(n), c.script);
+        ++n;
+        testsupport::RecordingPresenter presenter;
+        module->RunScriptFile(path, c.silent);
+        EXPECT_EQ(
+            testsupport::scalar(*module, QStringLiteral("select count(*) from tblDrivers where NAME = 'x'")).toInt(),
+            c.rowsAfter)
+            << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(presenter.messages.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(presenter.messages.size(), 1) << c.name;
+            EXPECT_TRUE(presenter.messages[0].text.contains(c.message))
+                << c.name << " " << presenter.messages[0].text.toStdString();
+            if (c.script.isEmpty()) {
+                EXPECT_TRUE(presenter.messages[0].text.endsWith(path)) << c.name;
+            }
+        }
+    }
+}
+
+TEST(DropDatabaseTest, DeletesTheLocalFileOrSaysItIsMissing)
+{
+    testsupport::RecordingPresenter presenter;
+    const QString path = TFirebirdDataModule::localDatabaseFile();
+    QFile::remove(path);
+    TFirebirdDataModule module;
+    EXPECT_FALSE(module.DropDatabase());
+    ASSERT_EQ(presenter.messages.size(), 1);
+    EXPECT_EQ(presenter.messages[0].text, common::message(Msg::DatabaseMissing));
+
+    testsupport::createSchemaDatabase(path);
+    module.DBConnection.params().setValue(QStringLiteral("Database"), path);
+    module.DBConnection.open();
+    EXPECT_TRUE(module.DropDatabase());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(module.DBConnection.isConnected());
+}
+
+TEST(BackupTest, BackupOfTheOpenDatabaseAndRestoreElsewhere)
+{
+    const QString path = testsupport::createSchemaDatabase(QStringLiteral("backup-source.fdb"));
+    auto module = testsupport::connectModule(path);
+    testsupport::execSql(*module, QStringLiteral("insert into tblDrivers (NAME) values ('before backup')"));
+    const QString backup = testsupport::freshFolder(QStringLiteral("backup")) + QStringLiteral("/k b.fbk");
+    testsupport::RecordingPresenter presenter;
+
+    module->DatabaseBackup(backup, false, false);
+    ASSERT_EQ(presenter.messages.size(), 1);
+    EXPECT_EQ(presenter.messages[0].text, common::message(Msg::BackupDone));
+    EXPECT_TRUE(QFileInfo(backup).size() > 0);
+    // The module keeps working on its database after the backup.
+    ASSERT_TRUE(module->DBConnection.isConnected());
+    testsupport::execSql(*module, QStringLiteral("insert into tblDrivers (NAME) values ('after backup')"));
+
+    const QString restored = testsupport::testRoot() + QStringLiteral("/backup/restored.fdb");
+    EXPECT_TRUE(module->DatabaseRestore(backup, restored, true));
+    EXPECT_FALSE(module->DBConnection.isConnected()); // the caller reconnects
+    auto reader = testsupport::connectModule(restored);
+    EXPECT_EQ(
+        testsupport::scalar(*reader, QStringLiteral("select count(*) from tblDrivers where NAME = 'before backup'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        testsupport::scalar(*reader, QStringLiteral("select count(*) from tblDrivers where NAME = 'after backup'"))
+            .toInt(),
+        0);
+
+    // A backup of the metadata only holds the schema without rows.
+    const QString empty = testsupport::testRoot() + QStringLiteral("/backup/meta.fbk");
+    TFirebirdDataModule source;
+    source.DBConnection.params().setValue(QStringLiteral("Database"), path);
+    source.DatabaseBackup(empty, true, true);
+    const QString emptyRestored = testsupport::testRoot() + QStringLiteral("/backup/meta.fdb");
+    ASSERT_TRUE(source.DatabaseRestore(empty, emptyRestored, true));
+    auto metaReader = testsupport::connectModule(emptyRestored);
+    EXPECT_TRUE(metaReader->is_table_exists(QStringLiteral("tblDrivers")));
+    EXPECT_EQ(testsupport::scalar(*metaReader, QStringLiteral("select count(*) from tblDrivers")).toInt(), 0);
+}
+
+TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
+{
+    // A stand-in gbak records its arguments and the password it was given.
+    const QString folder = testsupport::freshFolder(QStringLiteral("fakegbak"));
+    const QString tool = writeFile(QStringLiteral("fakegbak/gbak"),
+                                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                                   "printf '%s' \"$ISC_PASSWORD\" > \"$(dirname \"$0\")/password\"\nexit 0\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PathScope path(folder);
+    TFirebirdDataModule module;
+    module.DBConnection.params().setValue(QStringLiteral("Database"), QStringLiteral("/srv/k.fdb"));
+    module.DBConnection.params().setValue(QStringLiteral("Password"), QStringLiteral("s3cret-pw"));
+    testsupport::RecordingPresenter presenter;
+    module.DatabaseBackup(QStringLiteral("/srv/backup file.fbk"), true, true);
+    QFile args(folder + QStringLiteral("/args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(given, QStringList({QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("/srv/k.fdb"),
+                                  QStringLiteral("/srv/backup file.fbk")}));
+    QFile password(folder + QStringLiteral("/password"));
+    ASSERT_TRUE(password.open(QIODevice::ReadOnly));
+    EXPECT_EQ(password.readAll(), QByteArray("s3cret-pw"));
+    EXPECT_TRUE(presenter.messages.isEmpty());
+
+    // A tool that fails: the failure is shown unless silent; a restore failure always.
+    writeFile(QStringLiteral("fakegbak/gbak"), "#!/bin/sh\nexit 1\n");
+    module.DatabaseBackup(QStringLiteral("/srv/x.fbk"), true, false);
+    EXPECT_TRUE(presenter.messages.isEmpty());
+    module.DatabaseBackup(QStringLiteral("/srv/x.fbk"), false, false);
+    ASSERT_EQ(presenter.messages.size(), 1);
+    EXPECT_EQ(presenter.messages[0].text, common::message(Msg::BackupFailed));
+    EXPECT_FALSE(module.DatabaseRestore(QStringLiteral("/srv/x.fbk"), QStringLiteral("/srv/y.fdb"), true));
+    ASSERT_EQ(presenter.messages.size(), 2);
+    EXPECT_EQ(presenter.messages[1].text, common::message(Msg::RestoreFailed));
+}
