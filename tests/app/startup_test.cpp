@@ -47,6 +47,18 @@ QStringList uniqueMutexNames(const char* test)
     return {QStringLiteral("test-%1-a").arg(QLatin1String(test)), QStringLiteral("test-%1-b").arg(QLatin1String(test))};
 }
 
+// Runs the start-up in this process with locks of its own; true when it reached the designer launch.
+bool startupLaunches(const char* test)
+{
+    app::StartupOptions options;
+    options.mutexNames = uniqueMutexNames(test);
+    bool launched = false;
+    EXPECT_EQ(app::RunStartup(
+                  {}, [&](auto&, const auto&) { launched = true; }, options),
+              0);
+    return launched;
+}
+
 void removeLocalDatabase()
 {
     QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
@@ -89,13 +101,7 @@ TEST_F(StartupTest, ConnectsChecksTheSchemaAndLaunchesTheDesigner)
 TEST_F(StartupTest, FailedConnectionIsReportedWithItsCauseAndEnds)
 {
     testsupport::RecordingPresenter presenter;
-    app::StartupOptions options;
-    options.mutexNames = uniqueMutexNames("noconnect");
-    bool launched = false;
-    EXPECT_EQ(app::RunStartup(
-                  {}, [&](auto&, const auto&) { launched = true; }, options),
-              0);
-    EXPECT_FALSE(launched);
+    EXPECT_FALSE(startupLaunches("noconnect"));
     ASSERT_EQ(presenter.messages.size(), 1);
     const QString prefix = common::message(Msg::ConnectFailed) + QStringLiteral("\r\n");
     EXPECT_TRUE(presenter.messages[0].text.startsWith(prefix));
@@ -117,13 +123,7 @@ TEST_F(StartupTest, DatabaseWithoutTheCurrentSchemaIsRefused)
         ASSERT_TRUE(creator.CreateDatabaseFile(data::TFirebirdDataModule::localDatabaseFile()));
     }
     testsupport::RecordingPresenter presenter;
-    app::StartupOptions options;
-    options.mutexNames = uniqueMutexNames("oldschema");
-    bool launched = false;
-    EXPECT_EQ(app::RunStartup(
-                  {}, [&](auto&, const auto&) { launched = true; }, options),
-              0);
-    EXPECT_FALSE(launched);
+    EXPECT_FALSE(startupLaunches("oldschema"));
     ASSERT_EQ(presenter.messages.size(), 1);
     EXPECT_EQ(presenter.messages[0].text, QStringLiteral("Kestrova version 3.0 is required"));
     EXPECT_EQ(presenter.messages[0].kind, common::MessageKind::Information);
