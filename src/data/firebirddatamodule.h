@@ -90,6 +90,14 @@ public:
     bool discount_classification_exists(const QString& className, int mdsID);
     bool discount_classification_used(int mdcID, QString& used_in_str);
 
+    // --- users and sign-in ---
+
+    // --- weighings and ticket numbering ---
+
+    // --- reference data ---
+
+    // --- weighing report queries ---
+
     // --- configuration ---
     sql::ClientDataSet* GetConfigTableDataSet();
     void WriteApplicationSetting(const QString& settingParam, const QString& settingValue);

@@ -1,0 +1,5 @@
+// The weighing report queries.
+
+#include "data/firebirddatamodule.h"
+
+namespace data {} // namespace data

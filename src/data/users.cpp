@@ -1,0 +1,5 @@
+// Users and sign-in.
+
+#include "data/firebirddatamodule.h"
+
+namespace data {} // namespace data

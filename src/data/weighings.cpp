@@ -1,0 +1,5 @@
+// Weighings and ticket numbering.
+
+#include "data/firebirddatamodule.h"
+
+namespace data {} // namespace data
