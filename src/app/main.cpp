@@ -4,6 +4,7 @@
 #include "common/messagedialog.h"
 #include "common/messages.h"
 #include "common/widgets/messageboxpresenter.h"
+#include "common/widgets/rtlmessagebox.h"
 #include "designer/designerlaunch.h"
 
 #include <QApplication>
@@ -28,12 +29,14 @@ int main(int argc, char** argv)
     // The application object comes first so that even the single-instance refusal is a real box.
     std::unique_ptr<QCoreApplication> application;
     common::MessageBoxPresenter boxes;
+    common::RtlBoxPresenter rtlBoxes;
     const bool display = haveDisplay();
     if (display) {
         auto gui = std::make_unique<QApplication>(argc, argv);
         gui->setApplicationDisplayName(QStringLiteral("Morvenda"));
         application = std::move(gui);
         common::setMessagePresenter(&boxes);
+        common::setRtlMessagePresenter(&rtlBoxes);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -220,6 +220,14 @@ QString message(Msg id)
         return QStringLiteral("<الصافي قبل الخصم>");
     case Msg::PhDiscountClassName:
         return QStringLiteral("<التصنيف>");
+    case Msg::CommandFailed:
+        return QStringLiteral("خطأ أثناء تنفيذ الأمر");
+    case Msg::RequiredDataMissing:
+        return QStringLiteral("البيانات المطلوبة مفقودة");
+    case Msg::UnknownTableOrColumn:
+        return QStringLiteral("اسم جدول أو حقل غير معروف: %1");
+    case Msg::InvalidOrdering:
+        return QStringLiteral("ترتيب غير مقبول: %1");
     }
     return {};
 }

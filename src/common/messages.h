@@ -120,6 +120,11 @@ enum class Msg {
     PhCompanyCode,
     PhNetBeforeDiscount,
     PhDiscountClassName,
+    // reference data and report queries
+    CommandFailed,
+    RequiredDataMissing,
+    UnknownTableOrColumn, // %1: the name
+    InvalidOrdering,      // %1: the ordering text
 };
 
 QString message(Msg id);
