@@ -4,6 +4,7 @@
 #include "support/recordingpresenter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -75,6 +76,9 @@ TEST(RtlMessageBoxTest, CaptionsTitlesAndIcons)
     std::unique_ptr<TMessageForm> box(CreateRtlMessageDialog(QStringLiteral("نص"), MessageKind::Error,
                                                              {Button::Yes, Button::No, Button::OK, Button::Cancel}));
     EXPECT_EQ(box->windowTitle(), QStringLiteral("خطأ"));
+    // A picture of the box, kept beside the test programs for people to look at.
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+    box->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/rtl-message-box.png"));
     EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("OK"))->text(), QStringLiteral("موافق"));
     EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("Cancel"))->text(), QStringLiteral("إلغاء الأمر"));
     EXPECT_EQ(box->layoutDirection(), Qt::RightToLeft);
