@@ -91,12 +91,134 @@ public:
     bool discount_classification_used(int mdcID, QString& used_in_str);
 
     // --- users and sign-in ---
+    // Passwords are kept as Argon2id hashes and only ever verified, never read back; roles are
+    // kept encrypted. The signed-in user lives in the application state, not here.
+    bool LogIn(const QString& aUserName, const QString& aPwd, int& userId, QString& userFullName, QString& userRoles,
+               QString& UserName);
+    bool CheckPassword(int userID, const QString& pwd);
+    void ChangePassword(int usrID, const QString& newPWD);
+    void AddUser(const QString& aFullName, const QString& aUserName, const QString& aPassword, const QString& aRoles);
+    bool IsUserNameExists(const QString& userName, int& usrId);
+    QString getUserFullName(int userID);
+    QString get_username(int usrID);
+    bool CanDeleteUser(int userId);
 
     // --- weighings and ticket numbering ---
+    double GetNewWeightTicketNumber();
+    int GetFirstTicketNumber();
+    int GetLastTicketNumber();
+    int GetNextTicketNumber(int aTicketNumber);
+    int GetPrevTicketNumber(int aTicketNumber);
+    void resetTicketNumbering(int firstNumber);
+    sql::ClientDataSet* GetWeightsDataSet(bool reQuery, int aTicketNumber);
+    void CopyWeightRecord(int tblId);
+    void DeleteWeight(int TicketNumber);
+    void add_ticket_to_deleted_tickets(int tblID);
+    void set_deleted_ticket_sync_status(int tblID, int status);
+    void set_ticket_print_datetime(int tblID);
+    int get_last_printed_ticket();
+    double GetLastTruckWeightId(const QString& TrkPlate);
+    bool archive_all_weight_records(int stockYear);
+    bool delete_all_weight_records();
+    bool delete_all_stock_movement();
+    QString GetTruckLastTareWeight(int TrkID, QVariant& TareWeightDateTime);
+    QVariant GetTruckLastTareWeightDateTime(int trkID);
+    void UpdateTruckLastTareWeight(int TrkId, double tareWeight);
+    bool isNeedToUpdateTareWeight(int trkID);
+    void UpdateTruckNote(int trkID, const QString& Note);
+    bool isNeedToUpdatePendingTickts();
+    bool RFIDTicketsLimitIsOk(const QString& aRFID);
+    QString get_weight_device_name(int pcID);
 
     // --- reference data ---
+    // How a scale device is reached; stored as its ordinal.
+    enum TWeightDeviceType : int {
+        wdtIndicator = 0,
+        wdtKestrovaTCPIP = 1,
+        wdtPLCSerial = 2,
+        wdtPLCTCPIP = 3,
+        wdtIndicatorEthernet = 4
+    };
+
+    // Name look-ups: true with the record's key written to the id; the id is untouched otherwise.
+    bool CompanyExists(const QString& aCompanyName, int& cmpid);
+    bool DriverExists(const QString& aDriverName, int& drvid);
+    bool ProductExists(const QString& aProductName, int& prdid);
+    bool WarehouseExists(const QString& aWarehouse, int& whsid);
+    bool RFIDExists(const QString& aRFID, int& rid);
+    bool TruckExists(const QString& TrkPlate, int& TrkId);
+    bool IsScaleDeviceExists(const QString& ScaleName, int& id);
+
+    // Duplicate checks: true when another record holds the value (the given id is left out).
+    bool isCompanyCodeExists(int cmpID, const QString& Code);
+    bool isPorductKeyExists(const QString& code, int prdID);
+    bool TruckTypeExits(const QString& TruckType, int ttID);
+    // The table and column names must be a table and columns of the database.
+    bool CustomFieldValueExists(const QString& tableName, const QString& idFieldName, const QString& fieldValue,
+                                int id);
+    bool isTableValueExists(const QString& tableName, const QString& fieldName, const QString& fieldValue);
+    // The key of the first row holding the value; -1 when there is none.
+    int getTablePrimaryKeyOfValue(const QString& tableName, const QString& primaryFieldName,
+                                  const QString& valueFieldName, const QString& fieldValue);
+
+    // Usage checks: true when no current weighing refers to the record.
+    bool CanDeleteCompany(int cmpid);
+    bool CanDeleteDriver(int drvid);
+    bool CanDeleteProduct(int prdid);
+    bool CanDeleteTruck(int TrkId);
+    bool CanDeleteWarehouse(int whsid);
+    bool CanDeleteScaleDevice(int pcID);
+    bool canDeleteCustomField(const QString& IdFieldName, int cf1ID);
+    bool TruckTypeCanBeDeleted(int ttID);
+    // True when an archived weighing refers to the record through the weighing column.
+    bool FieldHasArchivedTickets(const QString& fieldName, int id);
+
+    // Additions to the open reference datasets, stamped with the current user.
+    void AddNewCompaney(const QString& NewName, const QString& NewCode, const QString& NewAddress,
+                        const QString& NewPhone, const QString& NewFax, const QString& NewVatNumber);
+    void AddNewDriver(const QString& NewName, const QString& NewAddress, const QString& NewCity,
+                      const QString& NewHPhone, const QString& NewWPhone, const QString& NewNote);
+    void AddNewProduct(const QString& ProductName, const QString& Stock, const QString& price, const QString& code);
+    void AddNewTruck(const QString& NewTrkPlate, const QString& NewMake, const QString& NewModel,
+                     const QString& NewManYear, const QString& NewEmptyWeight, const QString& NewNotes, int ttID,
+                     bool fixedTare);
+    void AddNewWarehouses(const QString& WarehousesName, const QString& City, const QString& Country);
+    // The new type stays pending in cdsTruckTypes until its changes are applied.
+    bool AddTruckType(const QString& TruckType, const QString& TicketFee);
+
+    // Scale devices.
+    int InsertNewScaleDevice(const QString& scaleName, const QString& SerialCommParams, const QString& SerialCommPort,
+                             int SegmentsCount, const QString& ScaleUnit, int SyncDelay, int ReversRead,
+                             TWeightDeviceType DeviceType, const QString& HostAddress, const QString& HostPort,
+                             quint32 ExtraSettingsMask, int DecimalPointType, int FixedDecimalPosition,
+                             int SignalProccessingType, const QString& SignalNoise, int DeleteRight, int DeleteLeft);
+    void EditScaleDevice(int pcid, const QString& scaleName, const QString& SerialCommParams,
+                         const QString& SerialCommPort, int SegmentsCount, const QString& ScaleUnit, int SyncDelay,
+                         int ReversRead, TWeightDeviceType DeviceType, const QString& HostAddress,
+                         const QString& HostPort, quint32 ExtraSettingsMask, int DecimalPointType,
+                         int FixedDecimalPosition, int SignalProccessingType, const QString& SignalNoise,
+                         int DeleteRight, int DeleteLeft);
+    void DeleteScaleDevice(int pcID);
 
     // --- weighing report queries ---
+    enum TWeightDateType : int { wdtAny = 0, wdtFirstDate = 1, wdtSecondDate = 2 };
+    enum TWeightRecordSaveType : int { wrstAll = 0, wrstAuto = 1, wrstManual = 2, wrstEdited = 3 };
+    enum TWeightCompleteType : int { wctUndefined = 0, wctComplete = 1, wctUnCompletet = 2 };
+
+    // Rebuilds and opens the daily report: cdsDailyReport over the weighing copies when editable,
+    // else cdsDailyReportReadOnly over the weighings or the archive. A negative id means any;
+    // cfIDs holds the value ids of custom fields 1 to 16 (missing entries mean any). orderby
+    // lists columns of the source table, each optionally followed by ASC or DESC.
+    sql::ClientDataSet* GetDailWeightsReportDataSet(bool IsEditable, bool useArchive,
+                                                    TWeightRecordSaveType recordSaveType, TWeightDateType dateType,
+                                                    TWeightCompleteType weightCompleteType, const QString& orderby,
+                                                    const QDateTime& frmDate, const QDateTime& toDate, int procductID,
+                                                    int companyId, int driverId, int truckId, int warehouseId,
+                                                    int TicketNumber, int usrid, int pcID, const QList<int>& cfIDs);
+    void searchSummaryReport(const QDateTime& fromDateTime, const QDateTime& toDateTime, TWeightDateType dateType);
+    void UpdateCarsHasUncompleteWeights();
+    void FilterDayNotes(bool showAll);
+    void FilterDayNotes(const QDateTime& aDate);
 
     // --- configuration ---
     sql::ClientDataSet* GetConfigTableDataSet();

@@ -1,5 +1,516 @@
-// Weighings and ticket numbering.
+// Weighings and ticket numbering: issuing and stepping through ticket numbers, the weighing
+// dataset, copies, deletion and its log, printed tickets, archiving and emptying the weighings,
+// and the per-truck values that weighing keeps up to date.
 
 #include "data/firebirddatamodule.h"
 
-namespace data {} // namespace data
+#include "common/error.h"
+#include "common/installation.h"
+#include "common/messagedialog.h"
+#include "common/messages.h"
+#include "platform/sql/clientdataset.h"
+#include "platform/sql/databaseerror.h"
+#include "platform/sql/sqlquery.h"
+
+#include <QDateTime>
+
+namespace data {
+
+namespace {
+
+// The columns a copy of a weighing takes, in this order on both sides of the copy.
+const QString kCopyColumns = QStringLiteral(
+    "tblId, TicketNumber, WeightDateTime, FirstWeight, FirstWeightDateTime, SecondWeight, SecondWeightDateTime, "
+    "NetWeight, Unit, Price, CargoCount, ProductUnitPrice, ProductTotalPrice, FirstWeightRecorded, "
+    "SecondWeightRecorded, OneTimeOnly, RecordSaveType, TrkId, drvid, Cmpid, Prdid, whsid, UsrId, PCId, Notes, "
+    "PCId_First, PCId_Second, UsrId_First, UsrId_Second");
+
+// The weighing columns an archive row keeps, after its own key and year.
+const QString kArchiveColumns = QStringLiteral(
+    "tblId, TicketNumber,RFID, WeightDateTime, FirstWeight, FirstWeightDateTime, SecondWeight, "
+    "SecondWeightDateTime, NetWeight, Unit, Price, CargoCount, ProductUnitPrice, ProductTotalPrice, "
+    "FirstWeightRecorded, SecondWeightRecorded, OneTimeOnly, RecordSaveType, TrkId, drvid, Cmpid, Prdid, whsid, "
+    "UsrId, PCId, cf1ID, cf2ID, cf3ID, cf4ID, cf5ID,  cf6ID, cf7ID, cf8ID, cf9ID, cf10ID, cf11ID, cf12ID, cf13ID, "
+    "cf14ID, cf15ID, cf16ID, Notes, PCId_First, PCId_Second, UsrId_First, UsrId_Second, WeightDiscount, "
+    "WeightDiscountType, PosWeightInTwoSteps, TruckNotes, mdcID, NetWeightBeforeDiscount, PrintDateTime ");
+
+void run(sql::SqlConnection& connection, const QString& statement)
+{
+    sql::SqlQuery query(connection);
+    query.setSql(statement);
+    query.execSql();
+}
+
+void rollbackQuietly(sql::SqlConnection& connection)
+{
+    try {
+        connection.rollback();
+    } catch (const common::Error&) {
+        // The original failure is the one worth showing.
+    }
+}
+
+// Runs work as one unit: in a transaction of its own, or inside the caller's when one is open.
+template <typename Work> void atomically(sql::SqlConnection& connection, Work&& work)
+{
+    if (connection.inTransaction()) {
+        work();
+        return;
+    }
+    connection.startTransaction();
+    try {
+        work();
+        connection.commit();
+    } catch (const common::Error&) {
+        rollbackQuietly(connection);
+        throw;
+    }
+}
+
+bool userFilterOn()
+{
+    const common::AppState& state = common::appState();
+    return state.UserFilterEnabled && state.UserFilterApplies;
+}
+
+QString userFilterLine(const char* prefix)
+{
+    return QLatin1String(prefix) + QString::number(common::appState().CurrentUserId) + QLatin1Char(' ');
+}
+
+// The ticket number of the statement's first row, or fallback when there is none.
+int firstTicketNumber(sql::SqlConnection& connection, const QString& statement, const QVariant& bound, int fallback)
+{
+    sql::SqlQuery query(connection);
+    query.setSql(statement);
+    if (bound.isValid()) {
+        query.setParam(QStringLiteral("TicketNumber"), bound);
+    }
+    query.open();
+    return query.eof() ? fallback : query.value(QStringLiteral("TICKETNUMBER")).toInt();
+}
+
+QString lowerLatinLetters(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + ('a' - 'A'));
+        }
+    }
+    return text;
+}
+
+void requireOpen(const sql::ClientDataSet& ds)
+{
+    if (!ds.isActive()) {
+        throw sql::DatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ds.name()));
+    }
+}
+
+} // namespace
+
+// --- ticket numbers ---
+
+double TFirebirdDataModule::GetNewWeightTicketNumber()
+{
+    sql::SqlQuery query(DBConnection);
+    query.setSql(QStringLiteral("Select Max(TicketNumber) as MX from tblWeights"));
+    query.open();
+    const QString mx = query.value(QStringLiteral("MX")).toString();
+    return mx.isEmpty() ? 1.0 : double(mx.toLongLong()) + 1.0;
+}
+
+int TFirebirdDataModule::GetFirstTicketNumber()
+{
+    try {
+        QString text = QStringLiteral("Select first 1 TicketNumber from  tblWeights ");
+        if (userFilterOn()) {
+            text += QLatin1Char('\n') + userFilterLine(" where USRID = ");
+        }
+        text += QStringLiteral("\norder by TicketNumber");
+        return firstTicketNumber(DBConnection, text, {}, 0);
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+        return 0;
+    }
+}
+
+int TFirebirdDataModule::GetLastTicketNumber()
+{
+    try {
+        QString text = QStringLiteral("Select first 1 TicketNumber from  tblWeights ");
+        if (userFilterOn()) {
+            text += QLatin1Char('\n') + userFilterLine("where USRID = ");
+        }
+        text += QStringLiteral("\norder by TicketNumber desc");
+        return firstTicketNumber(DBConnection, text, {}, 0);
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+        return 0;
+    }
+}
+
+int TFirebirdDataModule::GetNextTicketNumber(int aTicketNumber)
+{
+    try {
+        QString text =
+            QStringLiteral("Select first 1 TicketNumber from tblWeights where TicketNumber > :TicketNumber ");
+        if (userFilterOn()) {
+            text += QLatin1Char('\n') + userFilterLine("and USRID = ");
+        }
+        text += QStringLiteral("\norder by TicketNumber");
+        return firstTicketNumber(DBConnection, text, aTicketNumber, aTicketNumber);
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+        return aTicketNumber;
+    }
+}
+
+int TFirebirdDataModule::GetPrevTicketNumber(int aTicketNumber)
+{
+    try {
+        QString text =
+            QStringLiteral("Select first 1 TicketNumber from tblWeights where TicketNumber < :TicketNumber ");
+        if (userFilterOn()) {
+            text += QLatin1Char('\n') + userFilterLine("and USRID = ");
+        }
+        text += QStringLiteral("\norder by TicketNumber desc");
+        return firstTicketNumber(DBConnection, text, aTicketNumber, aTicketNumber);
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+        return aTicketNumber;
+    }
+}
+
+void TFirebirdDataModule::resetTicketNumbering(int firstNumber)
+{
+    const qint64 next = firstNumber <= 0 ? 1 : firstNumber;
+    run(DBConnection, QStringLiteral("set GENERATOR gen_tblWeights_id TO ") + QString::number(next - 1));
+}
+
+// --- single weighings ---
+
+sql::ClientDataSet* TFirebirdDataModule::GetWeightsDataSet(bool reQuery, int aTicketNumber)
+{
+    sql::ClientDataSet& weights = clientDataSet(QStringLiteral("cdsWeightsTable"));
+    if (reQuery) {
+        weights.close();
+        query(QStringLiteral("qrWeightsTable"))
+            .setSql(QStringLiteral("Select * from tblWeights where TicketNumber = ") + QString::number(aTicketNumber));
+        weights.open();
+    }
+    return &weights;
+}
+
+void TFirebirdDataModule::CopyWeightRecord(int tblId)
+{
+    const QString id = QString::number(tblId);
+    // One unit, so that a failed copy never leaves the weighing without its earlier copy.
+    atomically(DBConnection, [&] {
+        int count = 0;
+        {
+            sql::SqlQuery query(DBConnection);
+            query.setSql(QStringLiteral("Select Count(*) as cnt from tblWeightsCopy where tblId = ") + id);
+            query.open();
+            count = query.value(QStringLiteral("CNT")).toInt();
+        }
+        if (count != 0) {
+            run(DBConnection, QStringLiteral("Delete from tblWeightsCopy where tblId = ") + id);
+        }
+        run(DBConnection, QStringLiteral("insert into tblWeightsCopy (") + kCopyColumns + QStringLiteral(") select ") +
+                              kCopyColumns + QStringLiteral(" from tblWeights where tblId = ") + id);
+    });
+}
+
+void TFirebirdDataModule::DeleteWeight(int TicketNumber)
+{
+    try {
+        // One unit, so that a weighing is never left without the copy it had.
+        atomically(DBConnection, [&] {
+            for (const QString& text : {QStringLiteral("Delete from tblWeightsCopy where TicketNumber =:TicketNumber"),
+                                        QStringLiteral("Delete from tblWeights where TicketNumber =:TicketNumber")}) {
+                sql::SqlQuery query(DBConnection);
+                query.setSql(text);
+                query.setParam(QStringLiteral("TicketNumber"), TicketNumber);
+                query.execSql();
+            }
+        });
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+    }
+}
+
+void TFirebirdDataModule::add_ticket_to_deleted_tickets(int tblID)
+{
+    sql::SqlQuery query(DBConnection);
+    query.setSql(QStringLiteral("Insert into DeletedWeights (tblID, DeletedDate, UsrID) values (:id, :dd, :ui)"));
+    query.setParam(QStringLiteral("id"), tblID);
+    query.setParam(QStringLiteral("dd"), QDateTime::currentDateTime());
+    query.setParam(QStringLiteral("ui"), common::appState().CurrentUserId);
+    query.execSql();
+}
+
+void TFirebirdDataModule::set_deleted_ticket_sync_status(int tblID, int status)
+{
+    run(DBConnection, QStringLiteral("Update DeletedWeights set Sync = ") + QString::number(status) +
+                          QStringLiteral(" where tblID = ") + QString::number(tblID));
+}
+
+void TFirebirdDataModule::set_ticket_print_datetime(int tblID)
+{
+    sql::SqlQuery query(DBConnection);
+    query.setSql(QStringLiteral("Update tblWeights set PrintDateTime = :pd where tblID = :id"));
+    query.setParam(QStringLiteral("pd"), QDateTime::currentDateTime());
+    query.setParam(QStringLiteral("id"), tblID);
+    query.execSql();
+}
+
+int TFirebirdDataModule::get_last_printed_ticket()
+{
+    // Only printed weighings count: a weighing never printed is not the last printed ticket.
+    sql::SqlQuery query(DBConnection);
+    query.setSql(QStringLiteral(
+        "Select first 1 tblID from tblWeights where PrintDateTime is not null order by PrintDateTime DESC"));
+    query.open();
+    return query.eof() ? -1 : query.value(QStringLiteral("TBLID")).toInt();
+}
+
+double TFirebirdDataModule::GetLastTruckWeightId(const QString& TrkPlate)
+{
+    sql::SqlQuery query(DBConnection);
+    query.setSql(QStringLiteral("Select first 1 tblId from tblWeights where TrkId in "
+                                "(Select TrkId from tblTrucks where TrkPlate =:tplt) order by tblid desc"));
+    query.setParam(QStringLiteral("tplt"), TrkPlate);
+    query.open();
+    return query.eof() ? -1.0 : query.value(QStringLiteral("TBLID")).toDouble();
+}
+
+// --- bulk operations ---
+
+bool TFirebirdDataModule::archive_all_weight_records(int stockYear)
+{
+    const QString year = QString::number(stockYear);
+    try {
+        DBConnection.startTransaction();
+        {
+            // Earlier archive rows of the same year stay: weighing keys never come back, so the
+            // rows of this run are added beside them, and a clash fails the whole run instead of
+            // overwriting what was archived before.
+            sql::SqlQuery insert(DBConnection);
+            insert.setSql(QStringLiteral("Insert into tblArchWeights (tblid_ay, ArchYear, ") + kArchiveColumns +
+                          QStringLiteral(") select tblid || '_' || '") + year + QStringLiteral("', :yr, ") +
+                          kArchiveColumns + QStringLiteral("from tblWeights"));
+            insert.setParam(QStringLiteral("yr"), stockYear);
+            insert.execSql();
+        }
+        for (const char* text :
+             {"delete from tblWeightsCopy", "delete from tblWeights", "set GENERATOR gen_tblWeights_id TO 0",
+              "delete from DeletedWeights", "set GENERATOR gen_DeletedWeights_id TO 0"}) {
+            run(DBConnection, QString::fromLatin1(text));
+        }
+        DBConnection.commit();
+        return true;
+    } catch (const common::Error& e) {
+        if (DBConnection.inTransaction()) {
+            rollbackQuietly(DBConnection);
+        }
+        common::ShowErrorMessage(e);
+        return false;
+    }
+}
+
+bool TFirebirdDataModule::delete_all_weight_records()
+{
+    try {
+        DBConnection.startTransaction();
+        for (const char* text :
+             {"delete from tblWeightsCopy", "delete from tblWeights", "set GENERATOR gen_tblWeights_id TO 0",
+              "Delete from tblStockMovement", "set GENERATOR gen_tblStockMovement_id TO 0",
+              "delete from DeletedWeights", "set GENERATOR gen_DeletedWeights_id TO 0"}) {
+            run(DBConnection, QString::fromLatin1(text));
+        }
+        DBConnection.commit();
+    } catch (const common::Error& e) {
+        if (DBConnection.inTransaction()) {
+            rollbackQuietly(DBConnection);
+        }
+        common::ShowErrorMessage(e);
+        return false;
+    }
+    // The tables are empty by now; a stock-movement list that cannot be reloaded does not undo that.
+    try {
+        sql::ClientDataSet& movements = clientDataSet(QStringLiteral("cdsStockMovement"));
+        movements.close();
+        movements.open();
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+    }
+    return true;
+}
+
+bool TFirebirdDataModule::delete_all_stock_movement()
+{
+    try {
+        run(DBConnection, QStringLiteral("Delete from  tblStockMovement"));
+        return true;
+    } catch (const common::Error& e) {
+        common::ShowErrorMessage(e);
+        return false;
+    }
+}
+
+// --- truck values ---
+
+QString TFirebirdDataModule::GetTruckLastTareWeight(int TrkID, QVariant& TareWeightDateTime)
+{
+    QString result;
+    try {
+        sql::SqlQuery query(DBConnection);
+        query.setSql(QStringLiteral("Select EmptyWeight, TareWeightDateTime from tblTrucks where TrkId = :id"));
+        query.setParam(QStringLiteral("id"), TrkID);
+        query.open();
+        if (!query.eof()) {
+            const QVariant weight = query.value(QStringLiteral("EMPTYWEIGHT"));
+            result = weight.isNull() ? QString() : weight.toString();
+            const QVariant when = query.value(QStringLiteral("TAREWEIGHTDATETIME"));
+            TareWeightDateTime = when.isNull() ? QVariant() : when;
+        }
+    } catch (const common::Error&) {
+        // A failed read gives what it had so far.
+    }
+    return result;
+}
+
+QVariant TFirebirdDataModule::GetTruckLastTareWeightDateTime(int trkID)
+{
+    QVariant result;
+    try {
+        sql::SqlQuery query(DBConnection);
+        query.setSql(QStringLiteral("Select TareWeightDateTime from tblTrucks where TrkId = :id"));
+        query.setParam(QStringLiteral("id"), trkID);
+        query.open();
+        if (!query.eof()) {
+            const QVariant when = query.value(QStringLiteral("TAREWEIGHTDATETIME"));
+            result = when.isNull() ? QVariant() : when;
+        }
+    } catch (const common::Error&) {
+        // A failed read gives null.
+    }
+    return result;
+}
+
+void TFirebirdDataModule::UpdateTruckLastTareWeight(int TrkId, double tareWeight)
+{
+    try {
+        {
+            sql::SqlQuery query(DBConnection);
+            query.setSql(QStringLiteral("Select EmptyWeight from tblTrucks where TrkId = :id"));
+            query.setParam(QStringLiteral("id"), TrkId);
+            query.open();
+            // The same tare again keeps the time it was first weighed.
+            if (!query.eof()) {
+                const QVariant stored = query.value(QStringLiteral("EMPTYWEIGHT"));
+                if (!stored.isNull() && stored.toDouble() == tareWeight) {
+                    return;
+                }
+            }
+        }
+        sql::SqlQuery update(DBConnection);
+        update.setSql(
+            QStringLiteral("Update tblTrucks set  EmptyWeight = :ew, TareWeightDateTime = :dt where TrkId = :id"));
+        update.setParam(QStringLiteral("ew"), tareWeight);
+        update.setParam(QStringLiteral("dt"), QDateTime::currentDateTime());
+        update.setParam(QStringLiteral("id"), TrkId);
+        update.execSql();
+    } catch (const common::Error&) {
+        // The tare is remembered on a best-effort basis; weighing goes on without it.
+    }
+}
+
+bool TFirebirdDataModule::isNeedToUpdateTareWeight(int trkID)
+{
+    sql::SqlQuery query(DBConnection);
+    query.setSql(QStringLiteral("Select EmptyWeight, LockTare from tblTrucks Where trkID = :trkID"));
+    query.setParam(QStringLiteral("trkID"), trkID);
+    query.open();
+    if (query.eof()) {
+        return false;
+    }
+    if (query.value(QStringLiteral("EMPTYWEIGHT")).isNull()) {
+        return true;
+    }
+    const QVariant lock = query.value(QStringLiteral("LOCKTARE"));
+    return !lock.isNull() && lock.toInt() == 0;
+}
+
+void TFirebirdDataModule::UpdateTruckNote(int trkID, const QString& Note)
+{
+    try {
+        sql::SqlQuery query(DBConnection);
+        query.setSql(QStringLiteral("Update tblTrucks set  Notes = :nt where TrkId = :id"));
+        query.setParam(QStringLiteral("nt"), Note);
+        query.setParam(QStringLiteral("id"), trkID);
+        query.execSql();
+    } catch (const common::Error&) {
+        // The note is not worth interrupting a weighing for.
+    }
+}
+
+// --- checks and names ---
+
+bool TFirebirdDataModule::isNeedToUpdatePendingTickts()
+{
+    sql::SqlQuery& temp = query(QStringLiteral("qrTempQuery"));
+    try {
+        temp.close();
+        temp.setSql(
+            QStringLiteral("Select Count(1) cnt from tblWeights where FirstWeight is NULL or SecondWeight is NULL"));
+        temp.open();
+        const int count = temp.value(QStringLiteral("CNT")).toInt();
+        temp.close();
+        const sql::ClientDataSet& pending = *GetCarsHasUncompleteWeights();
+        requireOpen(pending);
+        return count != pending.recordCount();
+    } catch (const common::Error&) {
+        temp.close();
+        common::AppMessageDlg(common::message(common::Msg::CommandFailed), common::MessageKind::Information,
+                              {common::Button::OK});
+        return false;
+    }
+}
+
+bool TFirebirdDataModule::RFIDTicketsLimitIsOk(const QString& aRFID)
+{
+    const QString tag = lowerLatinLetters(aRFID);
+    int limit = 0;
+    {
+        sql::SqlQuery query(DBConnection);
+        query.setSql(QStringLiteral("Select TicketsLimit from tblRFIDs where lower(RFID) = :rf"));
+        query.setParam(QStringLiteral("rf"), tag);
+        query.open();
+        if (query.eof()) {
+            return false;
+        }
+        const QVariant value = query.value(QStringLiteral("TICKETSLIMIT"));
+        if (value.isNull() || value.toString().isEmpty()) {
+            return true;
+        }
+        limit = value.toInt();
+    }
+    sql::SqlQuery count(DBConnection);
+    count.setSql(QStringLiteral("Select count(1) as cnt from tblWeights where lower(RFID) = :rf"));
+    count.setParam(QStringLiteral("rf"), tag);
+    count.open();
+    return count.value(QStringLiteral("CNT")).toInt() < limit;
+}
+
+QString TFirebirdDataModule::get_weight_device_name(int pcID)
+{
+    sql::ClientDataSet& devices = *GetIpcTableDataSet();
+    requireOpen(devices);
+    // A look-up that leaves the device list's current row alone.
+    return devices.lookupValue(QStringLiteral("PCID"), pcID, QStringLiteral("SCALENAME")).toString();
+}
+
+} // namespace data
