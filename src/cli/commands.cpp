@@ -3,6 +3,7 @@
 #include "cli/clisupport.h"
 #include "cli/demodata.h"
 #include "cli/filecommands.h"
+#include "cli/settingcommands.h"
 #include "cli/ticketcommands.h"
 #include "common/error.h"
 #include "common/installation.h"
@@ -31,7 +32,10 @@ const char* const kUsage =
     "                             list the template's objects, one JSON object a line\n"
     "  backup DEST [--metadata-only]   back the installation's database up with gbak\n"
     "  restore SOURCE [TARGET]    restore a backup over TARGET (default: the local database file)\n"
-    "  run-script FILE            run the statements of FILE, separated by #endl lines\n";
+    "  run-script FILE            run the statements of FILE, separated by #endl lines\n"
+    "  store-password (--server | --factory)\n"
+    "                             read a database password from standard input and store it\n"
+    "                             encrypted in the machine settings\n";
 
 } // namespace
 
@@ -112,6 +116,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("run-script")) {
         return runScript(rest);
+    }
+    if (command == QStringLiteral("store-password")) {
+        return storePassword(rest);
     }
     std::fputs(kUsage, stderr);
     return fail(QStringLiteral("unknown command \"%1\"").arg(command));

@@ -1,6 +1,9 @@
 // morvenda-cli as a program: its commands, exit codes and what they leave in the database.
 
+#include "common/folders.h"
+#include "common/installation.h"
 #include "data/firebirddatamodule.h"
+#include "platform/os/settingsstore.h"
 #include "platform/sql/sqlquery.h"
 #include "support/readers.h"
 #include "support/testdatabase.h"
@@ -24,10 +27,12 @@ struct CliRun {
     QString errors;
 };
 
-CliRun runCli(const QStringList& arguments)
+CliRun runCli(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
     process.start(testsupport::binDir() + QStringLiteral("/morvenda-cli"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
@@ -248,4 +253,26 @@ TEST_F(CliTest, BackupRestoreAndRunScript)
         EXPECT_NE(failed.exitCode, 0) << c.reason;
         EXPECT_TRUE(failed.errors.contains(QString::fromUtf8(c.reason))) << failed.errors.toStdString();
     }
+}
+
+TEST_F(CliTest, StorePasswordKeepsItEncryptedInTheMachineSettings)
+{
+    struct Case {
+        const char* flag;
+        QString (*read)();
+    };
+    const Case cases[] = {{"--server", &common::storedServerPassword}, {"--factory", &common::factoryDefaultPassword}};
+    for (const Case& c : cases) {
+        const CliRun run = runCli({QStringLiteral("store-password"), QString::fromLatin1(c.flag)}, "Pa'ss wörd\n");
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        common::LoadInstallationSettings();
+        EXPECT_EQ(c.read(), QStringLiteral("Pa'ss wörd")) << c.flag;
+        QFile settings(os::SettingsStore::keyFile(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath()));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(settings.readAll().contains("ss w")) << "the password is stored in the clear";
+    }
+    EXPECT_NE(runCli({QStringLiteral("store-password"), QStringLiteral("--server")}, "").exitCode, 0);
+    EXPECT_NE(runCli({QStringLiteral("store-password")}, "x\n").exitCode, 0);
+    testsupport::clearSettings();
+    common::LoadInstallationSettings();
 }
