@@ -225,6 +225,25 @@ sql::ClientDataSet* TRepBasicWeightTicketForm::customFieldTable()
     return &table;
 }
 
+QStringList TRepBasicWeightTicketForm::customFieldTitles(int rows)
+{
+    // Row n of the table titles custom field n. The end of the table is not tested: past the last
+    // row the cursor stays there, so missing rows repeat the last title (an empty table: no title).
+    QStringList titles;
+    sql::ClientDataSet* table = customFieldTable();
+    if (table) {
+        table->first();
+    }
+    for (int i = 0; i < rows; ++i) {
+        titles.append(table && !table->isEmpty() ? table->fieldByName(QStringLiteral("FIELDTITLE")).asString()
+                                                 : QString());
+        if (table) {
+            table->next();
+        }
+    }
+    return titles;
+}
+
 void TRepBasicWeightTicketForm::PrepareReport(const TicketValues& v, int ticketType, TPrintTicketMession mission)
 {
     using M = TPrintTicketMession;
@@ -340,21 +359,10 @@ void TRepBasicWeightTicketForm::PrepareDemoReport(int customFieldCount)
         }
     }
     TicketValues v;
-    sql::ClientDataSet* titles = customFieldTable();
-    if (titles) {
-        titles->first();
-    }
+    const QStringList titles = customFieldTitles(kMaxCustomFields);
     for (int i = 1; i <= kMaxCustomFields; ++i) {
-        if (i <= customFieldCount) {
-            const QString title =
-                titles && !titles->isEmpty() ? titles->fieldByName(QStringLiteral("FIELDTITLE")).asString() : QString();
-            v.CustomField[size_t(i - 1)] = QLatin1Char('<') + title + QLatin1Char('>');
-        } else {
-            v.CustomField[size_t(i - 1)] = QLatin1String("");
-        }
-        if (titles) {
-            titles->next();
-        }
+        v.CustomField[size_t(i - 1)] =
+            i <= customFieldCount ? QLatin1Char('<') + titles[i - 1] + QLatin1Char('>') : QString(QLatin1String(""));
     }
     using common::message;
     v.tblId = message(Msg::PhTicketId);
@@ -415,17 +423,10 @@ void TRepBasicWeightTicketForm::PrepareCustomFields(int fieldsCounts)
     const int count = std::clamp(fieldsCounts, 0, kMaxCustomFields);
     const QStringList captions = captionMemoNames();
     const QStringList values = dataMemoNames();
-    sql::ClientDataSet* titles = customFieldTable();
-    if (titles) {
-        titles->first();
-    }
+    const QStringList titles = customFieldTitles(count);
     for (int i = 0; i < count; ++i) {
         if (auto* memo = frxReport1.findObject<MemoView>(captions[i])) {
-            memo->setText(titles && !titles->isEmpty() ? titles->fieldByName(QStringLiteral("FIELDTITLE")).asString()
-                                                       : QString());
-        }
-        if (titles) {
-            titles->next();
+            memo->setText(titles[i]);
         }
     }
     for (const QStringList* names : {&captions, &values}) {

@@ -66,6 +66,8 @@ public:
 protected:
     // The custom-field table of the module, opened when closed; null without a module.
     sql::ClientDataSet* customFieldTable();
+    // The titles of the first rows custom fields, walking the table's cursor as the routines do.
+    QStringList customFieldTitles(int rows);
 
 private:
     data::TFirebirdDataModule* m_module;

@@ -359,6 +359,13 @@ void DesignCanvas::setGridVisible(bool visible)
     m_scene->update();
 }
 
+void DesignCanvas::placeAt(ReportObject& object, QPointF sheetPos) const
+{
+    const QPointF origin = parentOrigin(object);
+    object.setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
+    object.setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
+}
+
 double DesignCanvas::snap(double value) const
 {
     if (!m_snap || m_gridStep <= 0) {
@@ -708,9 +715,7 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
         }
         std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings);
         ReportObject* added = container->addChild(std::move(view));
-        const QPointF origin = parentOrigin(*added);
-        added->setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
-        added->setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
+        placeAt(*added, sheetPos);
         name = added->name();
         return {added};
     });
@@ -745,9 +750,7 @@ ReportObject* DesignCanvas::insertField(const QString& dataSet, const QString& f
         memo->setDataSet(dataSet);
         memo->setDataField(field);
         ReportObject* added = band->addChild(std::move(view));
-        const QPointF origin = parentOrigin(*added);
-        added->setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
-        added->setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
+        placeAt(*added, sheetPos);
         name = added->name();
         return {added};
     });

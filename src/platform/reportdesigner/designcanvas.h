@@ -131,6 +131,8 @@ private:
     report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
     int handleAt(QPoint viewportPos) const;
     double snap(double value) const;
+    // Puts a new object with its top left corner at a sheet position, on the grid, inside its parent.
+    void placeAt(report::ReportObject& object, QPointF sheetPos) const;
     void finishMove();
     void finishResize();
     QRectF resizedRect(QPointF scenePos) const;
