@@ -3,7 +3,7 @@
 // Also a 1,000-ticket batch into one PDF. Prints ratios; the target is engine / floor <= 1.3.
 
 #include "platform/report/exporter.h"
-#include "platform/report/memorydatasource.h"
+#include "platform/report/memoryrowsource.h"
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/report.h"
@@ -185,9 +185,9 @@ int main(int argc, char** argv)
     const int batch = argc > 2 ? std::max(1, atoi(argv[2])) : 1000;
 
     const std::vector<Memo> memos = ticketMemos();
-    MemoryDataSource data(fieldNames());
+    MemoryRowSource data(fieldNames());
     Report report;
-    report.setDataSource(QStringLiteral("frxDBDataset1"), &data);
+    report.setRowSource(QStringLiteral("frxDBDataset1"), &data);
     buildTicket(report);
 
     // Warm up fonts and caches on both sides before measuring.

@@ -6,7 +6,7 @@
 //     weighing, filling the ticket record, the QR payload).
 // Exits non-zero when a target is missed.
 
-#include "cli/ticketvalues.h"
+#include "ticket/storedweighing.h"
 #include "common/messagedialog.h"
 #include "data/firebirddatamodule.h"
 #include "platform/report/exporter.h"
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     for (int n = 1; n <= tickets; ++n) {
         QElapsedTimer all;
         all.start();
-        const cli::StoredWeighing weighing = cli::readWeighing(module, n);
+        const ticket::StoredWeighing weighing = ticket::readWeighing(module, n);
         form.prepareSnapshotsTable(QList<QImage>());
         form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
         form.cdsWeightsTable.edit();

@@ -1,7 +1,7 @@
 #include "cli/ticketcommands.h"
 
 #include "cli/clisupport.h"
-#include "cli/ticketvalues.h"
+#include "ticket/storedweighing.h"
 #include "common/error.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
@@ -67,7 +67,7 @@ void loadTemplate(ticket::TRepWeightTicketSample1& form, const TemplateChoice& c
         form.frxReport1.loadFromFile(choice.file);
     }
     if (form.dsMultiWeights) {
-        form.frxReport1.setDataSource(ticket::multiWeightsDataSetName(), form.dsMultiWeights.get());
+        form.frxReport1.setRowSource(ticket::multiWeightsDataSetName(), form.dsMultiWeights.get());
     }
     if (customFields && choice.builtin == QStringLiteral("single")) {
         form.PrepareCustomFields(*customFields);
@@ -213,7 +213,7 @@ int render(const QStringList& arguments)
             ticket::CustomFieldCount = 0;
             ticket::ReadCustomFieldCount(module);
             loadTemplate(form, choice, customFields ? customFields : std::optional<int>(ticket::CustomFieldCount));
-            const StoredWeighing weighing = readWeighing(module, number);
+            const ticket::StoredWeighing weighing = ticket::readWeighing(module, number);
             if (form.dsMultiWeights) {
                 module.query(QStringLiteral("qrPosSubWeightsTemp")).setParam(QStringLiteral("tblID"), weighing.tblId);
                 sql::ClientDataSet& subs = module.clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));

@@ -464,14 +464,14 @@ TRepWeightTicketSample1::TRepWeightTicketSample1(data::TFirebirdDataModule* modu
     frxReport1.loadFromData(builtinSingleTemplate());
     repMultiWeightsTicket.loadFromData(builtinMultiTemplate());
     if (module) {
-        dsMultiWeights = std::make_unique<DataSetSource>(module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp")));
+        dsMultiWeights = std::make_unique<DataSetRowSource>(module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp")));
     }
     for (report::Report* r : {&frxReport1, &repMultiWeightsTicket}) {
-        r->setDataSource(ticketDataSetName(), &frxDBDataset1);
-        r->setDataSource(snapshotsDataSetName(), &SnapshotsDataset);
+        r->setRowSource(ticketDataSetName(), &frxDBDataset1);
+        r->setRowSource(snapshotsDataSetName(), &SnapshotsDataset);
     }
     if (dsMultiWeights) {
-        repMultiWeightsTicket.setDataSource(multiWeightsDataSetName(), dsMultiWeights.get());
+        repMultiWeightsTicket.setRowSource(multiWeightsDataSetName(), dsMultiWeights.get());
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/report/report.h"
 #include "platform/sql/clientdataset.h"
-#include "ticket/datasetsource.h"
+#include "ticket/datasetrowsource.h"
 
 #include <QImage>
 #include <QList>
@@ -79,10 +79,10 @@ public:
     ~TRepWeightTicketSample1() override;
 
     report::Report repMultiWeightsTicket;
-    DataSetSource frxDBDataset1;
-    DataSetSource SnapshotsDataset;
+    DataSetRowSource frxDBDataset1;
+    DataSetRowSource SnapshotsDataset;
     // Over the module's cdsPosSubWeightsTemp; absent without a module.
-    std::unique_ptr<DataSetSource> dsMultiWeights;
+    std::unique_ptr<DataSetRowSource> dsMultiWeights;
 };
 
 // The custom-field count in use (0 to 16), read once at start-up.

@@ -108,11 +108,11 @@ private:
 
 class FieldNode : public ExprNode {
 public:
-    FieldNode(DataSource* source, QString field) : m_source(source), m_field(std::move(field)) {}
+    FieldNode(RowSource* source, QString field) : m_source(source), m_field(std::move(field)) {}
     QVariant evaluate(const EvalContext&) const override { return m_source->value(m_field); }
 
 private:
-    DataSource* m_source;
+    RowSource* m_source;
     QString m_field;
 };
 
@@ -705,14 +705,14 @@ const ExprNode* ExpressionCompiler::compile(const QString& expression)
     return parser.parseAll();
 }
 
-DataSource* ExpressionCompiler::dataSource(const QString& dataSet) const
+RowSource* ExpressionCompiler::rowSource(const QString& dataSet) const
 {
-    return m_report.dataSource(dataSet);
+    return m_report.rowSource(dataSet);
 }
 
 const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString& fieldName)
 {
-    DataSource* source = m_report.dataSource(dataSet);
+    RowSource* source = m_report.rowSource(dataSet);
     if (!source) {
         throw ReportError(QStringLiteral("unknown dataset \"%1\"").arg(dataSet));
     }

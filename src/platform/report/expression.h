@@ -17,7 +17,7 @@
 namespace report {
 
 class Report;
-class DataSource;
+class RowSource;
 
 // What an expression may ask of the preparation under way.
 struct EvalContext {
@@ -61,10 +61,10 @@ public:
     TextTemplate compileText(const QString& text);
     // A node that reads a field; throws when the dataset is not registered or has no such field.
     const ExprNode* field(const QString& dataSet, const QString& fieldName);
-    DataSource* dataSource(const QString& dataSet) const;
+    RowSource* rowSource(const QString& dataSet) const;
 
     // Every row source that compiled expressions read.
-    const QList<DataSource*>& usedSources() const { return m_usedSources; }
+    const QList<RowSource*>& usedSources() const { return m_usedSources; }
 
     // Whether anything compiled so far needs the total page count.
     bool usesTotalPages() const { return m_usesTotalPages; }
@@ -82,7 +82,7 @@ private:
     QHash<QString, const ExprNode*> m_variables;
     QStringList m_compilingVariables;
     bool m_usesTotalPages = false;
-    QList<DataSource*> m_usedSources;
+    QList<RowSource*> m_usedSources;
 };
 
 // Delphi-style number and date formats, as template authors write them.

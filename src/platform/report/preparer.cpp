@@ -57,14 +57,14 @@ PreparedReport Preparer::run()
     m_context.now = QDateTime::currentDateTime();
     compileAll();
     // Fields read outside their own data band (a title, a header) show the first row.
-    for (DataSource* source : m_compiler.usedSources()) {
+    for (RowSource* source : m_compiler.usedSources()) {
         source->first();
     }
     layoutAll();
     if (m_compiler.usesTotalPages()) {
         // The page count is known only after a first layout; the second one prints it.
         m_context.totalPages = int(m_result.pages.size());
-        for (DataSource* source : m_compiler.usedSources()) {
+        for (RowSource* source : m_compiler.usedSources()) {
             source->first();
         }
         layoutAll();
@@ -84,7 +84,7 @@ void Preparer::compileAll()
             }
             if (object->isBand()) {
                 const auto& band = static_cast<const Band&>(*object);
-                if (!band.dataSet().isEmpty() && !m_compiler.dataSource(band.dataSet())) {
+                if (!band.dataSet().isEmpty() && !m_compiler.rowSource(band.dataSet())) {
                     throw ReportError(
                         QStringLiteral("\"%1\": unknown dataset \"%2\"").arg(band.name(), band.dataSet()));
                 }
@@ -225,7 +225,7 @@ void Preparer::printDataBand(const Band& band)
             printDataBand(*detail);
         }
     };
-    DataSource* source = band.dataSet().isEmpty() ? nullptr : m_compiler.dataSource(band.dataSet());
+    RowSource* source = band.dataSet().isEmpty() ? nullptr : m_compiler.rowSource(band.dataSet());
     if (!source) {
         for (int row = 0; row < band.rowCount(); ++row) {
             m_context.line = row + 1;

@@ -181,7 +181,7 @@ void Report::addDataSetName(const QString& userName)
     }
 }
 
-void Report::setDataSource(const QString& userName, DataSource* source)
+void Report::setRowSource(const QString& userName, RowSource* source)
 {
     if (source) {
         m_sources.insert(userName, source);
@@ -190,9 +190,9 @@ void Report::setDataSource(const QString& userName, DataSource* source)
     }
 }
 
-DataSource* Report::dataSource(const QString& userName) const
+RowSource* Report::rowSource(const QString& userName) const
 {
-    if (DataSource* exact = m_sources.value(userName, nullptr)) {
+    if (RowSource* exact = m_sources.value(userName, nullptr)) {
         return exact;
     }
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {

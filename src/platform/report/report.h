@@ -7,7 +7,7 @@
 // and one report page.
 
 #include "platform/report/band.h"
-#include "platform/report/datasource.h"
+#include "platform/report/rowsource.h"
 #include "platform/report/exporter.h"
 #include "platform/report/page.h"
 #include "platform/report/preparedreport.h"
@@ -89,8 +89,8 @@ public:
     const QStringList& dataSetNames() const { return m_dataSetNames; }
     void setDataSetNames(const QStringList& names) { m_dataSetNames = names; }
     void addDataSetName(const QString& userName);
-    void setDataSource(const QString& userName, DataSource* source);
-    DataSource* dataSource(const QString& userName) const;
+    void setRowSource(const QString& userName, RowSource* source);
+    RowSource* rowSource(const QString& userName) const;
 
     Variables& variables() { return m_variables; }
     const Variables& variables() const { return m_variables; }
@@ -138,7 +138,7 @@ private:
     std::vector<std::unique_ptr<Page>> m_pages;
     QHash<QString, ReportObject*> m_byName;
     QStringList m_dataSetNames;
-    QHash<QString, DataSource*> m_sources;
+    QHash<QString, RowSource*> m_sources;
     Variables m_variables;
     PreparedReport m_prepared;
     bool m_isPrepared = false;

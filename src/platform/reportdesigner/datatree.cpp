@@ -39,7 +39,7 @@ void DataTree::setDataSetFields(const QString& userName, const QStringList& fiel
 
 QStringList DataTree::fieldsOf(const QString& userName) const
 {
-    if (report::DataSource* source = m_document->report()->dataSource(userName)) {
+    if (report::RowSource* source = m_document->report()->rowSource(userName)) {
         return source->fieldNames();
     }
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {

@@ -1111,7 +1111,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     m_lastApplyError.clear();
     bool stopped = false;
     {
-        DataSetProvider::ApplySession session;
+        DataSetProvider::StatementCache session;
         for (Row* r : pending) {
             try {
                 using Op = DataSetProvider::Operation;

@@ -32,7 +32,7 @@ QString DataSetProvider::updateTableName() const
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
-void DataSetProvider::applyRow(ApplySession& session, ClientDataSet& dataSet, Operation op,
+void DataSetProvider::applyRow(StatementCache& session, ClientDataSet& dataSet, Operation op,
                                const std::vector<Cell>& values, const std::vector<Cell>* original)
 {
     const QString table = updateTableName();

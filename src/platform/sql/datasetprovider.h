@@ -31,12 +31,13 @@ public:
 private:
     friend class ClientDataSet;
 
-    struct ApplySession {
+    // Prepared statements of one apply, by statement text, so that rows of the same shape share one.
+    struct StatementCache {
         QHash<QString, QSqlQuery> prepared;
     };
     enum class Operation { Insert, Update, Delete };
     // Applies one row; throws DatabaseError with the database's reason.
-    void applyRow(ApplySession& session, ClientDataSet& dataSet, Operation op, const std::vector<Cell>& values,
+    void applyRow(StatementCache& session, ClientDataSet& dataSet, Operation op, const std::vector<Cell>& values,
                   const std::vector<Cell>* original);
 
     SqlQuery& m_query;

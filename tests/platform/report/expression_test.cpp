@@ -24,7 +24,7 @@ protected:
                           {QStringLiteral("Stamp"), QDateTime(QDate(2014, 7, 9), QTime(8, 5, 3))},
                           {QStringLiteral("Count"), 42}});
         m_data.first();
-        m_report.setDataSource(QStringLiteral("frxDBDataset1"), &m_data);
+        m_report.setRowSource(QStringLiteral("frxDBDataset1"), &m_data);
         m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"),
                                  QStringLiteral("'O''Brien'"));
         m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"));
@@ -42,7 +42,7 @@ protected:
         return compiler.compileText(text).render(m_context);
     }
 
-    MemoryDataSource m_data;
+    MemoryRowSource m_data;
     Report m_report;
     EvalContext m_context;
 };

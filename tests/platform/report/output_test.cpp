@@ -42,7 +42,7 @@ protected:
     {
         m_ticket.setFieldNames({QStringLiteral("TrkPlate"), QStringLiteral("NOTES"), QStringLiteral("QR")});
         firstPage(m_report)->setMarginsMm(0, 0, 0, 0);
-        m_report.setDataSource(QStringLiteral("frxDBDataset1"), &m_ticket);
+        m_report.setRowSource(QStringLiteral("frxDBDataset1"), &m_ticket);
         m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
         Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 18.89765, 895.74861,
                              QStringLiteral("frxDBDataset1"));
@@ -84,7 +84,7 @@ protected:
                             {QStringLiteral("QR"), qrText}});
     }
 
-    MemoryDataSource m_ticket;
+    MemoryRowSource m_ticket;
     Report m_report;
 };
 
@@ -200,12 +200,12 @@ TEST_F(OutputTest, DesignTimeTextPrintsAsARealSymbol)
 
 TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
 {
-    MemoryDataSource many({QStringLiteral("TrkPlate"), QStringLiteral("NOTES"), QStringLiteral("QR")});
+    MemoryRowSource many({QStringLiteral("TrkPlate"), QStringLiteral("NOTES"), QStringLiteral("QR")});
     for (int i = 0; i < 3; ++i) {
         many.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("plate %1").arg(i)},
                         {QStringLiteral("QR"), QStringLiteral("KV")}});
     }
-    m_report.setDataSource(QStringLiteral("frxDBDataset1"), &many);
+    m_report.setRowSource(QStringLiteral("frxDBDataset1"), &many);
     m_report.prepare();
     ASSERT_EQ(m_report.prepared().pages.size(), 3u);
 

@@ -39,9 +39,9 @@ QStringList textList(const Report& report)
     return result;
 }
 
-MemoryDataSource rows(const QString& field, const QVariantList& values)
+MemoryRowSource rows(const QString& field, const QVariantList& values)
 {
-    MemoryDataSource source({field});
+    MemoryRowSource source({field});
     for (const QVariant& value : values) {
         source.appendRow({{field, value}});
     }
@@ -62,11 +62,11 @@ protected:
 
 TEST_F(PrepareTest, MasterRowsThenTheirDetailRows)
 {
-    MemoryDataSource masters = rows(QStringLiteral("Name"), {QStringLiteral("M1"), QStringLiteral("M2")});
-    MemoryDataSource details =
+    MemoryRowSource masters = rows(QStringLiteral("Name"), {QStringLiteral("M1"), QStringLiteral("M2")});
+    MemoryRowSource details =
         rows(QStringLiteral("Name"), {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")});
-    m_report.setDataSource(QStringLiteral("frxDBDataset1"), &masters);
-    m_report.setDataSource(QStringLiteral("MultiWeights"), &details);
+    m_report.setRowSource(QStringLiteral("frxDBDataset1"), &masters);
+    m_report.setRowSource(QStringLiteral("MultiWeights"), &details);
 
     Band* master = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 18.89765, 30,
                            QStringLiteral("frxDBDataset1"));
@@ -94,8 +94,8 @@ TEST_F(PrepareTest, MasterRowsThenTheirDetailRows)
 
 TEST_F(PrepareTest, MultiColumnBandsFillRowsAcross)
 {
-    MemoryDataSource pictures = rows(QStringLiteral("N"), {1, 2, 3, 4, 5});
-    m_report.setDataSource(QStringLiteral("frxDBDataset2"), &pictures);
+    MemoryRowSource pictures = rows(QStringLiteral("N"), {1, 2, 3, 4, 5});
+    m_report.setRowSource(QStringLiteral("frxDBDataset2"), &pictures);
     Band* band = addBand(m_report, QStringLiteral("SnapshotsBand"), Band::Type::MasterData, 0, 100,
                          QStringLiteral("frxDBDataset2"));
     band->setColumns(2);
@@ -122,8 +122,8 @@ TEST_F(PrepareTest, BreaksPagesWithHeadersFootersAndPageNumbers)
     for (int i = 1; i <= 10; ++i) {
         values << i;
     }
-    MemoryDataSource data = rows(QStringLiteral("N"), values);
-    m_report.setDataSource(QStringLiteral("frxDBDataset1"), &data);
+    MemoryRowSource data = rows(QStringLiteral("N"), values);
+    m_report.setRowSource(QStringLiteral("frxDBDataset1"), &data);
     Band* header = addBand(m_report, QStringLiteral("Header"), Band::Type::PageHeader, 0, 40);
     addMemo(header, QStringLiteral("mmHeader"), QStringLiteral("header"));
     Band* footer = addBand(m_report, QStringLiteral("Footer"), Band::Type::PageFooter, 2000, 30);
@@ -154,9 +154,9 @@ TEST_F(PrepareTest, BreaksPagesWithHeadersFootersAndPageNumbers)
 
 TEST_F(PrepareTest, VariablesNullFieldsAndRepeatedPreparation)
 {
-    MemoryDataSource ticket({QStringLiteral("TrkPlate"), QStringLiteral("NOTES")});
+    MemoryRowSource ticket({QStringLiteral("TrkPlate"), QStringLiteral("NOTES")});
     ticket.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("ABC 123")}, {QStringLiteral("NOTES"), QVariant()}});
-    m_report.setDataSource(QStringLiteral("frxDBDataset1"), &ticket);
+    m_report.setRowSource(QStringLiteral("frxDBDataset1"), &ticket);
     m_report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
     Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 0, 100,
                          QStringLiteral("frxDBDataset1"));
@@ -183,8 +183,8 @@ TEST_F(PrepareTest, VariablesNullFieldsAndRepeatedPreparation)
 
 TEST_F(PrepareTest, UnknownNamesFailAtPreparationEvenWithoutRows)
 {
-    MemoryDataSource empty({QStringLiteral("TrkPlate")});
-    m_report.setDataSource(QStringLiteral("frxDBDataset1"), &empty);
+    MemoryRowSource empty({QStringLiteral("TrkPlate")});
+    m_report.setRowSource(QStringLiteral("frxDBDataset1"), &empty);
     Band* band = addBand(m_report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 0, 100,
                          QStringLiteral("frxDBDataset1"));
     MemoView* memo = addMemo(band, QStringLiteral("mmBad"), QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"));

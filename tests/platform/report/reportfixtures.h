@@ -2,7 +2,7 @@
 // Builders shared by the report engine tests.
 
 #include "platform/report/lineview.h"
-#include "platform/report/memorydatasource.h"
+#include "platform/report/memoryrowsource.h"
 #include "platform/report/memoview.h"
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"

@@ -13,11 +13,11 @@ namespace data {
 class TFirebirdDataModule;
 }
 
-namespace cli {
+namespace ticket {
 
 struct StoredWeighing {
     int tblId = 0;
-    ticket::TicketValues values;
+    TicketValues values;
 };
 
 // Reads the weighing with this ticket number; throws common::Error when there is none.
@@ -27,4 +27,4 @@ QString formatWeight(const QVariant& value, bool absolute = false);
 QString formatDateTime(const QVariant& value);
 QString formatPrice(const QVariant& value);
 
-} // namespace cli
+} // namespace ticket

@@ -1,11 +1,11 @@
-#include "ticket/datasetsource.h"
+#include "ticket/datasetrowsource.h"
 
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/field.h"
 
 namespace ticket {
 
-QStringList DataSetSource::fieldNames() const
+QStringList DataSetRowSource::fieldNames() const
 {
     QStringList names;
     for (int i = 0; i < m_dataSet.fieldCount(); ++i) {
@@ -14,31 +14,31 @@ QStringList DataSetSource::fieldNames() const
     return names;
 }
 
-int DataSetSource::recordCount() const
+int DataSetRowSource::recordCount() const
 {
     return m_dataSet.isActive() ? m_dataSet.recordCount() : 0;
 }
 
-void DataSetSource::first()
+void DataSetRowSource::first()
 {
     if (m_dataSet.isActive()) {
         m_dataSet.first();
     }
 }
 
-void DataSetSource::next()
+void DataSetRowSource::next()
 {
     if (m_dataSet.isActive()) {
         m_dataSet.next();
     }
 }
 
-bool DataSetSource::eof() const
+bool DataSetRowSource::eof() const
 {
     return !m_dataSet.isActive() || m_dataSet.isEmpty() || m_dataSet.eof();
 }
 
-QVariant DataSetSource::value(const QString& fieldName) const
+QVariant DataSetRowSource::value(const QString& fieldName) const
 {
     if (eof()) {
         return {};

@@ -1,4 +1,4 @@
-#include "cli/ticketvalues.h"
+#include "ticket/storedweighing.h"
 
 #include "common/error.h"
 #include "common/installation.h"
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace cli {
+namespace ticket {
 
 QString formatWeight(const QVariant& value, bool absolute)
 {
@@ -131,4 +131,4 @@ StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber)
     return w;
 }
 
-} // namespace cli
+} // namespace ticket

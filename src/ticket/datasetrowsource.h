@@ -1,7 +1,7 @@
 #pragma once
 // Lets a report read an in-memory table: the engine's row source over a client dataset.
 
-#include "platform/report/datasource.h"
+#include "platform/report/rowsource.h"
 
 namespace sql {
 class ClientDataSet;
@@ -9,9 +9,9 @@ class ClientDataSet;
 
 namespace ticket {
 
-class DataSetSource final : public report::DataSource {
+class DataSetRowSource final : public report::RowSource {
 public:
-    explicit DataSetSource(sql::ClientDataSet& dataSet) : m_dataSet(dataSet) {}
+    explicit DataSetRowSource(sql::ClientDataSet& dataSet) : m_dataSet(dataSet) {}
 
     QStringList fieldNames() const override;
     int recordCount() const override;

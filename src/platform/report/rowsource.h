@@ -7,9 +7,9 @@
 
 namespace report {
 
-class DataSource {
+class RowSource {
 public:
-    virtual ~DataSource() = default;
+    virtual ~RowSource() = default;
 
     virtual QStringList fieldNames() const = 0;
     virtual int recordCount() const = 0;

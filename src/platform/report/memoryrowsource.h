@@ -2,17 +2,17 @@
 // A row source held in memory: a field list and rows of values by field name. For tests and for
 // callers whose rows are already at hand.
 
-#include "platform/report/datasource.h"
+#include "platform/report/rowsource.h"
 
 #include <QList>
 #include <QVariantMap>
 
 namespace report {
 
-class MemoryDataSource : public DataSource {
+class MemoryRowSource : public RowSource {
 public:
-    MemoryDataSource() = default;
-    explicit MemoryDataSource(QStringList fieldNames) : m_fieldNames(std::move(fieldNames)) {}
+    MemoryRowSource() = default;
+    explicit MemoryRowSource(QStringList fieldNames) : m_fieldNames(std::move(fieldNames)) {}
 
     void setFieldNames(const QStringList& names) { m_fieldNames = names; }
     // A value whose field is not in the row is null.
