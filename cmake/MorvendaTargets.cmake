@@ -1,13 +1,23 @@
 # One helper per kind of target. Each applies the shared compile settings, so that
-# every library, program, test and benchmark is built the same way.
+# every library, program, test and benchmark is built the same way. A helper stops on an argument it
+# does not know: a misspelt keyword would otherwise fold its values into the one before it.
+
+function(morvenda_refuse_unknown_arguments helper)
+  if(ARGN)
+    list(JOIN ARGN " " unknown)
+    message(FATAL_ERROR "${helper}: unknown argument(s): ${unknown}")
+  endif()
+endfunction()
 
 function(morvenda_apply_settings target)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING
     QT_NO_FOREACH)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wsuggest-override -Woverloaded-virtual -Wundef)
   if(MORVENDA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -17,6 +27,7 @@ endfunction()
 # A library of one folder of src/. DEPS are the targets it may use: only folders to its right.
 function(morvenda_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RESOURCES" ${ARGN})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
   add_library(${name} STATIC ${ARG_SOURCES} ${ARG_RESOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -26,6 +37,7 @@ endfunction()
 # morvenda_add_program(<name> SOURCES ... DEPS ...)
 function(morvenda_add_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   morvenda_apply_settings(${name})
@@ -37,6 +49,7 @@ endfunction()
 # the test support library points every folder at a temporary one.
 function(morvenda_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} morvenda_test_support_widgets GTest::gtest)
@@ -59,8 +72,21 @@ endfunction()
 # A benchmark program under bench/; it prints its own ratios against a floor measured in the same run.
 function(morvenda_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   morvenda_apply_settings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# morvenda_add_test_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [DEFINITIONS ...])
+# A library that only tests link (fixtures, readers, test mains). It sees src/ and tests/.
+function(morvenda_add_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;DEFINITIONS" ${ARGN})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  morvenda_apply_settings(${name})
 endfunction()
