@@ -1,11 +1,21 @@
 # One helper per kind of target. Each applies the shared compile settings, so that
-# every library, program, test and benchmark is built the same way. A helper stops on an argument it
-# does not know: a misspelt keyword would otherwise fold its values into the one before it.
+# every library, program, test and benchmark is built the same way.
 
+# Stops a helper on arguments it does not know: words before its first keyword, and upper-case words
+# among the values of its list keywords (SOURCES, DEPS ...), which is where a misspelt keyword such as
+# DEP lands, folding what follows it into the keyword before. Reads the caller's ARG_* variables.
 function(morvenda_refuse_unknown_arguments helper)
-  if(ARGN)
-    list(JOIN ARGN " " unknown)
-    message(FATAL_ERROR "${helper}: unknown argument(s): ${unknown}")
+  set(unknown ${ARG_UNPARSED_ARGUMENTS})
+  foreach(keyword IN LISTS ARGN)
+    foreach(value IN LISTS ARG_${keyword})
+      if(value MATCHES "^[A-Z][A-Z_]*$")
+        list(APPEND unknown ${value})
+      endif()
+    endforeach()
+  endforeach()
+  if(unknown)
+    list(JOIN unknown " " text)
+    message(FATAL_ERROR "${helper}: unknown argument(s): ${text}")
   endif()
 endfunction()
 
@@ -27,7 +37,7 @@ endfunction()
 # A library of one folder of src/. DEPS are the targets it may use: only folders to its right.
 function(morvenda_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RESOURCES" ${ARGN})
-  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} SOURCES DEPS RESOURCES)
   add_library(${name} STATIC ${ARG_SOURCES} ${ARG_RESOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -37,7 +47,7 @@ endfunction()
 # morvenda_add_program(<name> SOURCES ... DEPS ...)
 function(morvenda_add_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} SOURCES DEPS)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   morvenda_apply_settings(${name})
@@ -49,7 +59,7 @@ endfunction()
 # the test support library points every folder at a temporary one.
 function(morvenda_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
-  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} SOURCES DEPS LABELS)
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} morvenda_test_support_widgets GTest::gtest)
@@ -72,7 +82,7 @@ endfunction()
 # A benchmark program under bench/; it prints its own ratios against a floor measured in the same run.
 function(morvenda_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} SOURCES DEPS)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   morvenda_apply_settings(${name})
@@ -83,7 +93,7 @@ endfunction()
 # A library that only tests link (fixtures, readers, test mains). It sees src/ and tests/.
 function(morvenda_add_test_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS;DEFINITIONS" ${ARGN})
-  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} ${ARG_UNPARSED_ARGUMENTS})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} SOURCES DEPS PRIVATE_DEPS)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
