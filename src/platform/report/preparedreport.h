@@ -24,6 +24,8 @@ struct FrameStyle {
 };
 
 struct TextItem {
+    // The view this item was drawn from, so that a layout can be checked object by object.
+    QString name;
     QRectF rect;
     FrameStyle frame;
     QString text;
@@ -36,6 +38,7 @@ struct TextItem {
 };
 
 struct ImageItem {
+    QString name;
     QRectF rect;
     FrameStyle frame;
     QImage image;
@@ -45,6 +48,7 @@ struct ImageItem {
 };
 
 struct QrItem {
+    QString name;
     // The area the symbol (and its text line) takes, after growth for the content.
     QRectF rect;
     FrameStyle frame;
@@ -58,6 +62,7 @@ struct QrItem {
 };
 
 struct LineItem {
+    QString name;
     QPointF from;
     QPointF to;
     double width = 1;
@@ -65,6 +70,7 @@ struct LineItem {
 };
 
 struct RectItem {
+    QString name;
     QRectF rect;
     FrameStyle frame;
 };

@@ -363,6 +363,7 @@ void Preparer::addView(const View& view, double x, double y)
         case ObjectKind::Memo: {
             const auto& memo = static_cast<const MemoView&>(view);
             TextItem item;
+            item.name = view.name();
             item.text = compiled->text.isEmpty() && compiled->binding
                             ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                             : compiled->text.render(m_context);
@@ -384,6 +385,7 @@ void Preparer::addView(const View& view, double x, double y)
         case ObjectKind::Picture: {
             const auto& picture = static_cast<const PictureView&>(view);
             ImageItem item;
+            item.name = view.name();
             item.rect = rect;
             item.frame = frameStyleOf(picture);
             if (compiled->binding) {
@@ -415,6 +417,7 @@ void Preparer::addView(const View& view, double x, double y)
         case ObjectKind::Qr: {
             const auto& qr = static_cast<const QrView&>(view);
             QrItem item;
+            item.name = view.name();
             item.text = compiled->binding ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                                           : compiled->text.render(m_context);
             item.frame = frameStyleOf(qr);
@@ -482,11 +485,11 @@ void Preparer::addView(const View& view, double x, double y)
         }
         case ObjectKind::Line: {
             const auto& line = static_cast<const LineView&>(view);
-            items.push_back(LineItem{rect.topLeft(), rect.bottomRight(), line.lineWidth(), line.color()});
+            items.push_back(LineItem{view.name(), rect.topLeft(), rect.bottomRight(), line.lineWidth(), line.color()});
             break;
         }
         case ObjectKind::Rect:
-            items.push_back(RectItem{rect, frameStyleOf(view)});
+            items.push_back(RectItem{view.name(), rect, frameStyleOf(view)});
             break;
         default:
             break;

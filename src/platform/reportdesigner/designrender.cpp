@@ -161,7 +161,7 @@ void paintView(QPainter& painter, const View& view)
         const auto& line = static_cast<const LineView&>(view);
         PreparedPage page;
         page.items.emplace_back(
-            LineItem{QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
+            LineItem{view.name(), QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
         PagePainter::paint(painter, page);
         break;
     }
