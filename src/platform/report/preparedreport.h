@@ -11,8 +11,11 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <memory>
 #include <variant>
 #include <vector>
+
+class QTextLayout;
 
 namespace report {
 
@@ -35,6 +38,11 @@ struct TextItem {
     MemoView::VAlign vAlign = MemoView::VAlign::Top;
     bool wordWrap = true;
     MemoView::Direction direction = MemoView::Direction::Auto;
+    // Whole lines drawn from the first one (-1: as many as fit); the text laid out once with the
+    // item's font and width, shared by preparation and painting so that both count the same lines.
+    int lineCount = -1;
+    int totalLines = 0;
+    std::shared_ptr<const QTextLayout> layout;
 };
 
 struct ImageItem {
@@ -53,6 +61,8 @@ struct QrItem {
     QRectF rect;
     FrameStyle frame;
     QrSymbol symbol;
+    // What the symbol holds: the text, or the longest prefix of its whole entries that fits.
+    QString encoded;
     double moduleSize = 4;
     int quietZone = 0;
     int rotation = 0;
