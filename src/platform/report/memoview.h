@@ -4,6 +4,10 @@
 
 #include "platform/report/boundview.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace report {
 
 class MemoView : public BoundView {
@@ -39,6 +43,22 @@ public:
     Direction direction() const { return m_direction; }
     void setDirection(Direction direction) { m_direction = direction; }
 
+    // A stretching memo grows down to hold all of its text and pushes the views below it down.
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch) { m_stretch = stretch; }
+    // A memo that shrinks to fit makes its font smaller, one pixel at a time down to the minimum,
+    // before any line is left out.
+    bool shrinkToFit() const { return m_shrinkToFit; }
+    void setShrinkToFit(bool shrink) { m_shrinkToFit = shrink; }
+    // Smallest character height in pixels when shrinking; 0 means 60 % of the memo's own height.
+    int minFontHeight() const { return m_minFontHeight; }
+    void setMinFontHeight(int height) { m_minFontHeight = std::max(0, height); }
+    int effectiveMinFontHeight() const
+    {
+        const int size = std::max(1, std::abs(m_fontHeight));
+        return std::clamp(m_minFontHeight > 0 ? m_minFontHeight : int(std::lround(size * 0.6)), 1, size);
+    }
+
 private:
     QString m_text;
     QString m_fontFamily;
@@ -49,6 +69,9 @@ private:
     VAlign m_vAlign = VAlign::Top;
     bool m_wordWrap = true;
     Direction m_direction = Direction::Auto;
+    bool m_stretch = false;
+    bool m_shrinkToFit = false;
+    int m_minFontHeight = 0;
 };
 
 } // namespace report
