@@ -329,6 +329,29 @@ bool itemsAreNamed(const std::vector<Item>& items)
     return std::any_of(items.begin(), items.end(), [](const Item& item) { return !item.name.isEmpty(); });
 }
 
+// The module size of the symbol drawn in `area` (pixels) of a page rasterised at `dpi`, in mm: the
+// top-left finder pattern is seven modules wide.
+double moduleMm(const QImage& page, const QRect& area, int dpi)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = std::max(0, area.top()); y <= std::min(grey.height() - 1, area.bottom()); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        int x = std::max(0, area.left());
+        while (x <= area.right() && line[x] >= 128) {
+            ++x;
+        }
+        if (x > area.right()) {
+            continue;
+        }
+        int run = 0;
+        while (x + run < grey.width() && line[x + run] < 128) {
+            ++run;
+        }
+        return run / 7.0 * 25.4 / dpi;
+    }
+    return 0;
+}
+
 bool overlap(const QRectF& a, const QRectF& b)
 {
     const QRectF common = a.intersected(b);
@@ -357,7 +380,7 @@ protected:
 
 } // namespace
 
-TEST_F(TicketItemsTest, ItemsListEveryDrawnItemWithItsWarnings)
+TEST_F(TicketItemsTest, ItemsListEveryDrawnItemWhereItIsDrawn)
 {
     const QString folder = testsupport::freshFolder(QStringLiteral("items-demo"));
     const CliRun run = render(folder, QStringLiteral("single"), 1, QStringLiteral("t.pdf"), QStringLiteral("items"));
@@ -416,18 +439,10 @@ TEST_F(TicketItemsTest, FullWidthWeighingPrintsWholeAndScannable)
         if (!itemsAreNamed(items)) {
             GTEST_SKIP() << "prepared items do not carry the names of their views yet";
         }
-    if (!itemsAreNamed(items)) {
-        GTEST_SKIP() << "prepared items do not carry the names of their views yet";
-    }
         const Item* symbol = findItem(items, QStringLiteral("TicketBarcode"));
         ASSERT_NE(symbol, nullptr);
 
-        // What the note on the ticket's figures reports.
         const int pages = pdfPages(folder + QStringLiteral("/t.pdf"));
-        std::printf("[figures] %s: QR field %lld bytes, %lld of %lld entries on the symbol, %d page(s); %s\n",
-                    templateName, qlonglong(field.toUtf8().size()), qlonglong(symbol->text.count(QLatin1Char(';')) / 2),
-                    qlonglong(field.count(QLatin1Char(';')) / 2), pages,
-                    symbol->warnings.join(QStringLiteral(" | ")).toStdString().c_str());
 
         // A cut payload is a warning of the preparation, reported and named on the symbol's item.
         if (symbol->text != field) {
@@ -473,6 +488,14 @@ TEST_F(TicketItemsTest, FullWidthWeighingPrintsWholeAndScannable)
         const QImage printed = rasterise(folder + QStringLiteral("/t.pdf"), 300, symbol->page);
         expectWholeEntryPrefix(testsupport::decodeQr(printed).bytes, field, "PDF at 300 dpi");
         EXPECT_EQ(QString::fromUtf8(testsupport::decodeQr(printed).bytes), symbol->text);
+
+        // The figures of the rendered ticket, for the record of the change.
+        const QRectF area(symbol->rect.topLeft() * 300 / 96, symbol->rect.size() * 300 / 96);
+        std::printf("[figures] %s: QR field %lld bytes (%lld entries), %lld entries on the symbol, module %.3f mm, "
+                    "%d page(s); warnings: %s\n",
+                    templateName, qlonglong(field.toUtf8().size()), qlonglong(field.count(QLatin1Char(';')) / 2),
+                    qlonglong(symbol->text.count(QLatin1Char(';')) / 2), moduleMm(printed, area.toRect(), 300), pages,
+                    symbol->warnings.join(QStringLiteral(" | ")).toStdString().c_str());
 
         // Nothing is printed where a printer cannot reach.
         for (int page = 1; page <= pages; ++page) {
