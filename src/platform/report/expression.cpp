@@ -818,15 +818,27 @@ bool TextTemplate::isConstant() const
     return std::none_of(m_parts.begin(), m_parts.end(), [](const Part& part) { return part.expression != nullptr; });
 }
 
-QString TextTemplate::render(const EvalContext& context) const
+QString TextTemplate::render(const EvalContext& context, Values values) const
 {
+    // A text that is one value alone has no neighbours to be reordered by.
     if (m_parts.size() == 1) {
         return m_parts[0].expression ? ExpressionCompiler::toText(m_parts[0].expression->evaluate(context))
                                      : m_parts[0].literal;
     }
     QString result;
     for (const Part& part : m_parts) {
-        result += part.expression ? ExpressionCompiler::toText(part.expression->evaluate(context)) : part.literal;
+        if (!part.expression) {
+            result += part.literal;
+            continue;
+        }
+        const QString value = ExpressionCompiler::toText(part.expression->evaluate(context));
+        if (values == Values::Isolated && !value.isEmpty()) {
+            // First-strong isolate: the value takes the direction of its own first letter and
+            // neither influences nor is influenced by the text around it.
+            result += QChar(0x2068) + value + QChar(0x2069);
+        } else {
+            result += value;
+        }
     }
     return result;
 }
