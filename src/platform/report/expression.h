@@ -90,8 +90,4 @@ private:
     QList<RowSource*> m_usedSources;
 };
 
-// Delphi-style number and date formats, as template authors write them.
-QString formatFloat(const QString& format, double value);
-QString formatDateTime(const QString& format, const QDateTime& value);
-
 } // namespace report
