@@ -157,16 +157,6 @@ QString withoutIsolates(QString text)
     return text;
 }
 
-template <typename Item>
-QString itemName(const Item& item)
-{
-    if constexpr (requires { item.name; }) {
-        return item.name;
-    } else {
-        return {};
-    }
-}
-
 QString itemLine(int page, const report::PreparedItem& item, const QStringList& warnings)
 {
     QString name;
@@ -176,14 +166,14 @@ QString itemLine(int page, const report::PreparedItem& item, const QStringList& 
     std::visit(
         [&](const auto& drawn) {
             using Item = std::decay_t<decltype(drawn)>;
-            name = itemName(drawn);
+            name = drawn.name;
             if constexpr (std::is_same_v<Item, report::TextItem>) {
                 kind = QStringLiteral("memo");
                 text = withoutIsolates(drawn.text);
                 rect = drawn.rect;
             } else if constexpr (std::is_same_v<Item, report::QrItem>) {
                 kind = QStringLiteral("qr");
-                text = drawn.text;
+                text = drawn.encoded;
                 rect = drawn.rect;
             } else if constexpr (std::is_same_v<Item, report::ImageItem>) {
                 kind = QStringLiteral("picture");
