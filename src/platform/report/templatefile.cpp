@@ -23,7 +23,7 @@ namespace {
 
 const QString kRootName = QStringLiteral("MorvendaReport");
 constexpr int kMajorVersion = 1;
-constexpr int kMinorVersion = 0;
+constexpr int kMinorVersion = 1;
 
 // Enumerations as they stand in the file.
 template <class E> struct EnumNames;
@@ -47,6 +47,12 @@ template <> struct EnumNames<MemoView::Direction> {
     static QStringList names()
     {
         return {QStringLiteral("Auto"), QStringLiteral("LeftToRight"), QStringLiteral("RightToLeft")};
+    }
+};
+template <> struct EnumNames<View::ShiftMode> {
+    static QStringList names()
+    {
+        return {QStringLiteral("WhenBelow"), QStringLiteral("WhenOverlapped"), QStringLiteral("Never")};
     }
 };
 template <> struct EnumNames<QrView::ErrorLevel> {
@@ -312,6 +318,7 @@ void writeViewAttributes(AttributeWriter& out, const View& view)
     out.color(QStringLiteral("frameColor"), view.frameColor(), QColor(Qt::black));
     out.color(QStringLiteral("fill"), view.fillColor(), QColor());
     out.boolean(QStringLiteral("visible"), view.isVisible(), true);
+    out.enumeration(QStringLiteral("shiftMode"), view.shiftMode(), View::ShiftMode::WhenBelow);
 }
 
 void writeObject(QXmlStreamWriter& writer, const ReportObject& object)
@@ -365,6 +372,9 @@ void writeObject(QXmlStreamWriter& writer, const ReportObject& object)
         out.enumeration(QStringLiteral("vAlign"), memo.vAlign(), MemoView::VAlign::Top);
         out.boolean(QStringLiteral("wordWrap"), memo.wordWrap(), true);
         out.enumeration(QStringLiteral("direction"), memo.direction(), MemoView::Direction::Auto);
+        out.boolean(QStringLiteral("stretch"), memo.stretch(), false);
+        out.boolean(QStringLiteral("shrinkToFit"), memo.shrinkToFit(), false);
+        out.integer(QStringLiteral("minFontHeight"), memo.minFontHeight(), 0);
         break;
     }
     case ObjectKind::Picture: {
@@ -410,6 +420,7 @@ void writeObject(QXmlStreamWriter& writer, const ReportObject& object)
         out.color(QStringLiteral("frameColor"), rect.frameColor(), QColor(Qt::black));
         out.color(QStringLiteral("fill"), rect.fillColor(), QColor());
         out.boolean(QStringLiteral("visible"), rect.isVisible(), true);
+        out.enumeration(QStringLiteral("shiftMode"), rect.shiftMode(), View::ShiftMode::WhenBelow);
         break;
     }
     }
@@ -729,6 +740,7 @@ private:
         view.setFrameColor(in.color(QStringLiteral("frameColor"), QColor(Qt::black)));
         view.setFillColor(in.color(QStringLiteral("fill"), QColor()));
         view.setVisible(in.boolean(QStringLiteral("visible"), true));
+        view.setShiftMode(in.enumeration(QStringLiteral("shiftMode"), View::ShiftMode::WhenBelow));
     }
 
     void readObject(ReportObject* parent)
@@ -810,6 +822,12 @@ private:
             memo.setVAlign(in.enumeration(QStringLiteral("vAlign"), MemoView::VAlign::Top));
             memo.setWordWrap(in.boolean(QStringLiteral("wordWrap"), true));
             memo.setDirection(in.enumeration(QStringLiteral("direction"), MemoView::Direction::Auto));
+            memo.setStretch(in.boolean(QStringLiteral("stretch"), false));
+            memo.setShrinkToFit(in.boolean(QStringLiteral("shrinkToFit"), false));
+            memo.setMinFontHeight(in.integer(QStringLiteral("minFontHeight"), 0));
+            if (memo.minFontHeight() > 2000) {
+                in.fail(QStringLiteral("the minimum font height of \"%1\" is out of range").arg(name));
+            }
             if (memo.fontHeight() == 0 || std::abs(memo.fontHeight()) > 2000) {
                 in.fail(QStringLiteral("the font height of \"%1\" is out of range").arg(name));
             }

@@ -25,6 +25,7 @@ void copyView(const View& from, View& to)
     to.setFrameColor(from.frameColor());
     to.setFillColor(from.fillColor());
     to.setVisible(from.isVisible());
+    to.setShiftMode(from.shiftMode());
 }
 
 std::unique_ptr<ReportObject> shallowCopy(const ReportObject& source)
@@ -68,6 +69,9 @@ std::unique_ptr<ReportObject> shallowCopy(const ReportObject& source)
         to->setVAlign(from.vAlign());
         to->setWordWrap(from.wordWrap());
         to->setDirection(from.direction());
+        to->setStretch(from.stretch());
+        to->setShrinkToFit(from.shrinkToFit());
+        to->setMinFontHeight(from.minFontHeight());
         return to;
     }
     case ObjectKind::Picture: {

@@ -69,6 +69,10 @@ QStringList directions()
 {
     return {tr("Automatic"), tr("Left to right"), tr("Right to left")};
 }
+QStringList shiftModes()
+{
+    return {tr("When below"), tr("When overlapped"), tr("Never")};
+}
 QStringList bandTypes()
 {
     return {tr("Report Title"), tr("Page Header"), tr("Master Data"),
@@ -221,6 +225,11 @@ const std::vector<Descriptor>& descriptors()
          [](ReportObject& o, const QVariant& v) {
              as<View>(o).setVisible(v.toBool());
          }},
+        {"shiftMode", "Move down with growth above", "General", PropertyType::Choice, shiftModes, is<View>,
+         [](const ReportObject& o) { return QVariant(int(as<View>(o).shiftMode())); },
+         [](ReportObject& o, const QVariant& v) {
+             as<View>(o).setShiftMode(View::ShiftMode(std::clamp(v.toInt(), 0, 2)));
+         }},
         {"left", "Left", "Position", PropertyType::Number, noChoices, anyObject,
          [](const ReportObject& o) { return QVariant(o.left()); },
          [](ReportObject& o, const QVariant& v) {
@@ -309,6 +318,21 @@ const std::vector<Descriptor>& descriptors()
          [](const ReportObject& o) { return QVariant(as<MemoView>(o).wordWrap()); },
          [](ReportObject& o, const QVariant& v) {
              as<MemoView>(o).setWordWrap(v.toBool());
+         }},
+        {"stretch", "Stretch to its text", "Text", PropertyType::Bool, noChoices, is<MemoView>,
+         [](const ReportObject& o) { return QVariant(as<MemoView>(o).stretch()); },
+         [](ReportObject& o, const QVariant& v) {
+             as<MemoView>(o).setStretch(v.toBool());
+         }},
+        {"shrinkToFit", "Shrink to fit", "Text", PropertyType::Bool, noChoices, is<MemoView>,
+         [](const ReportObject& o) { return QVariant(as<MemoView>(o).shrinkToFit()); },
+         [](ReportObject& o, const QVariant& v) {
+             as<MemoView>(o).setShrinkToFit(v.toBool());
+         }},
+        {"minFontHeight", "Smallest font (px, 0: 60 %)", "Text", PropertyType::Integer, noChoices, is<MemoView>,
+         [](const ReportObject& o) { return QVariant(as<MemoView>(o).minFontHeight()); },
+         [](ReportObject& o, const QVariant& v) {
+             as<MemoView>(o).setMinFontHeight(std::clamp(v.toInt(), 0, 2000));
          }},
         // Frame and fill
         frameSide("frameLeft", "Frame left", View::FrameLeft),
