@@ -19,32 +19,15 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("config.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("config.fdb"));
 }
 
-QVariantList column(TFirebirdDataModule& m, const QString& text)
-{
-    sql::SqlQuery q(m.DBConnection);
-    q.setSql(text);
-    q.open();
-    QVariantList out;
-    for (; !q.eof(); q.next()) {
-        out << q.value(0);
-    }
-    return out;
-}
-
-void exec(TFirebirdDataModule& m, const QString& text)
-{
-    sql::SqlQuery q(m.DBConnection);
-    q.setSql(text);
-    q.execSql();
-}
+using testsupport::column;
+using testsupport::execSql;
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { exec(*other, QStringLiteral("DELETE FROM tblConfig")); }
+    void SetUp() override { execSql(*other, QStringLiteral("DELETE FROM tblConfig")); }
     testsupport::RecordingPresenter presenter;
     std::unique_ptr<TFirebirdDataModule> other = testsupport::connectModule(databasePath());
     std::unique_ptr<TFirebirdDataModule> module = testsupport::connectModule(databasePath());
@@ -81,9 +64,9 @@ TEST_F(ConfigTest, NamesCompareExactlyAndTheFirstRowWins)
     EXPECT_EQ(column(*other, QStringLiteral("select count(*) from tblConfig")), QVariantList({2}));
     EXPECT_EQ(module->databaseUniqueSign(), QStringLiteral("first"));
 
-    exec(*other, QStringLiteral("DELETE FROM tblConfig"));
-    exec(*other, QStringLiteral("INSERT INTO tblConfig (CNFGID, CONFIGPARAM, CONFIGVALUE) VALUES (1, 'X', 'one')"));
-    exec(*other, QStringLiteral("INSERT INTO tblConfig (CNFGID, CONFIGPARAM, CONFIGVALUE) VALUES (2, 'X', 'two')"));
+    execSql(*other, QStringLiteral("DELETE FROM tblConfig"));
+    execSql(*other, QStringLiteral("INSERT INTO tblConfig (CNFGID, CONFIGPARAM, CONFIGVALUE) VALUES (1, 'X', 'one')"));
+    execSql(*other, QStringLiteral("INSERT INTO tblConfig (CNFGID, CONFIGPARAM, CONFIGVALUE) VALUES (2, 'X', 'two')"));
     // The natural order is whatever the table's own statement returns first.
     const QVariantList natural = column(*other, QStringLiteral("select CONFIGVALUE from tblConfig"));
     ASSERT_EQ(natural.size(), 2);
@@ -108,7 +91,7 @@ TEST_F(ConfigTest, ReadingRuleConvertsOrShowsTheErrorBox)
         bool box;
     } cases[] = {{"8", true, 8, false}, {"abc", false, 2, true}, {nullptr, false, 2, false}, {"", false, 2, false}};
     for (const auto& c : cases) {
-        exec(*other, QStringLiteral("DELETE FROM tblConfig"));
+        execSql(*other, QStringLiteral("DELETE FROM tblConfig"));
         sql::SqlQuery q(other->DBConnection);
         q.setSql(QStringLiteral("INSERT INTO tblConfig (CONFIGPARAM, CONFIGVALUE) VALUES ('BACKUP_FIELDS_COUNT', :v)"));
         q.setParam(QStringLiteral("v"), c.stored ? QVariant(QString::fromLatin1(c.stored)) : QVariant());

@@ -27,8 +27,7 @@ private:
 
 QString schemaDatabase()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("connection.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("connection.fdb"));
 }
 
 } // namespace

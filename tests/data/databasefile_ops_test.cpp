@@ -16,15 +16,6 @@ using data::TFirebirdDataModule;
 
 namespace {
 
-QString writeFile(const QString& name, const QByteArray& content)
-{
-    const QString path = testsupport::testRoot() + QLatin1Char('/') + name;
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(content);
-    return path;
-}
-
 // Puts a folder first on the PATH for the life of the object.
 class PathScope {
 public:
@@ -67,7 +58,7 @@ TEST(RunScriptFileTest, Table)
         auto module =
             testsupport::connectModule(testsupport::createSchemaDatabase(QStringLiteral("script-%1.fdb").arg(n)));
         const QString path = c.script.isEmpty() ? testsupport::testRoot() + QStringLiteral("/missing.sql")
-                                                : writeFile(QStringLiteral("script-%1.sql").arg(n), c.script);
+                                                : testsupport::writeTestFile(QStringLiteral("script-%1.sql").arg(n), c.script);
         ++n;
         testsupport::RecordingPresenter presenter;
         module->RunScriptFile(path, c.silent);
@@ -151,7 +142,7 @@ TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
 {
     // A stand-in gbak records its arguments and the password it was given.
     const QString folder = testsupport::freshFolder(QStringLiteral("fakegbak"));
-    const QString tool = writeFile(QStringLiteral("fakegbak/gbak"),
+    const QString tool = testsupport::writeTestFile(QStringLiteral("fakegbak/gbak"),
                                    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
                                    "printf '%s' \"$ISC_PASSWORD\" > \"$(dirname \"$0\")/password\"\nexit 0\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -172,7 +163,7 @@ TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
     EXPECT_TRUE(presenter.messages.isEmpty());
 
     // A tool that fails: the failure is shown unless silent; a restore failure always.
-    writeFile(QStringLiteral("fakegbak/gbak"), "#!/bin/sh\nexit 1\n");
+    testsupport::writeTestFile(QStringLiteral("fakegbak/gbak"), "#!/bin/sh\nexit 1\n");
     module.DatabaseBackup(QStringLiteral("/srv/x.fbk"), true, false);
     EXPECT_TRUE(presenter.messages.isEmpty());
     module.DatabaseBackup(QStringLiteral("/srv/x.fbk"), false, false);

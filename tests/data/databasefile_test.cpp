@@ -19,11 +19,7 @@ namespace {
 
 QString writeScript(const QString& name, const QString& text)
 {
-    const QString path = testsupport::testRoot() + QLatin1Char('/') + name;
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text.toUtf8());
-    return path;
+    return testsupport::writeTestFile(name, text.toUtf8());
 }
 
 } // namespace

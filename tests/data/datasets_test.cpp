@@ -23,22 +23,11 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("catalogue.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("catalogue.fdb"));
 }
 
-void exec(TFirebirdDataModule& m, const QString& text)
-{
-    testsupport::execSql(m, text);
-}
-
-QVariant scalar(TFirebirdDataModule& m, const QString& text)
-{
-    sql::SqlQuery q(m.DBConnection);
-    q.setSql(text);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
+using testsupport::execSql;
+using testsupport::scalar;
 
 class CatalogueTest : public ::testing::Test {
 protected:
@@ -47,7 +36,7 @@ protected:
         for (const char* table :
              {"tblWeights", "tblWeightsCopy", "tblProducts", "MaterialDiscountClass", "tblBackupFields", "tblTrucks",
               "tblRFIDs", "tblUsers", "tblDrivers", "tblConfig", "tblCompanies"}) {
-            exec(*other, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+            execSql(*other, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         }
     }
     testsupport::RecordingPresenter presenter;
@@ -159,7 +148,7 @@ TEST_F(CatalogueTest, EveryStatementOpensOnTheSchemaAndCloseDatabaseClosesAll)
 
 TEST_F(CatalogueTest, DiscountClassChecksBeforePost)
 {
-    exec(*other, QStringLiteral("INSERT INTO MaterialDiscountClass (CLASSNAME, DISCOUNTPERCENT) VALUES ('Wet', 5)"));
+    execSql(*other, QStringLiteral("INSERT INTO MaterialDiscountClass (CLASSNAME, DISCOUNTPERCENT) VALUES ('Wet', 5)"));
     ClientDataSet& ds = cds("cdsMaterialDiscountClass");
     ds.open();
     const QString both =
@@ -208,12 +197,12 @@ TEST_F(CatalogueTest, DiscountClassChecksBeforePost)
 
 TEST_F(CatalogueTest, DiscountClassDeleteAsksAndRefusesAClassInUse)
 {
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO MaterialDiscountClass (MDCID, CLASSNAME, DISCOUNTPERCENT) VALUES (40, 'Wet', 5)"));
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO MaterialDiscountClass (MDCID, CLASSNAME, DISCOUNTPERCENT) VALUES (41, 'Dry', 5)"));
-    exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, MDCID) VALUES (12, 40)"));
-    exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, MDCID) VALUES (15, 40)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, MDCID) VALUES (12, 40)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, MDCID) VALUES (15, 40)"));
     ClientDataSet& ds = cds("cdsMaterialDiscountClass");
     ds.open();
 
@@ -243,7 +232,7 @@ TEST_F(CatalogueTest, DiscountClassDeleteAsksAndRefusesAClassInUse)
 
 TEST_F(CatalogueTest, CustomFieldDefinitionsAreCheckedAndTheirRowsFixed)
 {
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO tblBackupFields (BFID, TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE, FIELDTYPE) "
                         "VALUES (1, 'tblCustomField1', 'Y', 'Origin', 1, 0)"));
     ClientDataSet& ds = cds("cdsBackupFields");
@@ -292,7 +281,7 @@ TEST_F(CatalogueTest, NewCardDefaultsAndTareTime)
     EXPECT_EQ(scalar(*other, QStringLiteral("select ENABLED from tblRFIDs where RFID = 'CARD-1'")).toInt(), 1);
     EXPECT_FALSE(cards.fieldByName(QStringLiteral("RID")).isNull()) << "the reload brings the database's key";
 
-    exec(*other, QStringLiteral("INSERT INTO tblTrucks (TRKPLATE, EMPTYWEIGHT) VALUES ('A 1', 9000)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblTrucks (TRKPLATE, EMPTYWEIGHT) VALUES ('A 1', 9000)"));
     ClientDataSet& trucks = cds("cdsTrucks");
     trucks.open();
     trucks.edit();
@@ -306,11 +295,11 @@ TEST_F(CatalogueTest, NewCardDefaultsAndTareTime)
 
 TEST_F(CatalogueTest, WeighingCalculationsTotalsAndSaveTypeTexts)
 {
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (1, -1500, NULL, 0)"));
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (2, NULL, 10, 3)"));
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO tblWeights (TBLID, NETWEIGHT, PRICE, RECORDSAVETYPE) VALUES (3, 700, 5, 2)"));
     ClientDataSet& ds = cds("cdsDailyReportReadOnly");
     ds.open();
@@ -351,8 +340,8 @@ TEST_F(CatalogueTest, WeighingCalculationsTotalsAndSaveTypeTexts)
 
 TEST_F(CatalogueTest, PostedWeighingRecordsTheTrucksLastDriverAndType)
 {
-    exec(*other, QStringLiteral("INSERT INTO tblTrucks (TRKID, TRKPLATE, TTID) VALUES (5, 'B 2', 3)"));
-    exec(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, TICKETNUMBER) VALUES (30, 77)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblTrucks (TRKID, TRKPLATE, TTID) VALUES (5, 'B 2', 3)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblWeights (TBLID, TICKETNUMBER) VALUES (30, 77)"));
     module->query(QStringLiteral("qrWeightsTable"))
         .setSql(QStringLiteral("Select * from tblWeights where TicketNumber = 77"));
     ClientDataSet& ds = cds("cdsWeightsTable");
@@ -372,7 +361,7 @@ TEST_F(CatalogueTest, PostedWeighingRecordsTheTrucksLastDriverAndType)
     EXPECT_EQ(scalar(*other, QStringLiteral("select TTID from tblTrucks where TRKID = 5")).toInt(), 4);
 
     // A weighing that the database refuses is reported, and stays pending; the truck still follows.
-    exec(*other, QStringLiteral("UPDATE tblWeights SET NOTES = 'changed elsewhere' WHERE TBLID = 30"));
+    execSql(*other, QStringLiteral("UPDATE tblWeights SET NOTES = 'changed elsewhere' WHERE TBLID = 30"));
     ds.edit();
     ds.fieldByName(QStringLiteral("DRVID")).setValue(9);
     try {
@@ -407,13 +396,13 @@ TEST_F(CatalogueTest, RefusedApplyKeepsTheRowAndTellsWhy)
 
 TEST_F(CatalogueTest, UserRolesAreShownDecrypted)
 {
-    exec(*other,
+    execSql(*other,
          QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD, USERROLES) VALUES ('A', 'a', 'x', '%1')")
              .arg(common::EncryptText(QStringLiteral("admin"))));
-    exec(*other,
+    execSql(*other,
          QStringLiteral(
              "INSERT INTO tblUsers (FULLNAME, USERNAME, PWD, USERROLES) VALUES ('B', 'b', 'x', 'not a cipher')"));
-    exec(*other, QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('C', 'c', 'x')"));
+    execSql(*other, QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('C', 'c', 'x')"));
     ClientDataSet& ds = cds("cdsUsers");
     ds.open();
     const struct {
@@ -428,7 +417,7 @@ TEST_F(CatalogueTest, UserRolesAreShownDecrypted)
 
 TEST_F(CatalogueTest, EditedWeighingCopyIsStampedAndPricesFollowTheInstallationFormat)
 {
-    exec(*other, QStringLiteral("INSERT INTO tblWeightsCopy (TBLID, RECORDSAVETYPE, NETWEIGHT) VALUES (4, 0, 100)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblWeightsCopy (TBLID, RECORDSAVETYPE, NETWEIGHT) VALUES (4, 0, 100)"));
     const QString savedUser = common::appState().CurrentUserName;
     common::appState().CurrentUserName = QStringLiteral("operator");
     ClientDataSet& copy = cds("cdsDailyReport");
@@ -445,7 +434,7 @@ TEST_F(CatalogueTest, EditedWeighingCopyIsStampedAndPricesFollowTheInstallationF
               QStringLiteral("operator"));
     common::appState().CurrentUserName = savedUser;
 
-    exec(*other, QStringLiteral("INSERT INTO tblProducts (NAME, PRODUCTUNITPRICE) VALUES ('Sand', 1234.5)"));
+    execSql(*other, QStringLiteral("INSERT INTO tblProducts (NAME, PRODUCTUNITPRICE) VALUES ('Sand', 1234.5)"));
     const QString savedFormat = common::appState().PriceDisplayFormat;
     common::appState().PriceDisplayFormat = QStringLiteral("#,##0.000");
     ClientDataSet* products = module->GetProductsTableDataSet();

@@ -26,8 +26,7 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("referencedata.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("referencedata.fdb"));
 }
 
 QString q(const char* text)

@@ -27,8 +27,7 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("reportqueries.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("reportqueries.fdb"));
 }
 
 QString q(const char* text)

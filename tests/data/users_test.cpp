@@ -21,8 +21,7 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("users.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("users.fdb"));
 }
 
 class UsersTest : public ::testing::Test {

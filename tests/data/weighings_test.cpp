@@ -26,8 +26,7 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = testsupport::createSchemaDatabase(QStringLiteral("weighings.fdb"));
-    return path;
+    return testsupport::sharedSchemaDatabase(QStringLiteral("weighings.fdb"));
 }
 
 class WeighingsTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,63 @@ std::unique_ptr<data::TFirebirdDataModule> connectModule(const QString& path)
     return module;
 }
 
-void execSql(data::TFirebirdDataModule& module, const QString& statement)
+QString sharedSchemaDatabase(const QString& name, const QStringList& extraStatements)
 {
-    sql::SqlQuery query(module.DBConnection);
+    static QHash<QString, QString> created;
+    auto it = created.constFind(name);
+    if (it == created.constEnd()) {
+        const QString path = createSchemaDatabase(name);
+        if (!extraStatements.isEmpty()) {
+            auto module = connectModule(path);
+            for (const QString& statement : extraStatements) {
+                execSql(*module, statement);
+            }
+        }
+        it = created.insert(name, path);
+    }
+    return *it;
+}
+
+void execSql(sql::SqlConnection& connection, const QString& statement)
+{
+    sql::SqlQuery query(connection);
     query.setSql(statement);
     query.execSql();
 }
 
-QVariant scalar(data::TFirebirdDataModule& module, const QString& statement)
+void execSql(data::TFirebirdDataModule& module, const QString& statement)
 {
-    sql::SqlQuery query(module.DBConnection);
+    execSql(module.DBConnection, statement);
+}
+
+QVariant scalar(sql::SqlConnection& connection, const QString& statement)
+{
+    sql::SqlQuery query(connection);
     query.setSql(statement);
     query.open();
     return query.eof() ? QVariant() : query.value(0);
+}
+
+QVariant scalar(data::TFirebirdDataModule& module, const QString& statement)
+{
+    return scalar(module.DBConnection, statement);
+}
+
+QVariantList column(sql::SqlConnection& connection, const QString& statement)
+{
+    sql::SqlQuery query(connection);
+    query.setSql(statement);
+    query.open();
+    QVariantList values;
+    for (; !query.eof(); query.next()) {
+        values << query.value(0);
+    }
+    return values;
+}
+
+QVariantList column(data::TFirebirdDataModule& module, const QString& statement)
+{
+    return column(module.DBConnection, statement);
 }
 
 bool haveTestServer()

@@ -2,12 +2,16 @@
 // Throw-away databases for the tests, built from the project's own creation script.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 
 namespace data {
 class TFirebirdDataModule;
+}
+namespace sql {
+class SqlConnection;
 }
 
 namespace testsupport {
@@ -19,10 +23,21 @@ QString createSchemaDatabase(const QString& name);
 // A module connected to the embedded database at path (no settings involved).
 std::unique_ptr<data::TFirebirdDataModule> connectModule(const QString& path);
 
-// Runs one statement that returns no rows; throws on failure like the module's own statements.
+// The schema database of one test program: created under name on the first call, with the
+// extra statements run on it once; later calls give the same path.
+QString sharedSchemaDatabase(const QString& name, const QStringList& extraStatements = {});
+
+// Statements for arranging and checking rows, on a connection or a module's connection; they
+// throw on failure like the module's own statements.
+// Runs one statement that returns no rows.
+void execSql(sql::SqlConnection& connection, const QString& statement);
 void execSql(data::TFirebirdDataModule& module, const QString& statement);
 // The first column of the first row (null when there is no row).
+QVariant scalar(sql::SqlConnection& connection, const QString& statement);
 QVariant scalar(data::TFirebirdDataModule& module, const QString& statement);
+// The first column of every row.
+QVariantList column(sql::SqlConnection& connection, const QString& statement);
+QVariantList column(data::TFirebirdDataModule& module, const QString& statement);
 
 // True when ./test.sh started a private Firebird server for this run.
 bool haveTestServer();

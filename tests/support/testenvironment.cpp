@@ -30,6 +30,16 @@ QString freshFolder(const QString& name)
     return path;
 }
 
+QString writeTestFile(const QString& name, const QByteArray& content)
+{
+    const QString path = testRoot() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+        qFatal("cannot write the test file %s", qPrintable(path));
+    }
+    return path;
+}
+
 void writeUserSetting(const QString& name, const QString& value)
 {
     os::SettingsStore store(os::SettingsRoot::CurrentUser, common::GetRegistryKeyPath(), true);

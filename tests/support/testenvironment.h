@@ -2,6 +2,7 @@
 // Every test program runs in a private temporary home: settings, shared documents, lock files
 // and databases all live below it, so no test touches the real home folder or another test run.
 
+#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
@@ -10,6 +11,8 @@ namespace testsupport {
 QString testRoot();
 // A fresh, empty folder below the test root.
 QString freshFolder(const QString& name);
+// Writes a file below the test root, replacing one of the same name; returns its full path.
+QString writeTestFile(const QString& name, const QByteArray& content);
 // Writes a value into the per-user or machine settings file of the installation.
 void writeUserSetting(const QString& name, const QString& value);
 void writeMachineSetting(const QString& name, const QString& value);

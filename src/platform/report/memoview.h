@@ -2,7 +2,7 @@
 // A text object. Its text may hold expressions in square brackets ("Plate: [ds."TrkPlate"]") that
 // preparation replaces by their values; a memo with no text and a data binding prints the bound field.
 
-#include "platform/report/view.h"
+#include "platform/report/boundview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,22 +10,18 @@
 
 namespace report {
 
-class MemoView : public View {
+class MemoView : public BoundView {
 public:
     enum class HAlign { Left, Center, Right, Justify };
     enum class VAlign { Top, Center, Bottom };
     enum class Direction { Auto, LeftToRight, RightToLeft };
     enum FontStyle { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
 
-    explicit MemoView(QString name) : View(std::move(name)) {}
+    explicit MemoView(QString name) : BoundView(std::move(name)) {}
     ObjectKind kind() const override { return ObjectKind::Memo; }
 
     const QString& text() const { return m_text; }
     void setText(const QString& text) { m_text = text; }
-    const QString& dataSet() const { return m_dataSet; }
-    void setDataSet(const QString& userName) { m_dataSet = userName; }
-    const QString& dataField() const { return m_dataField; }
-    void setDataField(const QString& field) { m_dataField = field; }
 
     const QString& fontFamily() const { return m_fontFamily; }
     void setFontFamily(const QString& family) { m_fontFamily = family; }
@@ -65,8 +61,6 @@ public:
 
 private:
     QString m_text;
-    QString m_dataSet;
-    QString m_dataField;
     QString m_fontFamily;
     int m_fontHeight = -13;
     int m_fontStyle = 0;

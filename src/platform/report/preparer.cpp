@@ -476,7 +476,7 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             item.name = view.name();
             item.text = compiled->text.isEmpty() && compiled->binding
                             ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
-                            : compiled->text.render(m_context);
+                            : compiled->text.render(m_context, TextTemplate::Values::Isolated);
             item.frame = frameStyleOf(memo);
             if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
                 return {};

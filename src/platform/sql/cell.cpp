@@ -23,8 +23,7 @@ QDateTime Cell::unpackDateTime(qint64 packed)
 
 void Cell::assign(const QVariant& v)
 {
-    release();
-    m_tag = Tag::Null;
+    clear();
     if (v.isNull()) {
         return;
     }
@@ -67,13 +66,14 @@ void Cell::assign(const QVariant& v)
         m_tag = Tag::Time;
         m_u.i = v.toTime().msecsSinceStartOfDay();
         break;
+    // The tag is set only once the copy exists: a failed allocation leaves a null cell.
     case QMetaType::QByteArray:
-        m_tag = Tag::Bytes;
         m_u.b = new QByteArray(v.toByteArray());
+        m_tag = Tag::Bytes;
         break;
     default:
-        m_tag = Tag::Text;
         m_u.s = new QString(v.toString());
+        m_tag = Tag::Text;
         break;
     }
 }

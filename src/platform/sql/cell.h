@@ -27,7 +27,7 @@ public:
     Cell& operator=(const Cell& other)
     {
         if (this != &other) {
-            release();
+            clear();
             copyFrom(other);
         }
         return *this;
@@ -75,16 +75,18 @@ private:
             delete m_u.b;
         }
     }
+    // Expects a null cell. The tag follows the payload: when the copy cannot be allocated the
+    // cell stays null instead of claiming a pointer it does not own.
     void copyFrom(const Cell& other)
     {
-        m_tag = other.m_tag;
-        if (m_tag == Tag::Text) {
+        if (other.m_tag == Tag::Text) {
             m_u.s = new QString(*other.m_u.s);
-        } else if (m_tag == Tag::Bytes) {
+        } else if (other.m_tag == Tag::Bytes) {
             m_u.b = new QByteArray(*other.m_u.b);
         } else {
             m_u = other.m_u;
         }
+        m_tag = other.m_tag;
     }
 
     union Payload {

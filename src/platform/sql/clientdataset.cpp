@@ -5,6 +5,7 @@
 #include "platform/sql/datasetprovider.h"
 #include "platform/sql/sqlconnection.h"
 #include "platform/sql/sqlquery.h"
+#include "platform/sql/transaction.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -196,33 +197,67 @@ void ClientDataSet::setAggregatesActive(bool active)
     m_aggregateVersion = ~quint64(0);
 }
 
-void ClientDataSet::setFilter(const QString& expression)
+void RowFilter::setText(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*([A-Za-z_][A-Za-z0-9_$]*)\s*(<=|>=|<>|<|>|=)\s*([-+]?[0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*$)"));
-    if (!expression.trimmed().isEmpty()) {
-        const auto m = pattern.match(expression);
-        if (!m.hasMatch()) {
-            throw DatabaseError(QStringLiteral("Unsupported filter expression: %1").arg(expression));
-        }
-        m_filterField = m.captured(1);
-        m_filterOp = m.captured(2);
-        m_filterValue = m.captured(3).toDouble();
-    } else {
-        m_filterField.clear();
+    if (text.trimmed().isEmpty()) {
+        m_field.clear();
+        m_text = text;
+        return;
     }
-    m_filterText = expression;
-    if (isActive() && m_filtered) {
+    const auto m = pattern.match(text);
+    if (!m.hasMatch()) {
+        throw DatabaseError(QStringLiteral("Unsupported filter expression: %1").arg(text));
+    }
+    static const QHash<QString, Op> ops = {
+        {QStringLiteral("<"), Op::Less},     {QStringLiteral("<="), Op::LessOrEqual},
+        {QStringLiteral(">"), Op::Greater},  {QStringLiteral(">="), Op::GreaterOrEqual},
+        {QStringLiteral("="), Op::Equal},    {QStringLiteral("<>"), Op::NotEqual},
+    };
+    m_field = m.captured(1);
+    m_op = ops.value(m.captured(2));
+    m_value = m.captured(3).toDouble();
+    m_text = text;
+}
+
+bool RowFilter::matches(const Cell& value) const
+{
+    if (value.isNull()) {
+        return false;
+    }
+    const double v = value.toDouble();
+    switch (m_op) {
+    case Op::Less:
+        return v < m_value;
+    case Op::LessOrEqual:
+        return v <= m_value;
+    case Op::Greater:
+        return v > m_value;
+    case Op::GreaterOrEqual:
+        return v >= m_value;
+    case Op::Equal:
+        return v == m_value;
+    case Op::NotEqual:
+        break;
+    }
+    return v != m_value;
+}
+
+void ClientDataSet::setFilter(const QString& expression)
+{
+    m_filter.setText(expression);
+    if (isActive() && m_filter.isEnabled()) {
         rebuildView();
     }
 }
 
 void ClientDataSet::setFiltered(bool filtered)
 {
-    if (m_filtered == filtered) {
+    if (m_filter.isEnabled() == filtered) {
         return;
     }
-    m_filtered = filtered;
+    m_filter.setEnabled(filtered);
     if (isActive()) {
         rebuildView();
     }
@@ -230,34 +265,15 @@ void ClientDataSet::setFiltered(bool filtered)
 
 bool ClientDataSet::rowMatchesFilter(const Row& row) const
 {
-    if (!m_filtered || m_filterField.isEmpty()) {
+    if (!m_filter.isEffective()) {
         return true;
     }
-    const Field* f = findField(m_filterField);
+    const Field* f = findField(m_filter.fieldName());
+    // A filter on a field that holds no stored value lets every row through.
     if (!f || f->m_slot < 0 || (f->kind() != FieldKind::Data && f->kind() != FieldKind::InternalCalc)) {
         return true;
     }
-    const Cell& c = row.values[size_t(f->m_slot)];
-    if (c.isNull()) {
-        return false; // a comparison with nothing is never true
-    }
-    const double v = c.toDouble();
-    if (m_filterOp == QLatin1String("<")) {
-        return v < m_filterValue;
-    }
-    if (m_filterOp == QLatin1String("<=")) {
-        return v <= m_filterValue;
-    }
-    if (m_filterOp == QLatin1String(">")) {
-        return v > m_filterValue;
-    }
-    if (m_filterOp == QLatin1String(">=")) {
-        return v >= m_filterValue;
-    }
-    if (m_filterOp == QLatin1String("=")) {
-        return v == m_filterValue;
-    }
-    return v != m_filterValue;
+    return m_filter.matches(row.values[size_t(f->m_slot)]);
 }
 
 void ClientDataSet::assignSlots()
@@ -320,12 +336,38 @@ void ClientDataSet::loadRows()
 {
     SqlQuery& q = m_provider->query();
     q.open();
+    const QueryCloser closer(q);
     const QSqlRecord record = q.record();
+    requireDeclaredColumns(record);
+    bindFieldsToColumns(record);
+    readRows(q, columnCopies());
+    ++m_version;
+    computeStoredCalcFields();
+    sortRows();
+}
 
-    // Data fields follow the statement's columns; declared data fields take their column,
-    // other columns get a field of their own. Non-data fields come after, as declared.
+// Checked before any field moves, so that a refused statement leaves the fields as declared.
+void ClientDataSet::requireDeclaredColumns(const QSqlRecord& record) const
+{
+    for (const auto& f : m_fields) {
+        if (f->kind() != FieldKind::Data || f->m_dynamic) {
+            continue; // a column the statement no longer returns just goes
+        }
+        bool found = false;
+        for (int i = 0; i < record.count() && !found; ++i) {
+            found = f->fieldName().compare(record.fieldName(i), Qt::CaseInsensitive) == 0;
+        }
+        if (!found) {
+            throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_name, f->fieldName()));
+        }
+    }
+}
+
+// Data fields follow the statement's columns; declared data fields take their column, other
+// columns get a field of their own. Non-data fields come after, as declared.
+void ClientDataSet::bindFieldsToColumns(const QSqlRecord& record)
+{
     std::vector<std::unique_ptr<Field>> ordered;
-    std::vector<std::unique_ptr<Field>> rest;
     for (auto& f : m_fields) {
         f->m_column = -1;
     }
@@ -337,6 +379,7 @@ void ClientDataSet::loadRows()
         });
         const FieldType type = typeOf(sf);
         const bool utf8Text = type == FieldType::String || type == FieldType::FixedChar || type == FieldType::Blob;
+        // The driver gives UTF8 widths in bytes, four to a character.
         const int size = utf8Text && sf.length() > 0 ? sf.length() / 4 : 0;
         std::unique_ptr<Field> f;
         if (it != m_fields.end()) {
@@ -356,61 +399,47 @@ void ClientDataSet::loadRows()
             f->setSize(size);
         }
         f->m_fixedCharTrim = type == FieldType::FixedChar;
-        if (f->m_fixedCharTrim && type == FieldType::FixedChar && f->dataType() == FieldType::String) {
+        if (f->m_fixedCharTrim && f->dataType() == FieldType::String) {
             f->setDataType(FieldType::FixedChar);
         }
         f->m_column = i;
         ordered.push_back(std::move(f));
     }
     for (auto& f : m_fields) {
-        if (!f) {
-            continue;
+        if (f && f->kind() != FieldKind::Data) {
+            ordered.push_back(std::move(f));
         }
-        if (f->kind() == FieldKind::Data && f->m_dynamic) {
-            continue; // a column that the statement no longer returns
-        }
-        if (f->kind() == FieldKind::Data) {
-            q.close();
-            throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_name, f->fieldName()));
-        }
-        rest.push_back(std::move(f));
     }
-    m_fields.clear();
+    m_fields = std::move(ordered);
     m_byName.clear();
-    for (auto& f : ordered) {
+    for (const auto& f : m_fields) {
         m_byName.insert(f->fieldName().toUpper(), f.get());
-        m_fields.push_back(std::move(f));
-    }
-    for (auto& f : rest) {
-        m_byName.insert(f->fieldName().toUpper(), f.get());
-        m_fields.push_back(std::move(f));
     }
     assignSlots();
+}
 
-    struct Column {
-        int slot;
-        int column;
-        int trimTo; // characters kept of a fixed-width text, 0 for none
-    };
-    std::vector<Column> columns;
-    bool anyStored = false;
-    for (auto& f : m_fields) {
+std::vector<ClientDataSet::ColumnCopy> ClientDataSet::columnCopies() const
+{
+    std::vector<ColumnCopy> columns;
+    for (const auto& f : m_fields) {
         if (f->kind() == FieldKind::Data) {
             columns.push_back({f->m_slot, f->m_column, f->m_fixedCharTrim ? f->size() : 0});
-        } else if (f->kind() == FieldKind::InternalCalc) {
-            anyStored = true;
         }
     }
+    return columns;
+}
 
+void ClientDataSet::readRows(SqlQuery& query, const std::vector<ColumnCopy>& columns)
+{
     m_rows.clear();
     m_nextOrder = 0;
     try {
-        while (!q.eof()) {
+        while (!query.eof()) {
             auto row = std::make_unique<Row>();
             row->values.resize(size_t(m_rowSlots));
-            for (const Column& c : columns) {
+            for (const ColumnCopy& c : columns) {
                 Cell& cell = row->values[size_t(c.slot)];
-                cell.assign(q.value(c.column));
+                cell.assign(query.value(c.column));
                 if (c.trimTo > 0 && cell.tag() == Cell::Tag::Text) {
                     // A UTF8 CHAR comes back padded to four bytes per character.
                     const QString t = cell.toVariant().toString();
@@ -421,21 +450,25 @@ void ClientDataSet::loadRows()
             }
             row->order = m_nextOrder++;
             m_rows.push_back(std::move(row));
-            q.next();
+            query.next();
         }
     } catch (...) {
-        q.close();
-        m_rows.clear();
+        m_rows.clear(); // no half-read table
         throw;
     }
-    q.close();
-    ++m_version;
-    if (anyStored && m_onCalcFields) {
-        for (auto& row : m_rows) {
-            computeCalc(row->values, true);
-        }
+}
+
+void ClientDataSet::computeStoredCalcFields()
+{
+    const bool anyStored = std::any_of(m_fields.begin(), m_fields.end(), [](const std::unique_ptr<Field>& f) {
+        return f->kind() == FieldKind::InternalCalc;
+    });
+    if (!anyStored || !m_onCalcFields) {
+        return;
     }
-    sortRows();
+    for (auto& row : m_rows) {
+        computeCalc(row->values, true);
+    }
 }
 
 void ClientDataSet::close()
@@ -1101,11 +1134,7 @@ int ClientDataSet::applyUpdates(int maxErrors)
     }
     std::stable_sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->order < b->order; });
 
-    SqlConnection& connection = m_provider->query().connection();
-    const bool ownTransaction = !connection.inTransaction();
-    if (ownTransaction) {
-        connection.startTransaction();
-    }
+    Transaction transaction(m_provider->query().connection(), Transaction::Nesting::JoinOpen);
     int errors = 0;
     std::vector<Row*> applied;
     m_lastApplyError.clear();
@@ -1130,12 +1159,12 @@ int ClientDataSet::applyUpdates(int maxErrors)
             }
         }
     }
-    if (ownTransaction) {
+    if (transaction.ownsTransaction()) {
         if (stopped) {
-            connection.rollback();
+            transaction.rollback();
             applied.clear(); // nothing of this apply reached the database
         } else {
-            connection.commit();
+            transaction.commit();
         }
     }
     // In the caller's transaction the applied rows stand or fall with it: they leave the change log.

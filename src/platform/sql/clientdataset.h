@@ -8,6 +8,7 @@
 #include "platform/sql/field.h"
 
 #include <QHash>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,32 @@
 namespace sql {
 
 class DataSetProvider;
+class SqlQuery;
+
+// The filter of an in-memory table: a condition "FIELD op number" (op one of < <= > >= = <>)
+// and the switch that makes it effective.
+class RowFilter {
+public:
+    // Empty text means no condition; any other form throws DatabaseError and changes nothing.
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+    // Switched on and with a condition to test.
+    bool isEffective() const { return m_enabled && !m_field.isEmpty(); }
+    const QString& fieldName() const { return m_field; }
+    // A null value never matches: a comparison with nothing is never true.
+    bool matches(const Cell& value) const;
+
+private:
+    enum class Op { Less, LessOrEqual, Greater, GreaterOrEqual, Equal, NotEqual };
+
+    QString m_text;
+    bool m_enabled = false;
+    QString m_field;
+    Op m_op = Op::Equal;
+    double m_value = 0;
+};
 
 class ClientDataSet : public LookupSource {
 public:
@@ -59,9 +86,9 @@ public:
     bool aggregatesActive() const { return m_aggregatesActive; }
     // A filter of the form "FIELD op number" with op one of < <= > >= = <>; effective while filtered.
     void setFilter(const QString& expression);
-    const QString& filter() const { return m_filterText; }
+    const QString& filter() const { return m_filter.text(); }
     void setFiltered(bool filtered);
-    bool isFiltered() const { return m_filtered; }
+    bool isFiltered() const { return m_filter.isEnabled(); }
 
     // --- life ---
     // Runs the provider's statement and loads all its rows; without a provider, opens empty.
@@ -143,10 +170,22 @@ private:
         quint32 order = 0; // arrival order, for the statement order and stable sorting
     };
 
+    // Where a stored value of a row comes from in the statement's columns.
+    struct ColumnCopy {
+        int slot;
+        int column;
+        int trimTo; // characters kept of a fixed-width text, 0 for none
+    };
+
     Field& addField(const QString& name, FieldKind kind, FieldType type, int size);
-    void bindColumns(const QList<std::pair<QString, std::pair<FieldType, int>>>& columns);
     void assignSlots();
+    // The steps of loading: fields to columns, then the rows, then what is computed from them.
     void loadRows();
+    void requireDeclaredColumns(const QSqlRecord& record) const;
+    void bindFieldsToColumns(const QSqlRecord& record);
+    std::vector<ColumnCopy> columnCopies() const;
+    void readRows(SqlQuery& query, const std::vector<ColumnCopy>& columns);
+    void computeStoredCalcFields();
     void rebuildView(const Row* keep = nullptr);
     void sortRows();
     void setPosition(int pos);
@@ -194,11 +233,7 @@ private:
     QString m_indexField;
     bool m_readOnly = false;
     bool m_aggregatesActive = false;
-    QString m_filterText;
-    bool m_filtered = false;
-    QString m_filterField;
-    QString m_filterOp;
-    double m_filterValue = 0;
+    RowFilter m_filter;
 
     quint64 m_version = 0; // grows with every change of the rows
     QHash<QString, QVariant> m_aggregates;

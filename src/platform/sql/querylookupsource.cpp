@@ -40,7 +40,6 @@ QVariant QueryLookupSource::lookupValue(const QString& keyField, const QVariant&
                 }
             }
         }
-        reader.close();
         it = m_maps.insert(mapKey, map);
     }
     return it->value(lookupKeyText(key));

@@ -59,4 +59,17 @@ private:
     qint64 m_rowIndex = 0;
 };
 
+// Closes a query on every way out of a scope. For the queries that outlive one statement (the
+// module's named queries, a provider's source): an open one would keep the connection from closing.
+class QueryCloser {
+public:
+    explicit QueryCloser(SqlQuery& query) : m_query(query) {}
+    ~QueryCloser() { m_query.close(); }
+    QueryCloser(const QueryCloser&) = delete;
+    QueryCloser& operator=(const QueryCloser&) = delete;
+
+private:
+    SqlQuery& m_query;
+};
+
 } // namespace sql

@@ -22,59 +22,36 @@ namespace {
 
 QString databasePath()
 {
-    static const QString path = [] {
-        const QString p = testsupport::createSchemaDatabase(QStringLiteral("datasets.fdb"));
-        auto module = testsupport::connectModule(p);
-        const char* statements[] = {
-            "CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), QTY INTEGER, "
-            "PRICE DOUBLE PRECISION, STAMP TIMESTAMP, FLAG CHAR(1), KID INTEGER, NOTE BLOB SUB_TYPE 0)",
-            "CREATE GENERATOR GEN_ITEMS",
-            "CREATE TRIGGER ITEMS_BI FOR ITEMS ACTIVE BEFORE INSERT AS BEGIN "
-            "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_ITEMS; END",
-            "CREATE TABLE KINDS (KID INTEGER NOT NULL PRIMARY KEY, KNAME VARCHAR(20))",
-        };
-        for (const char* s : statements) {
-            SqlQuery q(module->DBConnection);
-            q.setSql(QString::fromLatin1(s));
-            q.execSql();
-        }
-        return p;
-    }();
-    return path;
+    return testsupport::sharedSchemaDatabase(
+        QStringLiteral("datasets.fdb"),
+        {QStringLiteral("CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), QTY INTEGER, "
+                        "PRICE DOUBLE PRECISION, STAMP TIMESTAMP, FLAG CHAR(1), KID INTEGER, NOTE BLOB SUB_TYPE 0)"),
+         QStringLiteral("CREATE GENERATOR GEN_ITEMS"),
+         QStringLiteral("CREATE TRIGGER ITEMS_BI FOR ITEMS ACTIVE BEFORE INSERT AS BEGIN "
+                        "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_ITEMS; END"),
+         QStringLiteral("CREATE TABLE KINDS (KID INTEGER NOT NULL PRIMARY KEY, KNAME VARCHAR(20))")});
 }
 
-void exec(SqlConnection& c, const QString& text)
-{
-    SqlQuery q(c);
-    q.setSql(text);
-    q.execSql();
-}
-
-QVariant scalar(SqlConnection& c, const QString& text)
-{
-    SqlQuery q(c);
-    q.setSql(text);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
+using testsupport::execSql;
+using testsupport::scalar;
 
 class DataSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        exec(conn(), QStringLiteral("DELETE FROM ITEMS"));
-        exec(conn(), QStringLiteral("DELETE FROM KINDS"));
-        exec(conn(), QStringLiteral("SET GENERATOR GEN_ITEMS TO 100"));
-        exec(conn(),
+        execSql(conn(), QStringLiteral("DELETE FROM ITEMS"));
+        execSql(conn(), QStringLiteral("DELETE FROM KINDS"));
+        execSql(conn(), QStringLiteral("SET GENERATOR GEN_ITEMS TO 100"));
+        execSql(conn(),
              QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (1, 'pear', 5, 10, 'Y', 1)"));
-        exec(conn(), QStringLiteral(
+        execSql(conn(), QStringLiteral(
                          "INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (2, 'apple', 2, NULL, 'N', 2)"));
-        exec(conn(),
+        execSql(conn(),
              QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (3, 'fig', 9, 5, NULL, NULL)"));
-        exec(conn(),
+        execSql(conn(),
              QStringLiteral("INSERT INTO ITEMS (ID, NAME, QTY, PRICE, FLAG, KID) VALUES (4, 'kiwi', -1, 2.5, 'Y', 7)"));
-        exec(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (1, 'fruit')"));
-        exec(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (2, 'green')"));
+        execSql(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (1, 'fruit')"));
+        execSql(conn(), QStringLiteral("INSERT INTO KINDS (KID, KNAME) VALUES (2, 'green')"));
         query.setSql(QStringLiteral("select * from Items order by ID"));
         kindsQuery.setSql(QStringLiteral("select * from Kinds"));
         items.setProvider(&provider);
@@ -136,6 +113,23 @@ TEST_F(DataSetTest, LoadsEveryRowInStatementOrderOrIndexOrder)
     items.close();
     EXPECT_FALSE(items.isActive());
     EXPECT_EQ(items.recordCount(), 0);
+}
+
+TEST_F(DataSetTest, AStatementWithoutADeclaredColumnIsRefusedAndLeavesTheFieldsAsDeclared)
+{
+    items.addDataField(QStringLiteral("ID"), FieldType::Integer);
+    items.addDataField(QStringLiteral("NAME"), FieldType::String, 20);
+    query.setSql(QStringLiteral("select ID, QTY from Items order by ID"));
+    EXPECT_THROW(items.open(), DatabaseError);
+    EXPECT_FALSE(items.isActive());
+    ASSERT_EQ(items.fieldCount(), 2);
+    EXPECT_EQ(items.field(0).fieldName(), QStringLiteral("ID"));
+    EXPECT_EQ(items.fieldByName(QStringLiteral("NAME")).size(), 20);
+    // The same table opens once the statement has the column.
+    query.setSql(QStringLiteral("select * from Items order by ID"));
+    open();
+    EXPECT_EQ(column(items, QStringLiteral("NAME")), QStringList({QStringLiteral("pear"), QStringLiteral("apple"),
+                                                                  QStringLiteral("fig"), QStringLiteral("kiwi")}));
 }
 
 TEST_F(DataSetTest, FilterKeepsTheRowsThatMatch)
@@ -342,8 +336,8 @@ TEST_F(DataSetTest, RowChangedElsewhereIsNotFoundAndStaysPending)
     items.post();
     ASSERT_TRUE(items.locate(QStringLiteral("ID"), 2));
     items.remove();
-    exec(other(), QStringLiteral("UPDATE ITEMS SET NAME = 'PEAR' WHERE ID = 1"));
-    exec(other(), QStringLiteral("UPDATE ITEMS SET QTY = 3 WHERE ID = 2"));
+    execSql(other(), QStringLiteral("UPDATE ITEMS SET NAME = 'PEAR' WHERE ID = 1"));
+    execSql(other(), QStringLiteral("UPDATE ITEMS SET QTY = 3 WHERE ID = 2"));
 
     EXPECT_EQ(items.applyUpdates(0), 1) << "stops at the first failure";
     EXPECT_EQ(items.changeCount(), 2) << "the whole apply is rolled back and stays pending";
@@ -397,7 +391,7 @@ TEST_F(DataSetTest, MatchesTimestampsWithTenthsOfMillisecondsAndInexactDoubles)
                  {"2024-03-01 10:00:00.1239", "1e0 / 3e0"},
                  {"2024-03-01 23:59:59.9999", "2e0 / 7e0"}};
     for (const auto& c : cases) {
-        exec(other(), QStringLiteral("UPDATE ITEMS SET STAMP = TIMESTAMP '%1', PRICE = %2 WHERE ID = 1")
+        execSql(other(), QStringLiteral("UPDATE ITEMS SET STAMP = TIMESTAMP '%1', PRICE = %2 WHERE ID = 1")
                           .arg(QString::fromLatin1(c.stamp), QString::fromLatin1(c.price)));
         open();
         ASSERT_TRUE(items.locate(QStringLiteral("ID"), 1));
@@ -406,7 +400,7 @@ TEST_F(DataSetTest, MatchesTimestampsWithTenthsOfMillisecondsAndInexactDoubles)
         items.post();
         EXPECT_EQ(items.applyUpdates(0), 0) << c.stamp << " " << items.lastApplyError().toStdString();
         EXPECT_EQ(scalar(other(), QStringLiteral("select QTY from ITEMS where ID = 1")).toInt(), 77) << c.stamp;
-        exec(other(), QStringLiteral("UPDATE ITEMS SET QTY = 5 WHERE ID = 1"));
+        execSql(other(), QStringLiteral("UPDATE ITEMS SET QTY = 5 WHERE ID = 1"));
         items.close();
     }
     // And a delete finds such a row as well.
