@@ -257,6 +257,10 @@ void viewPart(std::vector<PropertyRow>& rows, int defaultFrame)
                 .inspect("frameColor", "Frame colour", "Frame"),
             field("fill", &View::fillColor, &View::setFillColor, QColor()).inspect("fillColor", "Fill colour", "Frame"),
             field("visible", &View::isVisible, &View::setVisible, true).inspect("visible", "Visible", "General"),
+            field("shiftMode", &View::shiftMode, &View::setShiftMode, View::ShiftMode::WhenBelow)
+                .names({"WhenBelow", "WhenOverlapped", "Never"})
+                .inspect("shiftMode", "Move down with growth above", "General")
+                .choices({"When below", "When overlapped", "Never"}),
         });
 }
 
@@ -472,6 +476,13 @@ void memoRows(std::vector<PropertyRow>& rows)
                 .names({"Auto", "LeftToRight", "RightToLeft"})
                 .inspect("direction", "Direction", "Text")
                 .choices({"Automatic", "Left to right", "Right to left"}),
+            field("stretch", &MemoView::stretch, &MemoView::setStretch, false)
+                .inspect("stretch", "Stretch to its text", "Text"),
+            field("shrinkToFit", &MemoView::shrinkToFit, &MemoView::setShrinkToFit, false)
+                .inspect("shrinkToFit", "Shrink to fit", "Text"),
+            field("minFontHeight", &MemoView::minFontHeight, &MemoView::setMinFontHeight, 0)
+                .inspect("minFontHeight", "Smallest font (px, 0: 60 %)", "Text")
+                .limits(0, 2000),
         });
 }
 

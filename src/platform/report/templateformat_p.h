@@ -7,6 +7,6 @@ namespace report::templateformat {
 
 inline const QString kRootName = QStringLiteral("MorvendaReport");
 inline constexpr int kMajorVersion = 1;
-inline constexpr int kMinorVersion = 0;
+inline constexpr int kMinorVersion = 1;
 
 } // namespace report::templateformat

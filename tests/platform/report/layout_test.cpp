@@ -6,6 +6,7 @@
 
 #include "platform/report/exporter.h"
 #include "platform/report/pagepainter.h"
+#include "platform/report/templatefile.h"
 #include "platform/report/viewlayout.h"
 #include "platform/reportdesigner/designrender.h"
 #include "support/readers.h"
@@ -325,4 +326,35 @@ TEST_F(LayoutTest, TheDesignCanvasDrawsTheSymbolAtThePrintedSize)
                                        [&](const QString& text) { return encodeQr(*qr, text); });
     EXPECT_EQ(placed.symbol.size(), 21);
     EXPECT_EQ(placed.rect, bounds);
+}
+
+TEST(LayoutSettingsFile, OlderFilesReadWithTheEngineDefaultsAndTheSettingsRoundTrip)
+{
+    const QByteArray older = "<MorvendaReport version=\"1.0\"><ReportPage name=\"Page1\">"
+                             "<Band name=\"B\" type=\"MasterData\" height=\"100\">"
+                             "<Memo name=\"M\" width=\"100\" height=\"20\" text=\"x\"/></Band></ReportPage>"
+                             "</MorvendaReport>";
+    Report report;
+    TemplateFile::load(report, older);
+    auto* memo = report.findObject<MemoView>(QStringLiteral("M"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->shiftMode(), View::ShiftMode::WhenBelow);
+    EXPECT_FALSE(memo->stretch());
+    EXPECT_FALSE(memo->shrinkToFit());
+    EXPECT_EQ(memo->minFontHeight(), 0);
+
+    memo->setShiftMode(View::ShiftMode::WhenOverlapped);
+    memo->setStretch(true);
+    memo->setShrinkToFit(true);
+    memo->setMinFontHeight(9);
+    const QByteArray saved = TemplateFile::save(report);
+    EXPECT_TRUE(saved.contains("version=\"1.1\""));
+    Report reread;
+    TemplateFile::load(reread, saved);
+    auto* again = reread.findObject<MemoView>(QStringLiteral("M"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->shiftMode(), View::ShiftMode::WhenOverlapped);
+    EXPECT_TRUE(again->stretch());
+    EXPECT_TRUE(again->shrinkToFit());
+    EXPECT_EQ(again->minFontHeight(), 9);
 }

@@ -106,6 +106,10 @@ void buildEveryKind(Report& report)
     memo->setFrameColor(QColor(255, 0, 0));
     memo->setFillColor(QColor(1, 2, 3, 128));
     memo->setVisible(false);
+    memo->setShiftMode(View::ShiftMode::Never);
+    memo->setStretch(true);
+    memo->setShrinkToFit(true);
+    memo->setMinFontHeight(11);
 
     auto picture = std::make_unique<PictureView>(QStringLiteral("Picture1"));
     picture->setGeometry(6.77953, 11.33859, 245.66945, 143.62214);
@@ -117,6 +121,7 @@ void buildEveryKind(Report& report)
     picture->setTransparent(true);
     picture->setTransparentColor(QColor(0, 255, 0));
     picture->setHighQuality(true);
+    picture->setShiftMode(View::ShiftMode::WhenOverlapped);
     detail->addChild(std::move(picture));
 
     auto qr = std::make_unique<QrView>(QStringLiteral("TicketBarcode"));

@@ -60,7 +60,7 @@ TEST(TemplateFile, RoundTripOfEveryKindGivesTheSameBytes)
     EXPECT_EQ(reread.script(), original.script());
     EXPECT_EQ(reread.lastChange(), original.lastChange());
     EXPECT_TRUE(first.contains("height=\"895.74861\""));
-    EXPECT_TRUE(first.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MorvendaReport version=\"1.0\""));
+    EXPECT_TRUE(first.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MorvendaReport version=\"1.1\""));
 }
 
 TEST(TemplateFile, TextThatXmlCannotHoldStillGivesAReadableFile)
