@@ -3,7 +3,10 @@
 //     `morvenda-cli inspect --builtin single` (start, load the template, exit), on a demo database;
 //  2. 1,000 stored weighings rendered one by one into PDF data: tickets per second and the share of
 //     the time spent outside the engine's preparation and output (reading and formatting the
-//     weighing, filling the ticket record, the QR payload).
+//     weighing, filling the ticket record, the QR payload);
+//  3. a weighing whose printed fields are filled to their column widths in Arabic, with all 16 custom
+//     fields, against an ordinary stored ticket: what long values cost (wrapping, cutting to whole
+//     lines, the longest QR prefix that fits).
 // Exits non-zero when a target is missed.
 
 #include "ticket/storedweighing.h"
@@ -52,6 +55,55 @@ void exec(data::TFirebirdDataModule& module, const QString& statement)
     sql::SqlQuery q(module.DBConnection);
     q.setSql(statement);
     q.execSql();
+}
+
+// Arabic words filling exactly `length` characters.
+QString arabicText(int length)
+{
+    static const QStringList words = {QStringLiteral("حمولة"), QStringLiteral("رمل"), QStringLiteral("مغسول"),
+                                      QStringLiteral("شاحنة"), QStringLiteral("الميزان"), QStringLiteral("الرياض")};
+    QString text;
+    for (int i = 0; text.size() < length; ++i) {
+        text += words.at(i % words.size()) + QLatin1Char(' ');
+    }
+    text.truncate(length - 1);
+    return text + QChar(0x0628);
+}
+
+// The full-width weighing under ticket number `number`, its references added beside the others.
+void insertFullWidthWeighing(data::TFirebirdDataModule& module, int number)
+{
+    const auto run = [&](const QString& statement, const QVariantMap& params) {
+        sql::SqlQuery q(module.DBConnection);
+        q.setSql(statement);
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            q.setParam(it.key(), it.value());
+        }
+        q.execSql();
+    };
+    run(QStringLiteral("insert into tblCompanies (NAME, ADDRESS, PHONE, FAX, VATNUMBER, CODE) "
+                       "values (:name, :address, :phone, :phone, :phone, :address)"),
+        {{QStringLiteral("name"), arabicText(100)},
+         {QStringLiteral("address"), arabicText(500)},
+         {QStringLiteral("phone"), QStringLiteral("+966 11 234 5678 / +966 50 123 4567 / +966 55 9876")}});
+    run(QStringLiteral("insert into tblDrivers (NAME) values (:name)"), {{QStringLiteral("name"), arabicText(100)}});
+    run(QStringLiteral("insert into tblTrucks (TRKPLATE) values (:name)"), {{QStringLiteral("name"), arabicText(50)}});
+    run(QStringLiteral("insert into tblProducts (NAME) values (:name)"), {{QStringLiteral("name"), arabicText(500)}});
+    run(QStringLiteral("insert into tblWarehouses (NAME) values (:name)"), {{QStringLiteral("name"), arabicText(50)}});
+    QString columns;
+    QString values;
+    for (int i = 1; i <= 16; ++i) {
+        run(QStringLiteral("insert into tblCustomField%1 (FIELDVALUE) values (:value)").arg(i),
+            {{QStringLiteral("value"), arabicText(50)}});
+        columns += QStringLiteral(", CF%1ID").arg(i);
+        values += QStringLiteral(", 1");
+    }
+    run(QStringLiteral("insert into tblWeights (TICKETNUMBER, WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, "
+                       "SECONDWEIGHT, SECONDWEIGHTDATETIME, NETWEIGHT, TRKID, DRVID, CMPID, PRDID, WHSID, USRID, "
+                       "NOTES, TRUCKNOTES%1) values (:n, current_timestamp, 14250, current_timestamp, 42870, "
+                       "current_timestamp, 28620, 2, 2, 2, 2, 2, 1, :notes, :notes%2)")
+            .arg(columns, values),
+        {{QStringLiteral("n"), number}, {QStringLiteral("notes"), arabicText(500)}});
 }
 
 } // namespace
@@ -125,9 +177,42 @@ int main(int argc, char** argv)
             insert.execSql();
         }
     }
+    const int fullWidth = tickets + 1;
+    insertFullWidthWeighing(module, fullWidth);
     module.DBConnection.commit();
 
     ticket::TRepWeightTicketSample1 form(&module);
+    const auto renderTicket = [&](int n) {
+        const ticket::StoredWeighing weighing = ticket::readWeighing(module, n);
+        form.prepareSnapshotsTable(QList<QImage>());
+        form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
+        form.cdsWeightsTable.edit();
+        form.prepareQRField();
+        form.cdsWeightsTable.post();
+        form.frxReport1.prepare();
+        return report::Exporter::pdfData(form.frxReport1.prepared()).size();
+    };
+    const auto renderDemo = [&] {
+        form.PrepareDemoReport(3);
+        form.cdsWeightsTable.edit();
+        form.prepareQRField();
+        form.cdsWeightsTable.post();
+        form.frxReport1.prepare();
+        return report::Exporter::pdfData(form.frxReport1.prepared()).size();
+    };
+    std::vector<double> demoMs, ordinaryMs, fullWidthMs;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        renderDemo();
+        demoMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (const int n : {1, fullWidth}) {
+            timer.restart();
+            renderTicket(n);
+            (n == 1 ? ordinaryMs : fullWidthMs).push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+
     double total = 0, engine = 0;
     qint64 bytes = 0;
     for (int n = 1; n <= tickets; ++n) {
@@ -161,5 +246,9 @@ int main(int argc, char** argv)
     std::printf("%d stored tickets to PDF: %.1f tickets/s (%.2f ms each, %.1f KB PDF each), outside the engine %.1f%% "
                 "(target < 30%%)\n",
                 tickets, perSecond, total / tickets, double(bytes) / tickets / 1024, outside * 100);
+    std::printf("full-width weighing (16 custom fields, Arabic at column widths) to PDF: %.2f ms; the demo ticket "
+                "%.2f ms (ratio %.2f); an ordinary stored ticket %.2f ms (ratio %.2f)\n",
+                median(fullWidthMs), median(demoMs), median(fullWidthMs) / median(demoMs), median(ordinaryMs),
+                median(fullWidthMs) / median(ordinaryMs));
     return processRatio <= 2 && outside < 0.30 ? 0 : 1;
 }

@@ -13,9 +13,12 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace cli {
 
@@ -145,6 +148,77 @@ QString objectText(const report::ReportObject& object)
     return {};
 }
 
+// Isolate controls are drawing instructions for the values inside memo text; a reader of the
+// item list wants the characters that print.
+QString withoutIsolates(QString text)
+{
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text;
+}
+
+QString itemLine(int page, const report::PreparedItem& item, const QStringList& warnings)
+{
+    QString name;
+    QString kind;
+    QString text;
+    QRectF rect;
+    std::visit(
+        [&](const auto& drawn) {
+            using Item = std::decay_t<decltype(drawn)>;
+            name = drawn.name;
+            if constexpr (std::is_same_v<Item, report::TextItem>) {
+                kind = QStringLiteral("memo");
+                text = withoutIsolates(drawn.text);
+                rect = drawn.rect;
+            } else if constexpr (std::is_same_v<Item, report::QrItem>) {
+                kind = QStringLiteral("qr");
+                text = drawn.encoded;
+                rect = drawn.rect;
+            } else if constexpr (std::is_same_v<Item, report::ImageItem>) {
+                kind = QStringLiteral("picture");
+                rect = drawn.rect;
+            } else if constexpr (std::is_same_v<Item, report::LineItem>) {
+                kind = QStringLiteral("line");
+                rect = QRectF(drawn.from, drawn.to).normalized();
+            } else {
+                kind = QStringLiteral("rect");
+                rect = drawn.rect;
+            }
+        },
+        item);
+    // Warnings name their object in quotes, which keeps "CustomField1" from matching "CustomField16".
+    QString named;
+    if (!name.isEmpty()) {
+        const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+        for (const QString& warning : warnings) {
+            if (warning.contains(quoted)) {
+                named += (named.isEmpty() ? QString() : QStringLiteral(",")) + jsonText(warning);
+            }
+        }
+    }
+    return QStringLiteral("{\"page\":%1,\"name\":%2,\"kind\":%3,\"left\":%4,\"top\":%5,\"width\":%6,"
+                          "\"height\":%7,\"text\":%8,\"warnings\":[%9]}\n")
+        .arg(QString::number(page), jsonText(name), jsonText(kind), jsonNumber(rect.left()), jsonNumber(rect.top()),
+             jsonNumber(rect.width()), jsonNumber(rect.height()), jsonText(text), named);
+}
+
+void writeItems(const QString& path, const report::PreparedReport& prepared)
+{
+    QString out;
+    int page = 0;
+    for (const report::PreparedPage& preparedPage : prepared.pages) {
+        ++page;
+        for (const report::PreparedItem& item : preparedPage.items) {
+            out += itemLine(page, item, prepared.warnings);
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.toUtf8()) < 0 || !file.commit()) {
+        throw common::Error(QStringLiteral("cannot write the items to \"%1\": %2").arg(path, file.errorString()));
+    }
+}
+
 QList<QImage> snapshotsOf(data::TFirebirdDataModule& module, int tblId)
 {
     sql::SqlQuery q(module.DBConnection);
@@ -176,6 +250,7 @@ int render(const QStringList& arguments)
         const QString pdf = options.take(QStringLiteral("--pdf"));
         const QString png = options.take(QStringLiteral("--png"));
         const bool print = options.takeFlag(QStringLiteral("--print"));
+        const QString itemsFile = options.take(QStringLiteral("--items"));
         double dpi = 96;
         if (options.has(QStringLiteral("--dpi"))) {
             dpi = takeCount(options, QStringLiteral("--dpi"), 24, 1200);
@@ -238,6 +313,9 @@ int render(const QStringList& arguments)
             form.frxReport1.exportPng(png, pngOptions);
         } else {
             form.frxReport1.print();
+        }
+        if (!itemsFile.isEmpty()) {
+            writeItems(itemsFile, form.frxReport1.prepared());
         }
         for (const QString& warning : form.frxReport1.warnings()) {
             printLine(stderr, QStringLiteral("warning: ") + warning);

@@ -20,12 +20,18 @@ class FileDialogProvider;
 namespace designer {
 
 struct DesignerComponent {
+    // Kept for the template's sake, with the values the ticket templates were designed under; the
+    // designer has nothing to switch with them: a report script is stored as text and never run,
+    // the designer's own interface always reads left to right, and a new memo always takes the
+    // designer's default font, never its parent's.
     QString DefaultScriptLanguage = QStringLiteral("PascalScript");
+    bool RTLLanguage = false;
+    bool MemoParentFont = false;
+
+    // Handed to the designer by settings().
     QString OpenDir;
     QString SaveDir;
     QString TemplatesExt = QStringLiteral("tkt");
-    bool RTLLanguage = false;
-    bool MemoParentFont = false;
 
     // The designer settings these stand for.
     reportdesigner::DesignerSettings settings() const;

@@ -1,5 +1,7 @@
 // morvenda-cli as a program: its commands, exit codes and what they leave in the database.
 
+#include "clirun.h"
+
 #include "common/folders.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
@@ -21,22 +23,8 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-CliRun runCli(const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(testsupport::binDir() + QStringLiteral("/morvenda-cli"), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
+using clitest::CliRun;
+using clitest::runCli;
 
 class CliTest : public ::testing::Test {
 protected:

@@ -9,9 +9,19 @@ using namespace common;
 
 TEST(CipherTest, RoundTripOfTexts)
 {
-    const QString texts[] = {QStringLiteral("masterkey"), QStringLiteral("كلمة السر 123"), QStringLiteral("x"),
-                             QString(300, QLatin1Char('p'))};
-    for (const QString& plain : texts) {
+    struct Case {
+        const char* name;
+        QString plain;
+    };
+    const Case cases[] = {
+        {"Latin word", QStringLiteral("masterkey")},
+        {"Arabic with digits", QStringLiteral("كلمة السر 123")},
+        {"one character", QStringLiteral("x")},
+        {"300 characters", QString(300, QLatin1Char('p'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString& plain = c.plain;
         const QString cipher = EncryptText(plain);
         EXPECT_NE(cipher, plain);
         if (plain.size() > 4) {
@@ -37,10 +47,19 @@ TEST(CipherTest, TextsThatDoNotDecryptGiveTheEmptyText)
     QString tampered = EncryptText(QStringLiteral("secret"));
     tampered[tampered.size() / 2] =
         tampered[tampered.size() / 2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
-    const QString cases[] = {QStringLiteral("not base64 at all!"), QStringLiteral("AAAA"), tampered,
-                             QStringLiteral("3vQB7B6MrGQZaxCuFTmDKQ==")};
-    for (const QString& c : cases) {
-        EXPECT_TRUE(DecryptText(c).isEmpty()) << c.toStdString();
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"not base64", QStringLiteral("not base64 at all!")},
+        {"shorter than a nonce", QStringLiteral("AAAA")},
+        {"one character changed", tampered},
+        {"base64 of random bytes", QStringLiteral("3vQB7B6MrGQZaxCuFTmDKQ==")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(DecryptText(c.text).isEmpty()) << c.text.toStdString();
     }
 }
 

@@ -40,6 +40,7 @@ TEST(FoldersTest, SharedFolderIsCreatedLevelByLevelWithOneTrailingSeparator)
         {"with trailing separator", base + QStringLiteral("/docs2/")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CommonDocuments docs(c.documents);
         const QString shared = GetSharedDocumentsFolder();
         QString expected = c.documents;

@@ -56,16 +56,22 @@ TEST_F(InstallationSettingsTest, ValuesAreReadFromBothRoots)
 TEST_F(InstallationSettingsTest, InstallationTypeTable)
 {
     struct Case {
+        const char* name;
         const char* stored;
         int previous;
         int expected;
     };
     const Case cases[] = {
-        {"std", 2, 0}, {"svr", 0, 1},    {"SVR", 0, 1},
-        {"Clt", 0, 2}, {"server", 0, 0}, {"server", 2, 2}, // an unknown text keeps the number as it was
-        {"", 1, 0},                                        // empty means "std"
+        {"std", "std", 2, 0},
+        {"svr", "svr", 0, 1},
+        {"upper case svr", "SVR", 0, 1},
+        {"mixed case clt", "Clt", 0, 2},
+        {"unknown text keeps 0", "server", 0, 0},
+        {"unknown text keeps 2", "server", 2, 2},
+        {"empty means std", "", 1, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         testsupport::clearSettings();
         if (*c.stored) {
             writeMachineSetting(QStringLiteral("APP_INSTALLTION_TYPE"), QString::fromLatin1(c.stored));

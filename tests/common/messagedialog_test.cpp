@@ -38,16 +38,27 @@ TEST(MessageDialogTest, ShowErrorMessageShowsTheTextWithOneOkButton)
 TEST(MessageDialogTest, ButtonNumbersAndResults)
 {
     struct Case {
+        const char* name;
         Button button;
         int bit;
         int result;
     };
     const Case cases[] = {
-        {Button::Yes, 0, 6},      {Button::No, 1, 7},        {Button::OK, 2, 1},     {Button::Cancel, 3, 2},
-        {Button::Abort, 4, 3},    {Button::Retry, 5, 4},     {Button::Ignore, 6, 5}, {Button::All, 7, 12},
-        {Button::NoToAll, 8, 13}, {Button::YesToAll, 9, 14}, {Button::Help, 10, 0},  {Button::Close, 11, 8},
+        {"Yes", Button::Yes, 0, 6},
+        {"No", Button::No, 1, 7},
+        {"OK", Button::OK, 2, 1},
+        {"Cancel", Button::Cancel, 3, 2},
+        {"Abort", Button::Abort, 4, 3},
+        {"Retry", Button::Retry, 5, 4},
+        {"Ignore", Button::Ignore, 6, 5},
+        {"All", Button::All, 7, 12},
+        {"NoToAll", Button::NoToAll, 8, 13},
+        {"YesToAll", Button::YesToAll, 9, 14},
+        {"Help", Button::Help, 10, 0},
+        {"Close", Button::Close, 11, 8},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(ButtonSet({c.button}).bits(), 1 << c.bit);
         EXPECT_EQ(modalResultOf(c.button), c.result);
     }
@@ -56,19 +67,21 @@ TEST(MessageDialogTest, ButtonNumbersAndResults)
 TEST(MessageDialogTest, DefaultButtonRule)
 {
     struct Case {
+        const char* name;
         ButtonSet buttons;
         bool has;
         Button expected;
     };
     const Case cases[] = {
-        {{Button::OK}, true, Button::OK},
-        {{Button::Yes, Button::No, Button::OK}, true, Button::OK},
-        {{Button::Yes, Button::No}, true, Button::Yes},
-        {{Button::Abort, Button::Retry, Button::Ignore}, true, Button::Retry},
-        {{Button::Cancel}, false, Button::OK},
-        {{}, false, Button::OK},
+        {"OK alone", {Button::OK}, true, Button::OK},
+        {"OK before Yes", {Button::Yes, Button::No, Button::OK}, true, Button::OK},
+        {"Yes before No", {Button::Yes, Button::No}, true, Button::Yes},
+        {"Retry of abort-retry-ignore", {Button::Abort, Button::Retry, Button::Ignore}, true, Button::Retry},
+        {"Cancel alone has none", {Button::Cancel}, false, Button::OK},
+        {"no buttons", {}, false, Button::OK},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Button b = Button::OK;
         EXPECT_EQ(defaultButton(c.buttons, &b), c.has);
         if (c.has) {

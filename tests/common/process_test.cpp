@@ -12,18 +12,20 @@ using namespace common;
 TEST(ExecuteAndWaitTest, ExitCodes)
 {
     struct Case {
+        const char* name;
         const char* commandLine;
         bool expected;
     };
     const Case cases[] = {
-        {"/bin/true", true},
-        {"/bin/sh -c \"exit 0\"", true},
-        {"/bin/false", false},
-        {"/bin/sh -c \"exit 1\"", false},
-        {"/nonexistent/program-that-is-not-there", false},
-        {"", false},
+        {"true", "/bin/true", true},
+        {"quoted argument exit 0", "/bin/sh -c \"exit 0\"", true},
+        {"false", "/bin/false", false},
+        {"quoted argument exit 1", "/bin/sh -c \"exit 1\"", false},
+        {"missing program", "/nonexistent/program-that-is-not-there", false},
+        {"empty command line", "", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(ExecuteAndWait(QString::fromLatin1(c.commandLine)), c.expected) << c.commandLine;
     }
 }
@@ -39,17 +41,19 @@ TEST(ExecuteAndWaitTest, NoShellInterpretsTheCommandLine)
 TEST(SplitCommandLineTest, Table)
 {
     struct Case {
+        const char* name;
         const char* line;
         QStringList expected;
     };
     const Case cases[] = {
-        {"a b  c", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
-        {"\"/opt/my tools/gbak\" -b \"x y.fdb\"",
+        {"runs of blanks", "a b  c", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {"quoted blanks", "\"/opt/my tools/gbak\" -b \"x y.fdb\"",
          {QStringLiteral("/opt/my tools/gbak"), QStringLiteral("-b"), QStringLiteral("x y.fdb")}},
-        {"a \"\" b", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
-        {"  ", {}},
+        {"empty quotes", "a \"\" b", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"blanks only", "  ", {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(splitCommandLine(QString::fromLatin1(c.line)), c.expected) << c.line;
     }
 }

@@ -41,28 +41,33 @@ QString nameOf(const QPushButton* button)
 TEST(RtlMessageBoxTest, ButtonsDefaultAndCancelTable)
 {
     struct Case {
+        const char* name;
         ButtonSet buttons;
         QStringList fromTheRight;
         QString defaultButton;
         QString cancelButton;
     };
     const Case cases[] = {
-        {{Button::OK}, {QStringLiteral("OK")}, QStringLiteral("OK"), QStringLiteral("OK")},
-        {{Button::Yes, Button::No},
+        {"OK alone", {Button::OK}, {QStringLiteral("OK")}, QStringLiteral("OK"), QStringLiteral("OK")},
+        {"Yes No",
+         {Button::Yes, Button::No},
          {QStringLiteral("Yes"), QStringLiteral("No")},
          QStringLiteral("Yes"),
          QStringLiteral("No")},
-        {{Button::Abort, Button::Retry, Button::Ignore},
+        {"Abort Retry Ignore",
+         {Button::Abort, Button::Retry, Button::Ignore},
          {QStringLiteral("Abort"), QStringLiteral("Retry"), QStringLiteral("Ignore")},
          QStringLiteral("Retry"),
          QStringLiteral("(none)")},
-        {{Button::Yes, Button::No, Button::Cancel},
+        {"Yes No Cancel",
+         {Button::Yes, Button::No, Button::Cancel},
          {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
          QStringLiteral("Yes"),
          QStringLiteral("Cancel")},
-        {{}, {}, QStringLiteral("(none)"), QStringLiteral("(none)")},
+        {"no buttons", {}, {}, QStringLiteral("(none)"), QStringLiteral("(none)")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::unique_ptr<TMessageForm> box(
             CreateRtlMessageDialog(QStringLiteral("رسالة"), MessageKind::Confirmation, c.buttons));
         EXPECT_EQ(namesFromTheRight(*box), c.fromTheRight);
@@ -112,18 +117,20 @@ TEST(RtlMessageBoxTest, LongMessagesWrapAtHalfTheScreen)
 TEST(RtlMessageBoxTest, ResultsOfClicksAndEscape)
 {
     struct Case {
+        const char* name;
         ButtonSet buttons;
         const char* press; // a button to click, or "Escape"
         int result;
     };
     const Case cases[] = {
-        {{Button::OK}, "OK", mrOk},
-        {{Button::Yes, Button::No}, "Escape", mrNo},
-        {{Button::Yes, Button::No, Button::Cancel}, "Escape", mrCancel},
-        {{Button::Abort, Button::Retry, Button::Ignore}, "Ignore", mrIgnore},
-        {{Button::YesToAll, Button::NoToAll}, "NoToAll", mrNoToAll},
+        {"click OK", {Button::OK}, "OK", mrOk},
+        {"Escape without Cancel answers No", {Button::Yes, Button::No}, "Escape", mrNo},
+        {"Escape with Cancel", {Button::Yes, Button::No, Button::Cancel}, "Escape", mrCancel},
+        {"click Ignore", {Button::Abort, Button::Retry, Button::Ignore}, "Ignore", mrIgnore},
+        {"click NoToAll", {Button::YesToAll, Button::NoToAll}, "NoToAll", mrNoToAll},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QTimer::singleShot(0, [&] {
             auto* box = dynamic_cast<TMessageForm*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);

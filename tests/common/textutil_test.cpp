@@ -9,15 +9,20 @@ using namespace common;
 TEST(IsAllSpacesTest, Table)
 {
     struct Case {
+        const char* name;
         QString text;
         bool expected;
     };
     const Case cases[] = {
-        {QStringLiteral("   "), true},  {QString(), true},
-        {QStringLiteral(" a "), false}, {QStringLiteral("\t"), false},
-        {QStringLiteral(" \n"), false}, {QString(QChar(0x00A0)), false},
+        {"blanks", QStringLiteral("   "), true},
+        {"empty", QString(), true},
+        {"letter between blanks", QStringLiteral(" a "), false},
+        {"tab", QStringLiteral("\t"), false},
+        {"blank and line feed", QStringLiteral(" \n"), false},
+        {"no-break space", QString(QChar(0x00A0)), false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(IsAllSpaces(c.text), c.expected) << c.text.toStdString();
     }
 }

@@ -25,13 +25,16 @@ int main(int argc, char** argv)
         }
         for (const QString& file : files) {
             QFile input(file);
-            if (input.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = input.readAll();
-                LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-                ++count;
+            if (!input.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+                return 1;
             }
+            const QByteArray bytes = input.readAll();
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            ++count;
         }
     }
     std::printf("replayed %d inputs\n", count);
-    return 0;
+    // Run as a test: a moved or empty corpus must fail rather than pass having checked nothing.
+    return count > 0 ? 0 : 1;
 }

@@ -1,10 +1,9 @@
 #include "platform/report/expression.h"
 
+#include "platform/report/functions.h"
+
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
-
-#include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -12,88 +11,9 @@
 
 namespace report {
 
+using namespace expr;
+
 namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isDateLike(const QVariant& value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
-}
-
-double toNumber(const QVariant& value)
-{
-    if (value.isNull()) {
-        return 0;
-    }
-    if (value.typeId() == QMetaType::Bool) {
-        return value.toBool() ? 1 : 0;
-    }
-    if (isNumber(value)) {
-        return value.toDouble();
-    }
-    bool ok = false;
-    const double result = value.toString().trimmed().toDouble(&ok);
-    if (!ok) {
-        throw ReportError(QStringLiteral("\"%1\" is not a number").arg(value.toString().left(40)));
-    }
-    return result;
-}
-
-bool toBool(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool) {
-        return value.toBool();
-    }
-    if (isNumber(value)) {
-        return value.toDouble() != 0;
-    }
-    const QString text = value.toString();
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-QDateTime toDateTime(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
-    default:
-        break;
-    }
-    if (value.isNull()) {
-        return {};
-    }
-    const QString text = value.toString().trimmed();
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid()) {
-        parsed = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
-    }
-    if (!parsed.isValid()) {
-        throw ReportError(QStringLiteral("\"%1\" is not a date").arg(text.left(40)));
-    }
-    return parsed;
-}
 
 // ---- nodes ---------------------------------------------------------------------------------------
 
@@ -245,118 +165,6 @@ private:
     const ExprNode* m_left;
     const ExprNode* m_right;
 };
-
-using Args = std::vector<const ExprNode*>;
-using Function = std::function<QVariant(const Args&, const EvalContext&)>;
-
-struct FunctionInfo {
-    int minArgs;
-    int maxArgs;
-    Function call;
-};
-
-QVariant arg(const Args& args, std::size_t index, const EvalContext& context)
-{
-    return args[index]->evaluate(context);
-}
-
-const QHash<QString, FunctionInfo>& functions()
-{
-    static const QHash<QString, FunctionInfo> table = [] {
-        QHash<QString, FunctionInfo> t;
-        const auto text = [](const Args& a, std::size_t i, const EvalContext& c) {
-            return ExpressionCompiler::toText(arg(a, i, c));
-        };
-        t.insert(QStringLiteral("iif"), {3, 3, [](const Args& a, const EvalContext& c) {
-                                             return toBool(arg(a, 0, c)) ? arg(a, 1, c) : arg(a, 2, c);
-                                         }});
-        t.insert(QStringLiteral("formatfloat"),
-                 {2, 2, [text](const Args& a, const EvalContext& c) {
-                      const QVariant value = arg(a, 1, c);
-                      return value.isNull() ? QVariant() : QVariant(formatFloat(text(a, 0, c), toNumber(value)));
-                  }});
-        t.insert(QStringLiteral("formatdatetime"),
-                 {2, 2, [text](const Args& a, const EvalContext& c) {
-                      const QVariant value = arg(a, 1, c);
-                      return value.isNull() ? QVariant() : QVariant(formatDateTime(text(a, 0, c), toDateTime(value)));
-                  }});
-        t.insert(QStringLiteral("date"), {0, 0, [](const Args&, const EvalContext& c) {
-                                              return QVariant(c.now.date());
-                                          }});
-        t.insert(QStringLiteral("time"), {0, 0, [](const Args&, const EvalContext& c) {
-                                              return QVariant(c.now.time());
-                                          }});
-        t.insert(QStringLiteral("now"), {0, 0, [](const Args&, const EvalContext& c) {
-                                             return QVariant(c.now);
-                                         }});
-        t.insert(QStringLiteral("uppercase"), {1, 1, [text](const Args& a, const EvalContext& c) {
-                                                   return QVariant(text(a, 0, c).toUpper());
-                                               }});
-        t.insert(QStringLiteral("lowercase"), {1, 1, [text](const Args& a, const EvalContext& c) {
-                                                   return QVariant(text(a, 0, c).toLower());
-                                               }});
-        t.insert(QStringLiteral("trim"), {1, 1, [text](const Args& a, const EvalContext& c) {
-                                              return QVariant(text(a, 0, c).trimmed());
-                                          }});
-        t.insert(QStringLiteral("length"), {1, 1, [text](const Args& a, const EvalContext& c) {
-                                                return QVariant(int(text(a, 0, c).size()));
-                                            }});
-        t.insert(QStringLiteral("copy"), {3, 3, [text](const Args& a, const EvalContext& c) {
-                                              // 1-based index, as in Pascal; out-of-range parts give less text, never
-                                              // an error.
-                                              const QString s = text(a, 0, c);
-                                              const qint64 index = std::max<qint64>(1, qint64(toNumber(arg(a, 1, c))));
-                                              const qint64 count = std::max<qint64>(0, qint64(toNumber(arg(a, 2, c))));
-                                              if (index > s.size()) {
-                                                  return QVariant(QString());
-                                              }
-                                              return QVariant(s.mid(index - 1, std::min<qint64>(count, s.size())));
-                                          }});
-        t.insert(QStringLiteral("pos"), {2, 2, [text](const Args& a, const EvalContext& c) {
-                                             return QVariant(int(text(a, 1, c).indexOf(text(a, 0, c)) + 1));
-                                         }});
-        t.insert(QStringLiteral("inttostr"),
-                 {1, 1, [](const Args& a, const EvalContext& c) {
-                      return QVariant(QString::number(qint64(std::trunc(toNumber(arg(a, 0, c))))));
-                  }});
-        t.insert(QStringLiteral("floattostr"), {1, 1, [](const Args& a, const EvalContext& c) {
-                                                    return QVariant(ExpressionCompiler::toText(toNumber(arg(a, 0, c))));
-                                                }});
-        t.insert(QStringLiteral("strtofloat"), {1, 1, [](const Args& a, const EvalContext& c) {
-                                                    return QVariant(toNumber(arg(a, 0, c)));
-                                                }});
-        t.insert(QStringLiteral("strtoint"), {1, 1, [](const Args& a, const EvalContext& c) {
-                                                  return QVariant(qint64(std::trunc(toNumber(arg(a, 0, c)))));
-                                              }});
-        t.insert(QStringLiteral("round"), {1, 1, [](const Args& a, const EvalContext& c) {
-                                               return QVariant(qint64(std::llround(toNumber(arg(a, 0, c)))));
-                                           }});
-        t.insert(QStringLiteral("abs"), {1, 1, [](const Args& a, const EvalContext& c) {
-                                             return QVariant(std::fabs(toNumber(arg(a, 0, c))));
-                                         }});
-        t.insert(QStringLiteral("datetostr"),
-                 {1, 1, [](const Args& a, const EvalContext& c) {
-                      const QVariant v = arg(a, 0, c);
-                      return v.isNull() ? QVariant()
-                                        : QVariant(formatDateTime(QStringLiteral("yyyy-mm-dd"), toDateTime(v)));
-                  }});
-        t.insert(QStringLiteral("timetostr"),
-                 {1, 1, [](const Args& a, const EvalContext& c) {
-                      const QVariant v = arg(a, 0, c);
-                      return v.isNull() ? QVariant()
-                                        : QVariant(formatDateTime(QStringLiteral("hh:nn:ss"), toDateTime(v)));
-                  }});
-        t.insert(QStringLiteral("datetimetostr"),
-                 {1, 1, [](const Args& a, const EvalContext& c) {
-                      const QVariant v = arg(a, 0, c);
-                      return v.isNull()
-                                 ? QVariant()
-                                 : QVariant(formatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), toDateTime(v)));
-                  }});
-        return t;
-    }();
-    return table;
-}
 
 class FunctionNode : public ExprNode {
 public:
@@ -818,15 +626,27 @@ bool TextTemplate::isConstant() const
     return std::none_of(m_parts.begin(), m_parts.end(), [](const Part& part) { return part.expression != nullptr; });
 }
 
-QString TextTemplate::render(const EvalContext& context) const
+QString TextTemplate::render(const EvalContext& context, Values values) const
 {
+    // A text that is one value alone has no neighbours to be reordered by.
     if (m_parts.size() == 1) {
         return m_parts[0].expression ? ExpressionCompiler::toText(m_parts[0].expression->evaluate(context))
                                      : m_parts[0].literal;
     }
     QString result;
     for (const Part& part : m_parts) {
-        result += part.expression ? ExpressionCompiler::toText(part.expression->evaluate(context)) : part.literal;
+        if (!part.expression) {
+            result += part.literal;
+            continue;
+        }
+        const QString value = ExpressionCompiler::toText(part.expression->evaluate(context));
+        if (values == Values::Isolated && !value.isEmpty()) {
+            // First-strong isolate: the value takes the direction of its own first letter and
+            // neither influences nor is influenced by the text around it.
+            result += QChar(0x2068) + value + QChar(0x2069);
+        } else {
+            result += value;
+        }
     }
     return result;
 }
@@ -858,160 +678,6 @@ QString ExpressionCompiler::toText(const QVariant& value)
     default:
         return value.toString();
     }
-}
-
-// ---- formats -------------------------------------------------------------------------------------
-
-QString formatFloat(const QString& format, double value)
-{
-    // The first section applies (Delphi's ";" sections for negatives and zero are not supported).
-    const QString section = format.section(u';', 0, 0);
-    QString prefix;
-    QString suffix;
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
-            if (first < 0) {
-                first = i;
-            }
-            last = i;
-        }
-    }
-    if (first < 0) {
-        return section;
-    }
-    prefix = section.left(first);
-    suffix = section.mid(last + 1);
-    const QString pattern = section.mid(first, last - first + 1);
-    const qsizetype point = pattern.indexOf(u'.');
-    const QString integerPart = point < 0 ? pattern : pattern.left(point);
-    const QString fractionPart = point < 0 ? QString() : pattern.mid(point + 1);
-    const bool grouping = integerPart.contains(u',');
-    const int minInteger = int(integerPart.count(u'0'));
-    const int minDecimals = int(fractionPart.count(u'0'));
-    const int maxDecimals = int(fractionPart.count(u'0') + fractionPart.count(u'#'));
-
-    QString digits = QString::number(std::fabs(value), 'f', maxDecimals);
-    QString whole = digits.section(u'.', 0, 0);
-    QString fraction = digits.section(u'.', 1, 1);
-    while (fraction.size() > minDecimals && fraction.endsWith(u'0')) {
-        fraction.chop(1);
-    }
-    if (whole == QLatin1String("0") && minInteger == 0) {
-        whole.clear();
-    }
-    while (whole.size() < minInteger) {
-        whole.prepend(u'0');
-    }
-    if (grouping) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) {
-            whole.insert(i, u',');
-        }
-    }
-    QString result = whole;
-    if (!fraction.isEmpty()) {
-        result += u'.' + fraction;
-    }
-    if (result.isEmpty()) {
-        result = QStringLiteral("0");
-    }
-    const bool negative = value < 0 && result.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return prefix + (negative ? QStringLiteral("-") : QString()) + result + suffix;
-}
-
-QString formatDateTime(const QString& format, const QDateTime& value)
-{
-    if (!value.isValid()) {
-        return QString();
-    }
-    const QDate date = value.date();
-    const QTime time = value.time();
-    const auto two = [](int n) {
-        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    };
-    QString out;
-    bool lastWasHour = false;
-    qsizetype i = 0;
-    const auto startsWith = [&](QLatin1String token) {
-        return QStringView(format).mid(i).startsWith(token, Qt::CaseInsensitive);
-    };
-    while (i < format.size()) {
-        const QChar c = format[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = format.indexOf(c, i + 1);
-            out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1);
-            i = end < 0 ? format.size() : end + 1;
-            continue;
-        }
-        bool hour = false;
-        if (startsWith(QLatin1String("yyyy"))) {
-            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            i += 4;
-        } else if (startsWith(QLatin1String("yy"))) {
-            out += two(date.year() % 100);
-            i += 2;
-        } else if (startsWith(QLatin1String("mmmm"))) {
-            out += QLocale::c().monthName(date.month());
-            i += 4;
-        } else if (startsWith(QLatin1String("mmm"))) {
-            out += QLocale::c().monthName(date.month(), QLocale::ShortFormat);
-            i += 3;
-        } else if (startsWith(QLatin1String("mm"))) {
-            out += lastWasHour ? two(time.minute()) : two(date.month());
-            i += 2;
-        } else if (startsWith(QLatin1String("m"))) {
-            out += QString::number(lastWasHour ? time.minute() : date.month());
-            i += 1;
-        } else if (startsWith(QLatin1String("dddd"))) {
-            out += QLocale::c().dayName(date.dayOfWeek());
-            i += 4;
-        } else if (startsWith(QLatin1String("ddd"))) {
-            out += QLocale::c().dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            i += 3;
-        } else if (startsWith(QLatin1String("dd"))) {
-            out += two(date.day());
-            i += 2;
-        } else if (startsWith(QLatin1String("d"))) {
-            out += QString::number(date.day());
-            i += 1;
-        } else if (startsWith(QLatin1String("hh"))) {
-            out += two(time.hour());
-            i += 2;
-            hour = true;
-        } else if (startsWith(QLatin1String("h"))) {
-            out += QString::number(time.hour());
-            i += 1;
-            hour = true;
-        } else if (startsWith(QLatin1String("nn"))) {
-            out += two(time.minute());
-            i += 2;
-        } else if (startsWith(QLatin1String("n"))) {
-            out += QString::number(time.minute());
-            i += 1;
-        } else if (startsWith(QLatin1String("ss"))) {
-            out += two(time.second());
-            i += 2;
-        } else if (startsWith(QLatin1String("s"))) {
-            out += QString::number(time.second());
-            i += 1;
-        } else if (startsWith(QLatin1String("zzz"))) {
-            out += QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
-            i += 3;
-        } else if (startsWith(QLatin1String("am/pm"))) {
-            out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-            i += 5;
-        } else {
-            out += c;
-            i += 1;
-            if (c == u':' || c.isSpace()) {
-                hour = lastWasHour; // "hh:mm" — the minutes follow the separator
-            }
-        }
-        lastWasHour = hour;
-    }
-    return out;
 }
 
 } // namespace report

@@ -36,10 +36,15 @@ public:
 // A text with literal parts and [expression] parts.
 class TextTemplate {
 public:
+    // How inserted values meet the literal text around them. Drawn text isolates them, so that a
+    // date, plate or phone number keeps its own order inside Arabic instead of being reordered by
+    // its neighbours; data that is read back by machines (a QR payload) must stay exactly the values.
+    enum class Values { AsIs, Isolated };
+
     bool isEmpty() const { return m_parts.empty(); }
     // True when the text has no expression: render() gives the text itself.
     bool isConstant() const;
-    QString render(const EvalContext& context) const;
+    QString render(const EvalContext& context, Values values = Values::AsIs) const;
 
 private:
     friend class ExpressionCompiler;
@@ -84,9 +89,5 @@ private:
     bool m_usesTotalPages = false;
     QList<RowSource*> m_usedSources;
 };
-
-// Delphi-style number and date formats, as template authors write them.
-QString formatFloat(const QString& format, double value);
-QString formatDateTime(const QString& format, const QDateTime& value);
 
 } // namespace report

@@ -5,13 +5,6 @@
 
 namespace report {
 
-namespace {
-
-// Inner spacing between a memo's edge and its text.
-constexpr double kGapX = 2;
-constexpr double kGapY = 1;
-
-} // namespace
 
 void PagePainter::paint(QPainter& painter, const PreparedPage& page)
 {
@@ -64,12 +57,8 @@ void PagePainter::paintFrame(QPainter& painter, const QRectF& rect, const FrameS
     }
 }
 
-void PagePainter::paintText(QPainter& painter, const TextItem& item)
+std::shared_ptr<const QTextLayout> PagePainter::layoutText(const TextItem& item)
 {
-    paintFrame(painter, item.rect, item.frame);
-    if (item.text.isEmpty()) {
-        return;
-    }
     QString text = item.text;
     // QTextLayout breaks lines only at U+2028.
     text.remove(QLatin1Char('\r'));
@@ -104,40 +93,107 @@ void PagePainter::paintText(QPainter& painter, const TextItem& item)
     option.setWrapMode(item.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
 
-    const double width = std::max(1.0, item.rect.width() - 2 * kGapX);
-    QTextLayout layout(text, item.font);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+    const double width = std::max(1.0, item.rect.width() - 2 * kTextGapX);
+    auto layout = std::make_shared<QTextLayout>(text, item.font);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
     double height = 0;
-    double widest = 0;
-    layout.beginLayout();
+    layout->beginLayout();
     for (;;) {
-        QTextLine line = layout.createLine();
+        QTextLine line = layout->createLine();
         if (!line.isValid()) {
             break;
         }
         line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
         height += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
     }
-    layout.endLayout();
+    layout->endLayout();
+    return layout;
+}
 
-    double top = item.rect.top() + kGapY;
-    const double room = item.rect.height() - 2 * kGapY;
-    if (item.vAlign == MemoView::VAlign::Center) {
-        top = item.rect.top() + (item.rect.height() - height) / 2;
-    } else if (item.vAlign == MemoView::VAlign::Bottom) {
-        top = item.rect.bottom() - kGapY - height;
+double PagePainter::linesHeight(const QTextLayout& layout, int lines)
+{
+    if (lines <= 0 || layout.lineCount() == 0) {
+        return 0;
+    }
+    const QTextLine last = layout.lineAt(std::min(lines, layout.lineCount()) - 1);
+    return last.y() + last.height();
+}
+
+int PagePainter::linesThatFit(const QTextLayout& layout, double memoHeight)
+{
+    // The inner gap gives way before a line does: a memo designed exactly one line high keeps it.
+    int lines = 1;
+    while (lines < layout.lineCount() && linesHeight(layout, lines + 1) <= memoHeight + 0.01) {
+        ++lines;
+    }
+    return std::min(lines, layout.lineCount());
+}
+
+namespace {
+
+// Top of the first drawn line: the gap when there is room for it, the block aligned as the memo asks.
+double textTop(const TextItem& item, double height)
+{
+    const double spare = item.rect.height() - height;
+    const double gap = std::clamp(spare / 2, 0.0, PagePainter::kTextGapY);
+    switch (item.vAlign) {
+    case MemoView::VAlign::Top:
+        break;
+    case MemoView::VAlign::Center:
+        return item.rect.top() + spare / 2;
+    case MemoView::VAlign::Bottom:
+        return item.rect.bottom() - gap - height;
+    }
+    return item.rect.top() + gap;
+}
+
+} // namespace
+
+std::vector<QRectF> PagePainter::textLineRects(const TextItem& item)
+{
+    std::vector<QRectF> rects;
+    if (item.text.isEmpty()) {
+        return rects;
+    }
+    const auto layout = item.layout ? item.layout : layoutText(item);
+    const int count = item.lineCount >= 0 ? std::min(item.lineCount, layout->lineCount())
+                                          : linesThatFit(*layout, item.rect.height());
+    const double top = textTop(item, linesHeight(*layout, count));
+    for (int i = 0; i < count; ++i) {
+        const QTextLine line = layout->lineAt(i);
+        rects.emplace_back(item.rect.left() + kTextGapX + line.x(), top + line.y(), line.width(), line.height());
+    }
+    return rects;
+}
+
+void PagePainter::paintText(QPainter& painter, const TextItem& item)
+{
+    paintFrame(painter, item.rect, item.frame);
+    if (item.text.isEmpty()) {
+        return;
+    }
+    const auto layout = item.layout ? item.layout : layoutText(item);
+    const int count = item.lineCount >= 0 ? std::min(item.lineCount, layout->lineCount())
+                                          : linesThatFit(*layout, item.rect.height());
+    const QPointF origin(item.rect.left() + kTextGapX, textTop(item, linesHeight(*layout, count)));
+    double widest = 0;
+    for (int i = 0; i < count; ++i) {
+        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
     }
     painter.setPen(item.color);
-    // Text that does not fit stays inside its object, as on the designer's canvas.
-    const bool clip = height > room + 0.5 || widest > width + 0.5;
+    // A line wider than its memo (no word wrap) is cut at the memo's sides, as on the design canvas;
+    // lines are never cut at the top or bottom because only whole lines are drawn.
+    const bool clip = widest > item.rect.width() - 2 * kTextGapX + 0.5;
     if (clip) {
         painter.save();
-        painter.setClipRect(item.rect, Qt::IntersectClip);
+        painter.setClipRect(QRectF(item.rect.left(), origin.y(), item.rect.width(), linesHeight(*layout, count)),
+                            Qt::IntersectClip);
     }
-    layout.draw(&painter, QPointF(item.rect.left() + kGapX, top));
+    for (int i = 0; i < count; ++i) {
+        layout->lineAt(i).draw(&painter, origin);
+    }
     if (clip) {
         painter.restore();
     }

@@ -2,21 +2,17 @@
 // A picture: either an image embedded in the template or the image held in a blob field of a dataset
 // (the bytes of a JPEG, PNG or BMP file).
 
-#include "platform/report/view.h"
+#include "platform/report/boundview.h"
 
 #include <QByteArray>
 
 namespace report {
 
-class PictureView : public View {
+class PictureView : public BoundView {
 public:
-    explicit PictureView(QString name) : View(std::move(name)) {}
+    explicit PictureView(QString name) : BoundView(std::move(name)) {}
     ObjectKind kind() const override { return ObjectKind::Picture; }
 
-    const QString& dataSet() const { return m_dataSet; }
-    void setDataSet(const QString& userName) { m_dataSet = userName; }
-    const QString& dataField() const { return m_dataField; }
-    void setDataField(const QString& field) { m_dataField = field; }
     // The bytes of an image file, used when no field is bound.
     const QByteArray& imageData() const { return m_imageData; }
     void setImageData(const QByteArray& bytes) { m_imageData = bytes; }
@@ -36,8 +32,6 @@ public:
     void setHighQuality(bool on) { m_highQuality = on; }
 
 private:
-    QString m_dataSet;
-    QString m_dataField;
     QByteArray m_imageData;
     bool m_stretch = true;
     bool m_keepAspect = true;

@@ -11,8 +11,11 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <memory>
 #include <variant>
 #include <vector>
+
+class QTextLayout;
 
 namespace report {
 
@@ -24,6 +27,8 @@ struct FrameStyle {
 };
 
 struct TextItem {
+    // The view this item was drawn from, so that a layout can be checked object by object.
+    QString name;
     QRectF rect;
     FrameStyle frame;
     QString text;
@@ -33,9 +38,15 @@ struct TextItem {
     MemoView::VAlign vAlign = MemoView::VAlign::Top;
     bool wordWrap = true;
     MemoView::Direction direction = MemoView::Direction::Auto;
+    // Whole lines drawn from the first one (-1: as many as fit); the text laid out once with the
+    // item's font and width, shared by preparation and painting so that both count the same lines.
+    int lineCount = -1;
+    int totalLines = 0;
+    std::shared_ptr<const QTextLayout> layout;
 };
 
 struct ImageItem {
+    QString name;
     QRectF rect;
     FrameStyle frame;
     QImage image;
@@ -45,10 +56,13 @@ struct ImageItem {
 };
 
 struct QrItem {
+    QString name;
     // The area the symbol (and its text line) takes, after growth for the content.
     QRectF rect;
     FrameStyle frame;
     QrSymbol symbol;
+    // What the symbol holds: the text, or the longest prefix of its whole entries that fits.
+    QString encoded;
     double moduleSize = 4;
     int quietZone = 0;
     int rotation = 0;
@@ -58,6 +72,7 @@ struct QrItem {
 };
 
 struct LineItem {
+    QString name;
     QPointF from;
     QPointF to;
     double width = 1;
@@ -65,6 +80,7 @@ struct LineItem {
 };
 
 struct RectItem {
+    QString name;
     QRectF rect;
     FrameStyle frame;
 };

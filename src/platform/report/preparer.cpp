@@ -2,6 +2,7 @@
 
 #include "platform/report/band.h"
 #include "platform/report/lineview.h"
+#include "platform/report/pagepainter.h"
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/rectview.h"
@@ -15,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -261,12 +263,20 @@ void Preparer::printBand(const Band& band)
         }
         closeColumns();
     }
-    if (m_y + band.height() > m_bottom + 1e-6 && m_hasBody) {
+    // The band is laid out before it is placed: views that print taller than designed make it taller,
+    // and a band that no longer fits starts the next page.
+    std::vector<PreparedItem> items;
+    const qint64 itemsBefore = m_items;
+    double growth = layoutViews(band, left, m_y, items);
+    if (m_y + band.height() + growth > m_bottom + 1e-6 && m_hasBody) {
         finishPage();
         startPage();
+        items.clear();
+        m_items = itemsBefore;
+        growth = layoutViews(band, left, m_y, items);
     }
-    m_growth = 0;
-    addItems(band, left, m_y);
+    auto& page = m_result.pages.back().items;
+    page.insert(page.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     m_hasBody = true;
     if (multiColumn) {
         m_columnBand = &band;
@@ -274,9 +284,7 @@ void Preparer::printBand(const Band& band)
         m_rowTop = m_y;
         return;
     }
-    // A band grows with a QR symbol that grew beyond its design size, so that the bands after it
-    // move down instead of printing over the symbol.
-    m_y += band.height() + m_growth;
+    m_y += band.height() + growth;
 }
 
 void Preparer::closeColumns()
@@ -308,19 +316,18 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     m_bottom = marginTop + m_page->contentHeight() - footers;
     m_hasBody = false;
     for (const ReportObject* view : m_pageViews) {
-        addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top());
+        addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top(),
+                m_result.pages.back().items);
     }
     // The report title comes before the page header on the first page.
     if (titles) {
         for (const Band* title : *titles) {
-            addItems(*title, marginLeft + title->left(), m_y);
-            m_y += title->height();
+            m_y += title->height() + addItems(*title, marginLeft + title->left(), m_y);
             m_hasBody = true;
         }
     }
     for (const Band* header : m_pageHeaders) {
-        addItems(*header, marginLeft + header->left(), m_y);
-        m_y += header->height();
+        m_y += header->height() + addItems(*header, marginLeft + header->left(), m_y);
     }
 }
 
@@ -335,19 +342,123 @@ void Preparer::finishPage()
     }
 }
 
-void Preparer::addItems(const ReportObject& container, double originX, double originY)
+double Preparer::addItems(const ReportObject& container, double originX, double originY)
 {
-    for (const auto& child : container.children()) {
-        if (child->isView()) {
-            addView(static_cast<const View&>(*child), originX + child->left(), originY + child->top());
-        }
+    return layoutViews(container, originX, originY, m_result.pages.back().items);
+}
+
+void Preparer::warn(const QString& warning)
+{
+    if (!m_warned.contains(warning)) {
+        m_warned.insert(warning);
+        m_result.warnings.append(warning);
     }
 }
 
-void Preparer::addView(const View& view, double x, double y)
+double Preparer::layoutViews(const ReportObject& container, double originX, double originY,
+                             std::vector<PreparedItem>& items)
+{
+    struct Placed {
+        const View* view;
+        // How far the view moved down, and how far its printed bottom lies below where it was designed.
+        double shift;
+        double push;
+        QRectF printed;
+    };
+    std::vector<const View*> views;
+    for (const auto& child : container.children()) {
+        if (child->isView()) {
+            views.push_back(static_cast<const View*>(child.get()));
+        }
+    }
+    // A view can only be pushed by views that end above it, so those are placed first.
+    std::stable_sort(views.begin(), views.end(), [](const View* a, const View* b) {
+        if (a->top() != b->top()) {
+            return a->top() < b->top();
+        }
+        return a->height() < b->height();
+    });
+    std::vector<Placed> placed;
+    placed.reserve(views.size());
+    double designedBottom = 0;
+    double printedBottom = 0;
+    for (const View* view : views) {
+        double shift = 0;
+        if (view->shiftMode() != View::ShiftMode::Never) {
+            const double left = originX + view->left();
+            const double right = left + view->width();
+            for (const Placed& above : placed) {
+                if (above.push <= 1e-6 || view->top() < above.view->top() + above.view->height() - 1e-6) {
+                    continue; // nothing grew, or the view starts beside the grown one
+                }
+                if (view->shiftMode() == View::ShiftMode::WhenOverlapped &&
+                    (right <= above.printed.left() + 1e-6 || left >= above.printed.right() - 1e-6)) {
+                    continue;
+                }
+                shift = std::max(shift, above.push);
+            }
+        }
+        const double x = originX + view->left();
+        const double y = originY + view->top() + shift;
+        QRectF printed = addView(*view, x, y, items);
+        if (printed.isNull()) {
+            printed = QRectF(x, y, view->width(), view->height());
+        }
+        const double push = std::max(shift, printed.bottom() - (originY + view->top() + view->height()));
+        placed.push_back(Placed{view, shift, push, printed});
+        designedBottom = std::max(designedBottom, view->top() + view->height());
+        printedBottom = std::max(printedBottom, printed.bottom() - originY);
+    }
+    return std::max(0.0, printedBottom - designedBottom);
+}
+
+void Preparer::fitText(const MemoView& memo, TextItem& item)
+{
+    auto layout = PagePainter::layoutText(item);
+    double needed = PagePainter::linesHeight(*layout, layout->lineCount());
+    if (needed > item.rect.height() + 0.01) {
+        if (memo.stretch()) {
+            item.rect.setHeight(needed + 2 * PagePainter::kTextGapY);
+        } else if (memo.shrinkToFit()) {
+            for (int size = item.font.pixelSize() - 1; size >= memo.effectiveMinFontHeight(); --size) {
+                item.font.setPixelSize(size);
+                layout = PagePainter::layoutText(item);
+                needed = PagePainter::linesHeight(*layout, layout->lineCount());
+                if (needed <= item.rect.height() + 0.01) {
+                    break;
+                }
+            }
+        }
+    }
+    item.totalLines = layout->lineCount();
+    item.lineCount = PagePainter::linesThatFit(*layout, item.rect.height());
+    item.layout = std::move(layout);
+    if (item.lineCount < item.totalLines) {
+        warn(QStringLiteral("\"%1\": the text does not fit; %2 of its %3 lines are printed")
+                 .arg(memo.name())
+                 .arg(item.lineCount)
+                 .arg(item.totalLines));
+    }
+}
+
+QrSymbol Preparer::symbolFor(const QrView& qr, const QString& text)
+{
+    const QrSymbol::Mode mode = qrMode(qr, text);
+    const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
+    auto cached = m_symbols.constFind(key);
+    if (cached == m_symbols.cend()) {
+        if (m_symbols.size() > 4096) {
+            m_symbols.clear();
+        }
+        cached = m_symbols.insert(key, encodeQr(qr, text));
+    }
+    return *cached;
+}
+
+QRectF Preparer::addView(const View& view, double x, double y, std::vector<PreparedItem>& items)
 {
     if (!view.isVisible()) {
-        return;
+        return {};
     }
     const Compiled* compiled = nullptr;
     if (const auto it = m_compiled.find(&view); it != m_compiled.end()) {
@@ -357,18 +468,18 @@ void Preparer::addView(const View& view, double x, double y)
         throw ReportError(QStringLiteral("The report would draw more than %1 objects.").arg(kMaxItems));
     }
     const QRectF rect(x, y, view.width(), view.height());
-    std::vector<PreparedItem>& items = m_result.pages.back().items;
     try {
         switch (view.kind()) {
         case ObjectKind::Memo: {
             const auto& memo = static_cast<const MemoView&>(view);
             TextItem item;
+            item.name = view.name();
             item.text = compiled->text.isEmpty() && compiled->binding
                             ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
-                            : compiled->text.render(m_context);
+                            : compiled->text.render(m_context, TextTemplate::Values::Isolated);
             item.frame = frameStyleOf(memo);
             if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
-                return;
+                return {};
             }
             item.rect = rect;
             item.font = compiled->font;
@@ -378,12 +489,17 @@ void Preparer::addView(const View& view, double x, double y)
             item.wordWrap = memo.wordWrap();
             item.direction = memo.direction();
             checkGlyphs(view, item.text, item.font);
+            if (!item.text.isEmpty()) {
+                fitText(memo, item);
+            }
+            const QRectF printed = item.rect;
             items.push_back(std::move(item));
-            break;
+            return printed;
         }
         case ObjectKind::Picture: {
             const auto& picture = static_cast<const PictureView&>(view);
             ImageItem item;
+            item.name = view.name();
             item.rect = rect;
             item.frame = frameStyleOf(picture);
             if (compiled->binding) {
@@ -415,6 +531,7 @@ void Preparer::addView(const View& view, double x, double y)
         case ObjectKind::Qr: {
             const auto& qr = static_cast<const QrView&>(view);
             QrItem item;
+            item.name = view.name();
             item.text = compiled->binding ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                                           : compiled->text.render(m_context);
             item.frame = frameStyleOf(qr);
@@ -427,66 +544,58 @@ void Preparer::addView(const View& view, double x, double y)
                 if (item.frame.lines != 0 || item.frame.fill.isValid()) {
                     items.push_back(std::move(item));
                 }
-                return;
+                return {};
             }
-            const QrSymbol::Mode mode = qrMode(qr, item.text);
-            const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + item.text;
-            auto cached = m_symbols.constFind(key);
-            if (cached == m_symbols.cend()) {
-                if (m_symbols.size() > 4096) {
-                    m_symbols.clear();
-                }
-                cached = m_symbols.insert(key, encodeQr(qr, item.text));
-            }
-            item.symbol = *cached;
-            if (!item.symbol.isValid()) {
-                const QString warning =
-                    QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
-                        .arg(view.name())
-                        .arg(QrSymbol::payloadBytes(item.text, mode).size())
-                        .arg(QLatin1Char("LMQH"[int(qr.errorLevel())]));
-                if (!m_warned.contains(warning)) {
-                    m_warned.insert(warning);
-                    m_result.warnings.append(warning);
-                }
+            const double safeLeft = std::max(m_page->leftMarginMm() * kUnitsPerMm, kPrintableMargin);
+            const double safeTop = std::max(m_page->topMarginMm() * kUnitsPerMm, kPrintableMargin);
+            const QRectF room(QPointF(safeLeft, safeTop),
+                              QPointF(m_page->sheetWidth() - std::max(m_page->rightMarginMm() * kUnitsPerMm, kPrintableMargin),
+                                      m_page->sheetHeight() -
+                                          std::max(m_page->bottomMarginMm() * kUnitsPerMm, kPrintableMargin)));
+            const QrPlacement placement =
+                placeQr(qr, item.text, QPointF(x, y), room, [&](const QString& text) { return symbolFor(qr, text); });
+            const QChar level = QLatin1Char("LMQH"[int(qr.errorLevel())]);
+            if (!placement.symbol.isValid()) {
+                warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
+                         .arg(view.name())
+                         .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
+                         .arg(level));
                 items.push_back(std::move(item));
-                return;
+                return rect;
             }
-            double module = qr.moduleSize() * qr.zoom();
-            const double side = (item.symbol.size() + 2 * qr.quietZone());
-            const double textHeight = qr.showText() ? kQrTextHeight : 0;
-            const auto extent = [&](double moduleSize) {
-                return qrExtent(qr, item.symbol, moduleSize);
-            };
-            QSizeF size = extent(module);
-            const double roomRight = m_page->sheetWidth() - m_page->rightMarginMm() * kUnitsPerMm - x;
-            const double roomDown = m_page->sheetHeight() - m_page->bottomMarginMm() * kUnitsPerMm - y;
-            if (size.width() > roomRight + 1e-6 || size.height() > roomDown + 1e-6) {
-                const double along = std::max(1.0, std::min(roomRight, roomDown) - textHeight);
-                module = std::max(0.1, std::min(module, along / side));
-                size = extent(module);
-                const QString warning =
-                    QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 units)")
-                        .arg(view.name())
-                        .arg(module, 0, 'f', 2);
-                if (!m_warned.contains(warning)) {
-                    m_warned.insert(warning);
-                    m_result.warnings.append(warning);
-                }
+            if (placement.cut) {
+                const QString kept = placement.entries > 0
+                                         ? QStringLiteral("the first %1 of its %2 entries")
+                                               .arg(placement.keptEntries)
+                                               .arg(placement.entries)
+                                         : QStringLiteral("its first %1 characters").arg(placement.encoded.size());
+                warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3 on the page; "
+                                    "it holds %4 (%5 bytes)")
+                         .arg(view.name())
+                         .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
+                         .arg(level)
+                         .arg(kept)
+                         .arg(QrSymbol::payloadBytes(placement.encoded, qrMode(qr, placement.encoded)).size()));
             }
-            item.moduleSize = module;
-            item.rect = QRectF(QPointF(x, y), size);
-            m_growth = std::max(m_growth, size.height() - view.height());
+            if (placement.shrunk) {
+                warn(QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 mm)")
+                         .arg(view.name())
+                         .arg(placement.moduleSize / kUnitsPerMm, 0, 'f', 2));
+            }
+            item.symbol = placement.symbol;
+            item.encoded = placement.encoded;
+            item.moduleSize = placement.moduleSize;
+            item.rect = placement.rect;
             items.push_back(std::move(item));
-            break;
+            return placement.rect;
         }
         case ObjectKind::Line: {
             const auto& line = static_cast<const LineView&>(view);
-            items.push_back(LineItem{rect.topLeft(), rect.bottomRight(), line.lineWidth(), line.color()});
+            items.push_back(LineItem{view.name(), rect.topLeft(), rect.bottomRight(), line.lineWidth(), line.color()});
             break;
         }
         case ObjectKind::Rect:
-            items.push_back(RectItem{rect, frameStyleOf(view)});
+            items.push_back(RectItem{view.name(), rect, frameStyleOf(view)});
             break;
         default:
             break;
@@ -494,6 +603,7 @@ void Preparer::addView(const View& view, double x, double y)
     } catch (const ReportError& error) {
         rethrow(view, error);
     }
+    return rect;
 }
 
 void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& font)
@@ -521,10 +631,7 @@ void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& f
             const QString codeText = QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
             const QString warning =
                 QStringLiteral("\"%1\": no installed font can draw U+%2").arg(view.name(), codeText);
-            if (!m_warned.contains(warning)) {
-                m_warned.insert(warning);
-                m_result.warnings.append(warning);
-            }
+            warn(warning);
         }
     }
 }
@@ -543,10 +650,7 @@ QImage Preparer::decodeImage(const QByteArray& bytes, const View& view)
     }
     if (image.isNull()) {
         const QString warning = QStringLiteral("\"%1\": the picture cannot be read").arg(view.name());
-        if (!m_warned.contains(warning)) {
-            m_warned.insert(warning);
-            m_result.warnings.append(warning);
-        }
+        warn(warning);
     }
     return image;
 }

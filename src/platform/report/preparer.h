@@ -18,6 +18,8 @@ class ReportPage;
 class Band;
 class ReportObject;
 class View;
+class MemoView;
+class QrView;
 
 class Preparer {
 public:
@@ -44,8 +46,13 @@ private:
     void startPage(const std::vector<const Band*>* titles = nullptr);
     void finishPage();
     void closeColumns();
-    void addItems(const ReportObject& container, double originX, double originY);
-    void addView(const View& view, double x, double y);
+    double addItems(const ReportObject& container, double originX, double originY);
+    double layoutViews(const ReportObject& container, double originX, double originY,
+                       std::vector<PreparedItem>& items);
+    QRectF addView(const View& view, double x, double y, std::vector<PreparedItem>& items);
+    void fitText(const MemoView& memo, TextItem& item);
+    QrSymbol symbolFor(const QrView& qr, const QString& text);
+    void warn(const QString& warning);
     void checkGlyphs(const View& view, const QString& text, const QFont& font);
     QImage decodeImage(const QByteArray& bytes, const View& view);
     [[noreturn]] void rethrow(const ReportObject& object, const std::exception& error) const;
@@ -68,8 +75,6 @@ private:
     std::map<const Band*, std::vector<const Band*>> m_details;
     PreparedPage* m_current = nullptr;
     double m_y = 0;
-    // How far the views of the band being printed reach below its design height (a grown QR symbol).
-    double m_growth = 0;
     double m_bottom = 0;
     bool m_hasBody = false;
     qint64 m_items = 0;

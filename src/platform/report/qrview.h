@@ -9,24 +9,20 @@
 // makes a printed symbol scan. Only when the grown symbol would leave the page is the module size
 // reduced to fit what remains of it, and that is reported as a warning.
 
-#include "platform/report/view.h"
+#include "platform/report/boundview.h"
 
 namespace report {
 
-class QrView : public View {
+class QrView : public BoundView {
 public:
     enum class ErrorLevel { L, M, Q, H };
     enum class Mode { Auto, Numeric, Alphanumeric, Byte };
 
-    explicit QrView(QString name) : View(std::move(name)) {}
+    explicit QrView(QString name) : BoundView(std::move(name)) {}
     ObjectKind kind() const override { return ObjectKind::Qr; }
 
     const QString& text() const { return m_text; }
     void setText(const QString& text) { m_text = text; }
-    const QString& dataSet() const { return m_dataSet; }
-    void setDataSet(const QString& userName) { m_dataSet = userName; }
-    const QString& dataField() const { return m_dataField; }
-    void setDataField(const QString& field) { m_dataField = field; }
 
     ErrorLevel errorLevel() const { return m_errorLevel; }
     void setErrorLevel(ErrorLevel level) { m_errorLevel = level; }
@@ -51,8 +47,6 @@ public:
 
 private:
     QString m_text;
-    QString m_dataSet;
-    QString m_dataField;
     ErrorLevel m_errorLevel = ErrorLevel::M;
     Mode m_mode = Mode::Auto;
     int m_quietZone = 0;

@@ -10,6 +10,10 @@ namespace report {
 class View : public ReportObject {
 public:
     enum FrameLine { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
+    // How the view moves when a view above it in its band prints taller than designed: when it lies
+    // anywhere below the grown view's designed bottom (a row of caption and value memos stays a row),
+    // only when it also lies under the grown view's printed width, or not at all.
+    enum class ShiftMode { WhenBelow, WhenOverlapped, Never };
 
     using ReportObject::ReportObject;
 
@@ -26,6 +30,8 @@ public:
     // A hidden view stays in the template but prints nothing.
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
+    ShiftMode shiftMode() const { return m_shiftMode; }
+    void setShiftMode(ShiftMode mode) { m_shiftMode = mode; }
 
 private:
     int m_frameLines = 0;
@@ -33,6 +39,7 @@ private:
     QColor m_frameColor = QColor(Qt::black);
     QColor m_fillColor;
     bool m_visible = true;
+    ShiftMode m_shiftMode = ShiftMode::WhenBelow;
 };
 
 } // namespace report

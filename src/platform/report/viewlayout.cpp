@@ -1,5 +1,7 @@
 #include "platform/report/viewlayout.h"
 
+#include <algorithm>
+
 namespace report {
 
 FrameStyle frameStyleOf(const View& view)
@@ -53,6 +55,116 @@ QSizeF qrExtent(const QrView& qr, const QrSymbol& symbol, double moduleSize)
     const double text = qr.showText() ? kQrTextHeight : 0;
     const bool turned = qr.rotation() == 90 || qr.rotation() == 270;
     return turned ? QSizeF(side + text, side) : QSizeF(side, side + text);
+}
+
+namespace {
+
+// Lengths of the prefixes a cut may keep, shortest first, the whole text last. A payload of entries
+// (";Key1;Value1;Key2;Value2") is cut only before the ';' that starts a key.
+std::vector<qsizetype> cutPoints(const QString& text, int* entries)
+{
+    std::vector<qsizetype> points;
+    if (text.startsWith(QLatin1Char(';'))) {
+        int semicolons = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char(';')) {
+                continue;
+            }
+            if (semicolons > 0 && semicolons % 2 == 0) {
+                points.push_back(i);
+            }
+            ++semicolons;
+        }
+        points.push_back(text.size());
+        *entries = int(points.size());
+        return points;
+    }
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i - 1).isHighSurrogate()) {
+            continue;
+        }
+        points.push_back(i);
+    }
+    *entries = 0;
+    return points;
+}
+
+} // namespace
+
+QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode)
+{
+    QrPlacement placement;
+    const bool bounded = !room.isEmpty();
+    if (bounded) {
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - 1)));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - 1)));
+    }
+    const double wanted = qr.moduleSize() * qr.zoom();
+    const double textHeight = qr.showText() ? kQrTextHeight : 0;
+    const bool turned = qr.rotation() == 90 || qr.rotation() == 270;
+    // The largest module with which a symbol of that many modules stays inside the room.
+    const auto moduleFor = [&](const QrSymbol& symbol) {
+        if (!bounded) {
+            return wanted;
+        }
+        const double across = room.right() - at.x() - (turned ? textHeight : 0);
+        const double down = room.bottom() - at.y() - (turned ? 0 : textHeight);
+        return std::min(wanted, std::min(across, down) / (symbol.size() + 2 * qr.quietZone()));
+    };
+    const double floor = std::min(wanted, kQrMinModule);
+    const auto fits = [&](const QrSymbol& symbol) {
+        return symbol.isValid() && moduleFor(symbol) >= floor - 1e-9;
+    };
+
+    placement.encoded = text;
+    placement.symbol = encode(text);
+    if (!text.isEmpty() && !fits(placement.symbol)) {
+        const std::vector<qsizetype> points = cutPoints(text, &placement.entries);
+        // Longer texts need larger symbols, so the longest prefix that fits is found by halving.
+        std::size_t low = 0;
+        std::size_t high = points.size() - 1; // the whole text does not fit
+        QrSymbol best;
+        qsizetype bestLength = 0;
+        std::size_t bestIndex = 0;
+        while (low < high) {
+            const std::size_t middle = (low + high) / 2;
+            const QrSymbol symbol = encode(text.left(points[middle]));
+            if (fits(symbol)) {
+                best = symbol;
+                bestLength = points[middle];
+                bestIndex = middle;
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (!best.isValid()) {
+            // Not even the first entry fits the room: print it with the smallest module anyway, a
+            // symbol that scans from a ticket that runs off the room beats an empty frame.
+            best = encode(text.left(points.front()));
+            bestLength = points.front();
+            bestIndex = 0;
+        }
+        placement.symbol = best;
+        placement.encoded = text.left(bestLength);
+        placement.cut = true;
+        placement.keptEntries = placement.entries > 0 ? int(bestIndex) + 1 : 0;
+    } else {
+        int entries = 0;
+        if (text.startsWith(QLatin1Char(';'))) {
+            entries = int(text.count(QLatin1Char(';')) + 1) / 2;
+        }
+        placement.entries = placement.keptEntries = entries;
+    }
+    if (!placement.symbol.isValid()) {
+        placement.moduleSize = wanted;
+        placement.rect = QRectF(at, QSizeF(qr.width(), qr.height()));
+        return placement;
+    }
+    placement.moduleSize = std::max(floor, moduleFor(placement.symbol));
+    placement.shrunk = placement.moduleSize < wanted - 1e-9;
+    placement.rect = QRectF(at, qrExtent(qr, placement.symbol, placement.moduleSize));
+    return placement;
 }
 
 } // namespace report

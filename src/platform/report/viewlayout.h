@@ -2,10 +2,14 @@
 // How views turn into drawing: the frame style of a view and the size and encoding of a QR
 // symbol. Preparation and the design canvas share these, so a template looks the same in both.
 
+#include "platform/report/page.h"
 #include "platform/report/preparedreport.h"
 #include "platform/report/qrview.h"
 
+#include <QRectF>
 #include <QSizeF>
+
+#include <functional>
 
 namespace report {
 
@@ -22,5 +26,33 @@ QrSymbol encodeQr(const QrView& qr, const QString& text);
 // The area a symbol takes with the given module size: the modules with their quiet zone, the text
 // line when it is shown, turned with the object.
 QSizeF qrExtent(const QrView& qr, const QrSymbol& symbol, double moduleSize);
+
+// A printed module smaller than this does not scan on an office printer.
+inline constexpr double kQrMinModule = 0.25 * kUnitsPerMm;
+// Printers leave this band along every sheet edge blank; a symbol must stay clear of it.
+inline constexpr double kPrintableMargin = 4.2 * kUnitsPerMm;
+
+// Where and how big a QR symbol prints, and what it holds.
+struct QrPlacement {
+    QrSymbol symbol;
+    // The text, or its longest prefix of whole ";key;value" entries (whole characters when the text
+    // is not made of entries) that fits the symbol.
+    QString encoded;
+    double moduleSize = 0;
+    QRectF rect;
+    int entries = 0;
+    int keptEntries = 0;
+    bool cut = false;
+    // The module is smaller than the object asks, so that the symbol stays inside the room.
+    bool shrunk = false;
+};
+
+using QrEncoder = std::function<QrSymbol(const QString&)>;
+
+// Places the symbol of `text` with its top left corner at `at` (moved into `room` when it starts
+// outside it). The object's module size is kept when the symbol fits the room; otherwise the module
+// shrinks, down to kQrMinModule, and only then is the text cut to fewer entries. An empty room means
+// no bound (the design canvas). Print and design canvas both place symbols here.
+QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode);
 
 } // namespace report

@@ -5,14 +5,15 @@
 #include "platform/report/page.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
+#include "platform/reportdesigner/canvasitems.h"
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/designrender.h"
+#include "platform/reportdesigner/selectiondrag.h"
 
 #include "common/messagedialog.h"
 
 #include <QApplication>
-#include <QGraphicsItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
@@ -31,22 +31,8 @@ using namespace report;
 namespace {
 
 constexpr double kSceneMargin = 40;
-constexpr int kHandleSize = 7; // pixels on the screen
-constexpr double kMinSize = 2;
 // The strip at the top of a band that grabs the band itself; elsewhere a press starts a rubber band.
 constexpr double kBandGrip = 12;
-const QColor kSelectionColor(0, 120, 215);
-
-QPointF marginOrigin(const ReportPage& page)
-{
-    return QPointF(page.leftMarginMm() * kUnitsPerMm, page.topMarginMm() * kUnitsPerMm);
-}
-
-QList<QPointF> handlePoints(const QRectF& r)
-{
-    return {r.topLeft(),     QPointF(r.center().x(), r.top()),    r.topRight(),   QPointF(r.right(), r.center().y()),
-            r.bottomRight(), QPointF(r.center().x(), r.bottom()), r.bottomLeft(), QPointF(r.left(), r.center().y())};
-}
 
 void showError(const std::exception& error)
 {
@@ -55,179 +41,9 @@ void showError(const std::exception& error)
 
 } // namespace
 
-// The sheet of paper: white, with its margins and the grid.
-class PageItem final : public QGraphicsItem {
-public:
-    PageItem(const ReportPage* page, const DesignCanvas* canvas) : m_page(page), m_canvas(canvas)
-    {
-        setZValue(-10);
-        setFlag(ItemUsesExtendedStyleOption);
-    }
-    QRectF boundingRect() const override { return QRectF(0, 0, m_page->sheetWidth() + 4, m_page->sheetHeight() + 4); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
-    {
-        const QRectF sheet(0, 0, m_page->sheetWidth(), m_page->sheetHeight());
-        painter->fillRect(sheet.translated(3, 3), QColor(0, 0, 0, 60));
-        painter->fillRect(sheet, Qt::white);
-        const QPointF origin = marginOrigin(*m_page);
-        const QRectF content(origin, QSizeF(m_page->contentWidth(), m_page->contentHeight()));
-        if (m_canvas->isGridVisible()) {
-            const double step = m_canvas->gridStep();
-            const double pixels = step * painter->worldTransform().m11();
-            if (step > 0 && pixels >= 5) {
-                const QRectF area = content.intersected(option->exposedRect);
-                QList<QPointF> points;
-                const double x0 = origin.x() + std::ceil((area.left() - origin.x()) / step) * step;
-                const double y0 = origin.y() + std::ceil((area.top() - origin.y()) / step) * step;
-                for (double y = y0; y <= area.bottom(); y += step) {
-                    for (double x = x0; x <= area.right(); x += step) {
-                        points.append(QPointF(x, y));
-                    }
-                }
-                painter->setPen(QPen(QColor(170, 170, 170), 0));
-                painter->drawPoints(points.constData(), int(points.size()));
-            }
-        }
-        painter->setPen(QPen(QColor(180, 180, 200), 0, Qt::DashLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(content);
-    }
-
-private:
-    const ReportPage* m_page;
-    const DesignCanvas* m_canvas;
-};
-
-// A band or a view.
-class ObjectItem final : public QGraphicsItem {
-public:
-    explicit ObjectItem(ReportObject* object, QGraphicsItem* parent = nullptr) : QGraphicsItem(parent), m_object(object)
-    {
-        if (object->isView()) {
-            // Dragging moves cached pictures instead of laying text out again.
-            setCacheMode(DeviceCoordinateCache);
-        }
-    }
-    ReportObject* object() const { return m_object; }
-    QRectF objectRect() const
-    {
-        const double width = m_object->isBand() ? bandWidth(static_cast<const Band&>(*m_object)) : m_object->width();
-        return QRectF(0, 0, width, m_object->height());
-    }
-    void geometryChanging() { prepareGeometryChange(); }
-    QRectF boundingRect() const override
-    {
-        QRectF r = objectRect();
-        if (m_object->isView()) {
-            const auto& view = static_cast<const View&>(*m_object);
-            r = r.united(designBounds(view));
-            const double pad = std::max(view.frameWidth(), 1.0) + 2;
-            r.adjust(-pad, -pad, pad, pad);
-        }
-        return r;
-    }
-    QPainterPath shape() const override
-    {
-        QPainterPath path;
-        QRectF r = objectRect().normalized();
-        // Thin objects (lines) stay easy to hit.
-        if (r.width() < 4) {
-            r.adjust(-2, 0, 2, 0);
-        }
-        if (r.height() < 4) {
-            r.adjust(0, -2, 0, 2);
-        }
-        path.addRect(r);
-        return path;
-    }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        if (m_object->isBand()) {
-            paintBand(*painter, static_cast<const Band&>(*m_object));
-            return;
-        }
-        const auto& view = static_cast<const View&>(*m_object);
-        painter->save();
-        if (!view.isVisible()) {
-            painter->setOpacity(0.35);
-        }
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setRenderHint(QPainter::TextAntialiasing, true);
-        paintView(*painter, view);
-        painter->restore();
-        if (view.frameLines() == 0 && view.kind() != ObjectKind::Line) {
-            // Where a frameless object ends; not printed.
-            painter->setPen(QPen(QColor(190, 190, 190), 0, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(objectRect());
-        }
-    }
-
-private:
-    void paintBand(QPainter& painter, const Band& band)
-    {
-        const QRectF r = objectRect();
-        painter.fillRect(r, band.isDataBand() ? QColor(236, 243, 252) : QColor(244, 244, 238));
-        painter.setPen(QPen(QColor(150, 160, 190), 0, Qt::DashLine));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(9);
-        painter.setFont(font);
-        painter.setPen(QColor(90, 100, 140));
-        painter.drawText(r.adjusted(2, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bandLabel(band));
-    }
-
-    ReportObject* m_object;
-};
-
-// Outlines of the selected objects and the handles of a single selection, drawn over everything.
-class SelectionItem final : public QGraphicsItem {
-public:
-    SelectionItem() { setZValue(1000); }
-    void setRects(const QList<QRectF>& rects, const QList<int>& handles)
-    {
-        prepareGeometryChange();
-        m_rects = rects;
-        m_handles = handles;
-    }
-    const QList<QRectF>& rects() const { return m_rects; }
-    const QList<int>& handles() const { return m_handles; }
-    QRectF boundingRect() const override
-    {
-        QRectF r;
-        for (const QRectF& rect : m_rects) {
-            r = r.united(rect.normalized());
-        }
-        // Room for the handles at the smallest zoom.
-        return r.adjusted(-12, -12, 12, 12);
-    }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
-    {
-        const double scale = painter->worldTransform().m11();
-        const double half = kHandleSize / 2.0 / (scale > 0 ? scale : 1);
-        painter->setPen(QPen(kSelectionColor, 0, Qt::DashLine));
-        painter->setBrush(Qt::NoBrush);
-        for (const QRectF& rect : m_rects) {
-            painter->drawRect(rect);
-        }
-        if (m_rects.size() == 1) {
-            painter->setPen(QPen(kSelectionColor, 0));
-            painter->setBrush(Qt::white);
-            const QList<QPointF> points = handlePoints(m_rects.constFirst());
-            for (int index : m_handles) {
-                const QPointF p = points.at(index);
-                painter->drawRect(QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half));
-            }
-        }
-    }
-
-private:
-    QList<QRectF> m_rects;
-    QList<int> m_handles;
-};
-
 DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& settings, QWidget* parent)
-    : QGraphicsView(parent), m_document(document), m_scene(new QGraphicsScene(this))
+    : QGraphicsView(parent), m_document(document), m_scene(new QGraphicsScene(this)),
+      m_drag(std::make_unique<SelectionDrag>([this](double value) { return snap(value); }))
 {
     setObjectName(QStringLiteral("designCanvas"));
     setScene(m_scene);
@@ -393,7 +209,7 @@ void DesignCanvas::rebuild()
         cancelTextEdit();
     }
     m_gesture = Gesture::None;
-    m_moving.clear();
+    m_drag->clear();
     m_items.clear();
     m_scene->clear();
     m_pageItem = nullptr;
@@ -684,23 +500,6 @@ void DesignCanvas::beginInsert(ViewKind kind)
     viewport()->setCursor(Qt::CrossCursor);
 }
 
-static QString kindLabel(ViewKind kind)
-{
-    switch (kind) {
-    case ViewKind::Memo:
-        return texts::kindMemo();
-    case ViewKind::Picture:
-        return texts::kindPicture();
-    case ViewKind::Qr:
-        return texts::kindQr();
-    case ViewKind::Line:
-        return texts::kindLine();
-    case ViewKind::Rect:
-        return texts::kindRect();
-    }
-    return {};
-}
-
 ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
 {
     ReportPage* shown = page();
@@ -708,7 +507,7 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
         return nullptr;
     }
     QString name;
-    changeAndSelect(texts::stepInsert().arg(kindLabel(kind)), [&]() -> QList<ReportObject*> {
+    changeAndSelect(texts::stepInsert().arg(texts::kindName(objectKindOf(kind))), [&]() -> QList<ReportObject*> {
         ReportObject* container = containerAt(sheetPos, ObjectKind::Memo);
         if (!container) {
             container = shown;
@@ -829,12 +628,7 @@ void DesignCanvas::commitTextEdit()
     if (!m_textEditor) {
         return;
     }
-    QPlainTextEdit* editor = m_textEditor;
-    m_textEditor = nullptr;
-    editor->removeEventFilter(this);
-    const QString text = editor->toPlainText();
-    editor->hide();
-    editor->deleteLater();
+    const QString text = closeTextEditor();
     auto* memo = dynamic_cast<MemoView*>(m_document->report()->findObject(m_editedName));
     if (memo && memo->text() != text) {
         const QStringList keep = m_selected;
@@ -846,14 +640,20 @@ void DesignCanvas::commitTextEdit()
 
 void DesignCanvas::cancelTextEdit()
 {
-    if (!m_textEditor) {
-        return;
+    if (m_textEditor) {
+        closeTextEditor();
     }
+}
+
+QString DesignCanvas::closeTextEditor()
+{
     QPlainTextEdit* editor = m_textEditor;
     m_textEditor = nullptr;
     editor->removeEventFilter(this);
+    const QString text = editor->toPlainText();
     editor->hide();
     editor->deleteLater();
+    return text;
 }
 
 bool DesignCanvas::eventFilter(QObject* watched, QEvent* event)
@@ -902,11 +702,8 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
     }
     const int handle = handleAt(m_pressViewport);
     if (handle >= 0) {
-        ReportObject* object = selection().constFirst();
         m_gesture = Gesture::Resizing;
-        m_handle = handle;
-        m_resizeStart = QRectF(object->left(), object->top(), object->width(), object->height());
-        m_resizeRect = m_resizeStart;
+        m_drag->beginResize(m_pressScene, handle, *selection().constFirst());
         return;
     }
     const bool toggle = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
@@ -947,34 +744,6 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
     m_scene->addItem(m_rubberBand);
 }
 
-QRectF DesignCanvas::resizedRect(QPointF scenePos) const
-{
-    const QPointF delta = scenePos - m_pressScene;
-    double left = m_resizeStart.left();
-    double top = m_resizeStart.top();
-    double right = m_resizeStart.right();
-    double bottom = m_resizeStart.bottom();
-    const bool moveLeft = m_handle == 0 || m_handle == 6 || m_handle == 7;
-    const bool moveRight = m_handle == 2 || m_handle == 3 || m_handle == 4;
-    const bool moveTop = m_handle == 0 || m_handle == 1 || m_handle == 2;
-    const bool moveBottom = m_handle == 4 || m_handle == 5 || m_handle == 6;
-    const ReportObject* object = selection().value(0);
-    const double minimum = object && object->kind() == ObjectKind::Line ? 0 : kMinSize;
-    if (moveLeft) {
-        left = std::min(snap(left + delta.x()), right - minimum);
-    }
-    if (moveRight) {
-        right = std::max(snap(right + delta.x()), left + minimum);
-    }
-    if (moveTop) {
-        top = std::min(snap(top + delta.y()), bottom - minimum);
-    }
-    if (moveBottom) {
-        bottom = std::max(snap(bottom + delta.y()), top + minimum);
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
 void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
@@ -999,31 +768,19 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
             return;
         }
         m_gesture = Gesture::Moving;
-        m_moving.clear();
-        m_movingStart.clear();
+        QList<ObjectItem*> items;
         for (ReportObject* object : topLevelOnly(selection())) {
             if (ObjectItem* item = itemOf(object)) {
-                m_moving.append(item);
-                m_movingStart.append(item->pos());
+                items.append(item);
             }
         }
+        m_drag->beginMove(m_pressScene, items);
         [[fallthrough]];
     }
     case Gesture::Moving: {
-        if (m_moving.isEmpty()) {
-            return;
+        if (m_drag->moveTo(scenePos)) {
+            updateSelectionItems();
         }
-        const QPointF raw = scenePos - m_pressScene;
-        // The first object lands on the grid; the others keep their distance to it.
-        const ReportObject* anchor = m_moving.constFirst()->object();
-        const double dx = anchor->isBand() ? 0 : snap(anchor->left() + raw.x()) - anchor->left();
-        const double dy = snap(anchor->top() + raw.y()) - anchor->top();
-        m_moveDelta = QPointF(dx, dy);
-        for (qsizetype i = 0; i < m_moving.size(); ++i) {
-            const bool band = m_moving.at(i)->object()->isBand();
-            m_moving.at(i)->setPos(m_movingStart.at(i) + QPointF(band ? 0 : dx, dy));
-        }
-        updateSelectionItems();
         return;
     }
     case Gesture::Resizing: {
@@ -1032,18 +789,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
         if (!object || !item) {
             return;
         }
-        m_resizeRect = resizedRect(scenePos);
         // The object takes the new size while the gesture lasts so that it draws as it will be;
         // the document records the change when the button is released.
-        item->geometryChanging();
-        if (object->isBand()) {
-            object->setHeight(m_resizeRect.height());
-        } else {
-            object->setGeometry(m_resizeRect.left(), m_resizeRect.top(), m_resizeRect.width(), m_resizeRect.height());
-        }
-        const QPointF parentPos = item->parentItem() == m_pageItem ? marginOrigin(*page()) : QPointF();
-        item->setPos(parentPos + QPointF(object->left(), object->top()));
-        item->update();
+        const QPointF parentOrigin = item->parentItem() == m_pageItem ? marginOrigin(*page()) : QPointF();
+        m_drag->resizeTo(scenePos, *object, *item, parentOrigin);
         updateSelectionItems();
         return;
     }
@@ -1110,12 +859,11 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void DesignCanvas::finishMove()
 {
-    const QList<ObjectItem*> moved = m_moving;
-    m_moving.clear();
-    if (moved.isEmpty() || m_moveDelta.isNull()) {
+    const QList<ObjectItem*> moved = m_drag->takeMoved();
+    const QPointF delta = m_drag->moveDelta();
+    if (moved.isEmpty() || delta.isNull()) {
         return;
     }
-    const QPointF delta = m_moveDelta;
     const QStringList keep = m_selected;
     QList<ReportObject*> objects;
     for (ObjectItem* item : moved) {
@@ -1152,11 +900,12 @@ void DesignCanvas::finishResize()
     if (!object) {
         return;
     }
-    const QRectF final = m_resizeRect;
+    const QRectF start = m_drag->resizeStart();
+    const QRectF final = m_drag->resizeRect();
     const QStringList keep = m_selected;
     // Back to where the gesture started, so that the step records the whole change.
-    object->setGeometry(m_resizeStart.left(), m_resizeStart.top(), m_resizeStart.width(), m_resizeStart.height());
-    if (final == m_resizeStart) {
+    object->setGeometry(start.left(), start.top(), start.width(), start.height());
+    if (final == start) {
         rebuild();
         return;
     }

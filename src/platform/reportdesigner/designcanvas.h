@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QStringList>
 
-class QGraphicsRectItem;
 #include <QPlainTextEdit>
+
+#include <memory>
+
+class QGraphicsRectItem;
 
 namespace report {
 class MemoView;
@@ -25,6 +28,7 @@ namespace reportdesigner {
 class DesignDocument;
 class ObjectItem;
 class PageItem;
+class SelectionDrag;
 class SelectionItem;
 
 // The drag-and-drop form of a data field: "dataset\nfield".
@@ -135,7 +139,8 @@ private:
     void placeAt(report::ReportObject& object, QPointF sheetPos) const;
     void finishMove();
     void finishResize();
-    QRectF resizedRect(QPointF scenePos) const;
+    // Removes the in-place editor and returns its text.
+    QString closeTextEditor();
     void changeAndSelect(const QString& text, const std::function<QList<report::ReportObject*>()>& edit);
 
     DesignDocument* m_document;
@@ -155,12 +160,7 @@ private:
     Gesture m_gesture = Gesture::None;
     QPoint m_pressViewport;
     QPointF m_pressScene;
-    QList<ObjectItem*> m_moving;
-    QList<QPointF> m_movingStart;
-    QPointF m_moveDelta;
-    int m_handle = -1;
-    QRectF m_resizeStart;
-    QRectF m_resizeRect;
+    std::unique_ptr<SelectionDrag> m_drag;
     QStringList m_rubberBase;
     QString m_pressedBand;
     bool m_inserting = false;

@@ -1,5 +1,7 @@
 #include "platform/reportdesigner/designertexts.h"
 
+#include "platform/report/reportobject.h"
+
 #include <QCoreApplication>
 
 namespace reportdesigner::texts {
@@ -296,6 +298,28 @@ QString kindPage()
 QString kindDataPage()
 {
     return tr("Data Page");
+}
+QString kindName(report::ObjectKind kind)
+{
+    switch (kind) {
+    case report::ObjectKind::DataPage:
+        return kindDataPage();
+    case report::ObjectKind::ReportPage:
+        return kindPage();
+    case report::ObjectKind::Band:
+        return kindBand();
+    case report::ObjectKind::Memo:
+        return kindMemo();
+    case report::ObjectKind::Picture:
+        return kindPicture();
+    case report::ObjectKind::Qr:
+        return kindQr();
+    case report::ObjectKind::Line:
+        return kindLine();
+    case report::ObjectKind::Rect:
+        return kindRect();
+    }
+    return {};
 }
 QString bandReportTitle()
 {

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace report {
+enum class ObjectKind;
+}
+
 namespace reportdesigner::texts {
 
 QString untitledBase(); // "Untitled"
@@ -85,6 +89,8 @@ QString kindRect();
 QString kindBand();
 QString kindPage();
 QString kindDataPage();
+// The name of any object kind (one of the kind texts above).
+QString kindName(report::ObjectKind kind);
 QString bandReportTitle();
 QString bandPageHeader();
 QString bandMasterData();

@@ -1,9 +1,9 @@
 #include "platform/reportdesigner/designerwindow.h"
 
 #include "platform/report/page.h"
-#include "platform/report/pagepainter.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
+#include "platform/reportdesigner/commandtable.h"
 #include "platform/reportdesigner/datatree.h"
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designdocument.h"
@@ -11,9 +11,12 @@
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/memotextdialog.h"
 #include "platform/reportdesigner/objectinspector.h"
+#include "platform/reportdesigner/previewdialog.h"
+#include "platform/reportdesigner/reportdatadialog.h"
 #include "platform/reportdesigner/reporttree.h"
 #include "platform/reportdesigner/ruler.h"
 #include "platform/reportdesigner/scripteditor.h"
+#include "platform/reportdesigner/variablesdialog.h"
 
 #include "common/messagedialog.h"
 
@@ -22,29 +25,21 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QUndoStack>
-#include <QVBoxLayout>
 
 namespace reportdesigner {
 
@@ -74,7 +69,7 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     setLayoutDirection(Qt::LeftToRight);
     m_dialogs = m_systemDialogs.get();
     buildWidgets();
-    buildActions();
+    rebuildMenus();
     connect(m_document, &DesignDocument::modifiedChanged, this, [this] { updateActions(); });
     connect(m_document, &DesignDocument::fileNameChanged, this, [this] { updateCaption(); });
     connect(m_document, &DesignDocument::contentChanged, this, [this](bool rebuilt) {
@@ -103,6 +98,11 @@ DesignerWindow::~DesignerWindow()
 {
     // An open in-place editor would otherwise commit into a document that is going away.
     m_canvas->cancelTextEdit();
+    // The document and the canvas outlive this object's members while the children go; their
+    // signals must no longer reach a window that is half destroyed.
+    m_document->undoStack()->disconnect(this);
+    m_document->disconnect(this);
+    m_canvas->disconnect(this);
 }
 
 // ---- host settings
@@ -234,24 +234,117 @@ void DesignerWindow::buildWidgets()
     connect(m_canvas, &DesignCanvas::zoomChanged, this, [this] { updateActions(); });
 }
 
-QAction* DesignerWindow::addCommand(QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys,
-                                    const std::function<void()>& handler)
+std::vector<CommandRow> DesignerWindow::commandRows()
 {
-    auto* act = new QAction(text, this);
-    act->setObjectName(name);
-    if (!keys.isEmpty()) {
-        act->setShortcut(keys);
-    }
-    connect(act, &QAction::triggered, this, [handler] { handler(); });
-    if (menu) {
-        menu->addAction(act);
-    }
-    return act;
-}
+    using enum MenuId;
+    using enum EnabledWhen;
+    DesignCanvas* canvas = m_canvas;
+    const auto insertView = [canvas](ViewKind kind) { return [canvas, kind] { canvas->beginInsert(kind); }; };
+    const auto insertBand = [canvas](Band::Type type) { return [canvas, type] { canvas->insertBand(type); }; };
+    const auto align = [canvas](Alignment alignment) {
+        return [canvas, alignment] { canvas->alignSelection(alignment); };
+    };
+    const QKeySequence none;
+    return {
+        submenu(MenuBar, File, texts::menuFile()),
+        command(File, "actionNewReport", texts::cmdNewReport(), QKeySequence::New, [this] { newReport(); })
+            .withheldBy(Restriction::DontCreateReport),
+        command(File, "actionOpen", texts::cmdOpen(), QKeySequence::Open, [this] { open(); }),
+        command(File, "actionSave", texts::cmdSave(), QKeySequence::Save, [this] { save(false); }),
+        command(File, "actionSaveAs", texts::cmdSaveAs(), QKeySequence::SaveAs, [this] { save(true); }),
+        separator(File).withheldBy(Restriction::DontPreviewReport),
+        command(File, "actionPreview", texts::cmdPreview(), QKeySequence(Qt::CTRL | Qt::Key_P),
+                [this] { previewReport(); })
+            .withheldBy(Restriction::DontPreviewReport),
+        separator(File),
+        submenu(File, Recent, texts::menuRecent(), QStringLiteral("recentMenu")),
+        separator(File),
+        command(File, "actionClose", texts::cmdClose(), QKeySequence::Close, [this] { close(); }),
 
-void DesignerWindow::buildActions()
-{
-    rebuildMenus();
+        submenu(MenuBar, Edit, texts::menuEdit()),
+        command(Edit, "actionUndo", texts::cmdUndo(), QKeySequence::Undo, [this] { m_document->undoStack()->undo(); },
+                CanUndo),
+        command(Edit, "actionRedo", texts::cmdRedo(), QKeySequence::Redo, [this] { m_document->undoStack()->redo(); },
+                CanRedo),
+        separator(Edit),
+        command(Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { cut(); }, OneSelected),
+        command(Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { copy(); }, OneSelected),
+        command(Edit, "actionPaste", texts::cmdPaste(), QKeySequence::Paste, [this] { paste(); }),
+        command(Edit, "actionDuplicate", texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
+                [this] { duplicate(); }, OneSelected),
+        command(Edit, "actionDelete", texts::cmdDelete(), QKeySequence::Delete, [canvas] { canvas->deleteSelection(); },
+                OneSelected),
+        separator(Edit),
+        command(Edit, "actionSelectAll", texts::cmdSelectAll(), QKeySequence::SelectAll, [canvas] { canvas->selectAll(); }),
+        command(Edit, "actionEditText", texts::cmdEditText(), QKeySequence(Qt::CTRL | Qt::Key_E),
+                [this] { editMemoText(); }),
+
+        submenu(MenuBar, Insert, texts::menuInsert()),
+        command(Insert, "actionInsertMemo", texts::kindMemo(), none, insertView(ViewKind::Memo))
+            .onToolBar(ToolBarId::Insert),
+        command(Insert, "actionInsertPicture", texts::kindPicture(), none, insertView(ViewKind::Picture))
+            .onToolBar(ToolBarId::Insert),
+        command(Insert, "actionInsertQr", texts::kindQr(), none, insertView(ViewKind::Qr)).onToolBar(ToolBarId::Insert),
+        command(Insert, "actionInsertLine", texts::kindLine(), none, insertView(ViewKind::Line))
+            .onToolBar(ToolBarId::Insert),
+        command(Insert, "actionInsertRect", texts::kindRect(), none, insertView(ViewKind::Rect))
+            .onToolBar(ToolBarId::Insert),
+        submenu(Insert, Bands, texts::menuBands()),
+        command(Bands, "actionInsertReportTitle", texts::bandReportTitle(), none, insertBand(Band::Type::ReportTitle)),
+        command(Bands, "actionInsertPageHeader", texts::bandPageHeader(), none, insertBand(Band::Type::PageHeader)),
+        command(Bands, "actionInsertMasterData", texts::bandMasterData(), none, insertBand(Band::Type::MasterData)),
+        command(Bands, "actionInsertDetailData", texts::bandDetailData(), none, insertBand(Band::Type::DetailData)),
+        command(Bands, "actionInsertPageFooter", texts::bandPageFooter(), none, insertBand(Band::Type::PageFooter)),
+        command(Bands, "actionInsertReportSummary", texts::bandReportSummary(), none,
+                insertBand(Band::Type::ReportSummary)),
+
+        submenu(MenuBar, Arrange, texts::menuArrange()),
+        command(Arrange, "actionAlignLeft", texts::cmdAlignLeft(), none, align(Alignment::Left), TwoSelected),
+        command(Arrange, "actionAlignRight", texts::cmdAlignRight(), none, align(Alignment::Right), TwoSelected),
+        command(Arrange, "actionAlignTop", texts::cmdAlignTop(), none, align(Alignment::Top), TwoSelected),
+        command(Arrange, "actionAlignBottom", texts::cmdAlignBottom(), none, align(Alignment::Bottom), TwoSelected),
+        command(Arrange, "actionAlignHCenter", texts::cmdAlignHCenter(), none, align(Alignment::HCenter), TwoSelected),
+        command(Arrange, "actionAlignVCenter", texts::cmdAlignVCenter(), none, align(Alignment::VCenter), TwoSelected),
+        separator(Arrange),
+        command(Arrange, "actionSameWidth", texts::cmdSameWidth(), none, align(Alignment::SameWidth), TwoSelected),
+        command(Arrange, "actionSameHeight", texts::cmdSameHeight(), none, align(Alignment::SameHeight), TwoSelected),
+        separator(Arrange),
+        command(Arrange, "actionDistributeH", texts::cmdDistributeH(), none, align(Alignment::DistributeH),
+                ThreeSelected),
+        command(Arrange, "actionDistributeV", texts::cmdDistributeV(), none, align(Alignment::DistributeV),
+                ThreeSelected),
+        separator(Arrange),
+        command(Arrange, "actionBringToFront", texts::cmdBringToFront(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
+                [canvas] { canvas->bringSelectionToFront(); }),
+        command(Arrange, "actionSendToBack", texts::cmdSendToBack(), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                [canvas] { canvas->sendSelectionToBack(); }),
+
+        submenu(MenuBar, View, texts::menuView()),
+        command(View, "actionZoomIn", texts::cmdZoomIn(), QKeySequence::ZoomIn, [canvas] { canvas->zoomIn(); }),
+        command(View, "actionZoomOut", texts::cmdZoomOut(), QKeySequence::ZoomOut, [canvas] { canvas->zoomOut(); }),
+        command(View, "actionZoom100", texts::cmdZoom100(), QKeySequence(Qt::CTRL | Qt::Key_0),
+                [canvas] { canvas->setZoom(1); }),
+        command(View, "actionFitWidth", texts::cmdFitWidth(), none, [canvas] { canvas->fitWidth(); })
+            .onToolBar(ToolBarId::View),
+        command(View, "actionFitPage", texts::cmdFitPage(), none, [canvas] { canvas->fitPage(); })
+            .onToolBar(ToolBarId::View),
+        separator(View),
+        toggle(View, "actionShowGrid", texts::cmdShowGrid(), canvas->isGridVisible(),
+               [canvas](bool on) { canvas->setGridVisible(on); }),
+        toggle(View, "actionSnapToGrid", texts::cmdSnapToGrid(), canvas->isSnapToGrid(),
+               [canvas](bool on) { canvas->setSnapToGrid(on); }),
+        command(View, "actionGridStep", texts::cmdGridStep(), none, [this] { chooseGridStep(); }),
+
+        submenu(MenuBar, Report, texts::menuReport()),
+        command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { addReportPage(); }),
+        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { deleteReportPage(); }, TwoPages),
+        command(Report, "actionVariables", texts::cmdVariables(), none, [this] { editVariables(); })
+            .withheldBy(Restriction::DontEditVariables),
+        command(Report, "actionReportData", texts::cmdReportData(), none, [this] { editReportData(); })
+            .withheldBy(Restriction::DontEditReportData),
+        // Datasets kept inside the report do not exist in this version, so there is no command to edit
+        // them whether or not DontEditInternalDatasets is set.
+    };
 }
 
 void DesignerWindow::rebuildMenus()
@@ -266,165 +359,17 @@ void DesignerWindow::rebuildMenus()
     for (QMenu* menu : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         delete menu;
     }
-    m_recentMenu = nullptr;
     for (QToolBar* bar : findChildren<QToolBar*>()) {
         delete bar;
     }
     m_zoomBox = nullptr;
-    const Restrictions r = m_settings.restrictions;
-    DesignCanvas* canvas = m_canvas;
-
-    QMenu* file = menuBar()->addMenu(texts::menuFile());
-    if (!(r & Restriction::DontCreateReport)) {
-        addCommand(file, QStringLiteral("actionNewReport"), texts::cmdNewReport(), QKeySequence::New,
-                   [this] { newReport(); });
-    }
-    addCommand(file, QStringLiteral("actionOpen"), texts::cmdOpen(), QKeySequence::Open, [this] { open(); });
-    addCommand(file, QStringLiteral("actionSave"), texts::cmdSave(), QKeySequence::Save, [this] { save(false); });
-    addCommand(file, QStringLiteral("actionSaveAs"), texts::cmdSaveAs(), QKeySequence::SaveAs, [this] { save(true); });
-    if (!(r & Restriction::DontPreviewReport)) {
-        file->addSeparator();
-        addCommand(file, QStringLiteral("actionPreview"), texts::cmdPreview(), QKeySequence(Qt::CTRL | Qt::Key_P),
-                   [this] { previewReport(); });
-    }
-    file->addSeparator();
-    m_recentMenu = file->addMenu(texts::menuRecent());
-    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
-    file->addSeparator();
-    addCommand(file, QStringLiteral("actionClose"), texts::cmdClose(), QKeySequence::Close, [this] { close(); });
+    m_commands.build(*this, commandRows(), m_settings.restrictions);
+    m_recentMenu = m_commands.menu(MenuId::Recent);
     rebuildRecentMenu();
 
-    QMenu* edit = menuBar()->addMenu(texts::menuEdit());
-    addCommand(edit, QStringLiteral("actionUndo"), texts::cmdUndo(), QKeySequence::Undo,
-               [this] { m_document->undoStack()->undo(); });
-    addCommand(edit, QStringLiteral("actionRedo"), texts::cmdRedo(), QKeySequence::Redo,
-               [this] { m_document->undoStack()->redo(); });
-    edit->addSeparator();
-    addCommand(edit, QStringLiteral("actionCut"), texts::cmdCut(), QKeySequence::Cut, [this] { cut(); });
-    addCommand(edit, QStringLiteral("actionCopy"), texts::cmdCopy(), QKeySequence::Copy, [this] { copy(); });
-    addCommand(edit, QStringLiteral("actionPaste"), texts::cmdPaste(), QKeySequence::Paste, [this] { paste(); });
-    addCommand(edit, QStringLiteral("actionDuplicate"), texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
-               [this] { duplicate(); });
-    addCommand(edit, QStringLiteral("actionDelete"), texts::cmdDelete(), QKeySequence::Delete,
-               [canvas] { canvas->deleteSelection(); });
-    edit->addSeparator();
-    addCommand(edit, QStringLiteral("actionSelectAll"), texts::cmdSelectAll(), QKeySequence::SelectAll,
-               [canvas] { canvas->selectAll(); });
-    addCommand(edit, QStringLiteral("actionEditText"), texts::cmdEditText(), QKeySequence(Qt::CTRL | Qt::Key_E),
-               [this] { editMemoText(); });
-
-    QMenu* insert = menuBar()->addMenu(texts::menuInsert());
     QToolBar* insertBar = addToolBar(plain(texts::menuInsert()));
     insertBar->setObjectName(QStringLiteral("insertToolBar"));
-    const struct {
-        const char* name;
-        QString text;
-        ViewKind kind;
-    } views[] = {
-        {"actionInsertMemo", texts::kindMemo(), ViewKind::Memo},
-        {"actionInsertPicture", texts::kindPicture(), ViewKind::Picture},
-        {"actionInsertQr", texts::kindQr(), ViewKind::Qr},
-        {"actionInsertLine", texts::kindLine(), ViewKind::Line},
-        {"actionInsertRect", texts::kindRect(), ViewKind::Rect},
-    };
-    for (const auto& v : views) {
-        const ViewKind kind = v.kind;
-        QAction* act =
-            addCommand(insert, QString::fromLatin1(v.name), v.text, {}, [canvas, kind] { canvas->beginInsert(kind); });
-        insertBar->addAction(act);
-    }
-    QMenu* bands = insert->addMenu(texts::menuBands());
-    const struct {
-        const char* name;
-        QString text;
-        Band::Type type;
-    } bandKinds[] = {
-        {"actionInsertReportTitle", texts::bandReportTitle(), Band::Type::ReportTitle},
-        {"actionInsertPageHeader", texts::bandPageHeader(), Band::Type::PageHeader},
-        {"actionInsertMasterData", texts::bandMasterData(), Band::Type::MasterData},
-        {"actionInsertDetailData", texts::bandDetailData(), Band::Type::DetailData},
-        {"actionInsertPageFooter", texts::bandPageFooter(), Band::Type::PageFooter},
-        {"actionInsertReportSummary", texts::bandReportSummary(), Band::Type::ReportSummary},
-    };
-    for (const auto& b : bandKinds) {
-        const Band::Type type = b.type;
-        addCommand(bands, QString::fromLatin1(b.name), b.text, {}, [canvas, type] { canvas->insertBand(type); });
-    }
-
-    QMenu* arrange = menuBar()->addMenu(texts::menuArrange());
-    const struct {
-        const char* name;
-        QString text;
-        Alignment alignment;
-    } aligns[] = {
-        {"actionAlignLeft", texts::cmdAlignLeft(), Alignment::Left},
-        {"actionAlignRight", texts::cmdAlignRight(), Alignment::Right},
-        {"actionAlignTop", texts::cmdAlignTop(), Alignment::Top},
-        {"actionAlignBottom", texts::cmdAlignBottom(), Alignment::Bottom},
-        {"actionAlignHCenter", texts::cmdAlignHCenter(), Alignment::HCenter},
-        {"actionAlignVCenter", texts::cmdAlignVCenter(), Alignment::VCenter},
-        {"actionSameWidth", texts::cmdSameWidth(), Alignment::SameWidth},
-        {"actionSameHeight", texts::cmdSameHeight(), Alignment::SameHeight},
-        {"actionDistributeH", texts::cmdDistributeH(), Alignment::DistributeH},
-        {"actionDistributeV", texts::cmdDistributeV(), Alignment::DistributeV},
-    };
-    for (const auto& a : aligns) {
-        const Alignment alignment = a.alignment;
-        addCommand(arrange, QString::fromLatin1(a.name), a.text, {},
-                   [canvas, alignment] { canvas->alignSelection(alignment); });
-        if (alignment == Alignment::VCenter || alignment == Alignment::SameHeight) {
-            arrange->addSeparator();
-        }
-    }
-    arrange->addSeparator();
-    addCommand(arrange, QStringLiteral("actionBringToFront"), texts::cmdBringToFront(),
-               QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [canvas] { canvas->bringSelectionToFront(); });
-    addCommand(arrange, QStringLiteral("actionSendToBack"), texts::cmdSendToBack(),
-               QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [canvas] { canvas->sendSelectionToBack(); });
-
-    QMenu* view = menuBar()->addMenu(texts::menuView());
-    addCommand(view, QStringLiteral("actionZoomIn"), texts::cmdZoomIn(), QKeySequence::ZoomIn,
-               [canvas] { canvas->zoomIn(); });
-    addCommand(view, QStringLiteral("actionZoomOut"), texts::cmdZoomOut(), QKeySequence::ZoomOut,
-               [canvas] { canvas->zoomOut(); });
-    addCommand(view, QStringLiteral("actionZoom100"), texts::cmdZoom100(), QKeySequence(Qt::CTRL | Qt::Key_0),
-               [canvas] { canvas->setZoom(1); });
-    addCommand(view, QStringLiteral("actionFitWidth"), texts::cmdFitWidth(), {}, [canvas] { canvas->fitWidth(); });
-    addCommand(view, QStringLiteral("actionFitPage"), texts::cmdFitPage(), {}, [canvas] { canvas->fitPage(); });
-    view->addSeparator();
-    QAction* grid = addCommand(view, QStringLiteral("actionShowGrid"), texts::cmdShowGrid(), {}, [] {});
-    grid->setCheckable(true);
-    grid->setChecked(canvas->isGridVisible());
-    connect(grid, &QAction::toggled, canvas, &DesignCanvas::setGridVisible);
-    QAction* snapAct = addCommand(view, QStringLiteral("actionSnapToGrid"), texts::cmdSnapToGrid(), {}, [] {});
-    snapAct->setCheckable(true);
-    snapAct->setChecked(canvas->isSnapToGrid());
-    connect(snapAct, &QAction::toggled, canvas, &DesignCanvas::setSnapToGrid);
-    addCommand(view, QStringLiteral("actionGridStep"), texts::cmdGridStep(), {}, [this] { chooseGridStep(); });
-
-    QMenu* reportMenu = menuBar()->addMenu(texts::menuReport());
-    addCommand(reportMenu, QStringLiteral("actionAddPage"), texts::cmdAddPage(), {}, [this] {
-        QString name;
-        m_document->change(plain(texts::cmdAddPage()), [&] { name = addPage(*m_report, m_settings)->name(); });
-        m_canvas->setPageIndex(int(m_report->reportPages().size()) - 1);
-    });
-    addCommand(reportMenu, QStringLiteral("actionDeletePage"), texts::cmdDeletePage(), {}, [this] {
-        ReportPage* shown = m_canvas->page();
-        if (!shown || m_report->reportPages().size() < 2) {
-            return;
-        }
-        m_document->change(plain(texts::cmdDeletePage()), [&] { m_report->removeObject(shown); });
-    });
-    if (!(r & Restriction::DontEditVariables)) {
-        addCommand(reportMenu, QStringLiteral("actionVariables"), texts::cmdVariables(), {},
-                   [this] { editVariables(); });
-    }
-    if (!(r & Restriction::DontEditReportData)) {
-        addCommand(reportMenu, QStringLiteral("actionReportData"), texts::cmdReportData(), {},
-                   [this] { editReportData(); });
-    }
-    // Datasets kept inside the report do not exist in this version, so there is no command to edit
-    // them whether or not DontEditInternalDatasets is set.
+    insertBar->addActions(m_commands.toolBarActions(ToolBarId::Insert));
 
     QToolBar* viewBar = addToolBar(plain(texts::menuView()));
     viewBar->setObjectName(QStringLiteral("viewToolBar"));
@@ -494,25 +439,8 @@ void DesignerWindow::rebuildPageTabs()
 
 void DesignerWindow::updateActions()
 {
-    const auto enable = [this](const char* name, bool on) {
-        if (QAction* act = action(QString::fromLatin1(name))) {
-            act->setEnabled(on);
-        }
-    };
-    const int selected = int(m_canvas->selectedNames().size());
-    enable("actionUndo", m_document->undoStack()->canUndo());
-    enable("actionRedo", m_document->undoStack()->canRedo());
-    enable("actionCut", selected > 0);
-    enable("actionCopy", selected > 0);
-    enable("actionDuplicate", selected > 0);
-    enable("actionDelete", selected > 0);
-    for (const char* name : {"actionAlignLeft", "actionAlignRight", "actionAlignTop", "actionAlignBottom",
-                             "actionAlignHCenter", "actionAlignVCenter", "actionSameWidth", "actionSameHeight"}) {
-        enable(name, selected > 1);
-    }
-    enable("actionDistributeH", selected > 2);
-    enable("actionDistributeV", selected > 2);
-    enable("actionDeletePage", m_report->reportPages().size() > 1);
+    m_commands.updateEnabled({m_document->undoStack()->canUndo(), m_document->undoStack()->canRedo(),
+                              int(m_canvas->selectedNames().size()), int(m_report->reportPages().size())});
     if (QAction* undo = action(QStringLiteral("actionUndo"))) {
         const QString step = m_document->undoStack()->undoText();
         undo->setText(step.isEmpty() ? texts::cmdUndo() : texts::cmdUndo() + QStringLiteral(" ") + step);
@@ -762,75 +690,17 @@ void DesignerWindow::previewReport()
         showError(texts::cannotPreview().arg(common::errorText(error)));
         return;
     }
-    QDialog dialog(this);
-    dialog.setWindowTitle(texts::previewCaption());
-    auto* pages = new QWidget;
-    auto* column = new QVBoxLayout(pages);
-    for (const PreparedPage& page : prepared.pages) {
-        QImage image(QSize(int(std::ceil(page.width)), int(std::ceil(page.height))), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        PagePainter::paint(painter, page);
-        painter.end();
-        auto* label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(image));
-        column->addWidget(label);
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(pages);
-    scroll->setAlignment(Qt::AlignHCenter);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(scroll);
-    dialog.resize(900, 800);
+    PreviewDialog dialog(prepared, this);
     dialog.exec();
 }
 
 void DesignerWindow::editVariables()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(texts::variablesCaption());
-    auto* table = new QTableWidget(0, 3);
-    table->setHorizontalHeaderLabels({texts::variableCategory(), texts::variableName(), texts::variableValue()});
-    table->horizontalHeader()->setStretchLastSection(true);
-    for (const auto& category : m_report->variables().categories()) {
-        for (const auto& variable : category.variables) {
-            const int row = table->rowCount();
-            table->insertRow(row);
-            table->setItem(row, 0, new QTableWidgetItem(category.name));
-            table->setItem(row, 1, new QTableWidgetItem(variable.name));
-            table->setItem(row, 2, new QTableWidgetItem(variable.value));
-        }
-    }
-    auto* add = new QPushButton(QStringLiteral("+"));
-    auto* remove = new QPushButton(QStringLiteral("-"));
-    connect(add, &QPushButton::clicked, table, [table] { table->insertRow(table->rowCount()); });
-    connect(remove, &QPushButton::clicked, table, [table] { table->removeRow(table->currentRow()); });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->addButton(add, QDialogButtonBox::ActionRole);
-    buttons->addButton(remove, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(table);
-    layout->addWidget(buttons);
-    dialog.resize(600, 400);
+    VariablesDialog dialog(m_report->variables(), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const auto cell = [table](int row, int column) {
-        const QTableWidgetItem* item = table->item(row, column);
-        return item ? item->text() : QString();
-    };
-    m_document->change(plain(texts::cmdVariables()), [&] {
-        m_report->variables().clear();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QString name = cell(row, 1).trimmed();
-            if (!name.isEmpty()) {
-                m_report->variables().add(cell(row, 0), name, cell(row, 2));
-            }
-        }
-    });
+    m_document->change(plain(texts::cmdVariables()), [&] { dialog.applyTo(m_report->variables()); });
 }
 
 void DesignerWindow::editReportData()
@@ -841,30 +711,27 @@ void DesignerWindow::editReportData()
             candidates.append(it.key());
         }
     }
-    QDialog dialog(this);
-    dialog.setWindowTitle(texts::reportDataCaption());
-    auto* list = new QListWidget;
-    for (const QString& name : std::as_const(candidates)) {
-        auto* item = new QListWidgetItem(name, list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_report->dataSetNames().contains(name) ? Qt::Checked : Qt::Unchecked);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
+    ReportDataDialog dialog(candidates, m_report->dataSetNames(), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    QStringList chosen;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->checkState() == Qt::Checked) {
-            chosen.append(list->item(row)->text());
-        }
-    }
+    const QStringList chosen = dialog.chosen();
     m_document->change(plain(texts::cmdReportData()), [&] { m_report->setDataSetNames(chosen); });
+}
+
+void DesignerWindow::addReportPage()
+{
+    m_document->change(plain(texts::cmdAddPage()), [&] { addPage(*m_report, m_settings); });
+    m_canvas->setPageIndex(int(m_report->reportPages().size()) - 1);
+}
+
+void DesignerWindow::deleteReportPage()
+{
+    ReportPage* shown = m_canvas->page();
+    if (!shown || m_report->reportPages().size() < 2) {
+        return;
+    }
+    m_document->change(plain(texts::cmdDeletePage()), [&] { m_report->removeObject(shown); });
 }
 
 void DesignerWindow::chooseGridStep()

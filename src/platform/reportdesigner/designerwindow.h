@@ -4,6 +4,7 @@
 // commands. A host configures it (restrictions, defaults, file dialogs, folders, caption) and shows it
 // with exec(), which returns when the window closes.
 
+#include "platform/reportdesigner/commandtable.h"
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/editoperations.h"
 #include "platform/reportdesigner/recentfiles.h"
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -104,7 +106,6 @@ protected:
 
 private:
     void buildWidgets();
-    void buildActions();
     void rebuildMenus();
     void rebuildRecentMenu();
     void rebuildPageTabs();
@@ -114,11 +115,13 @@ private:
     void loadScript();
     QString askSavePath();
     bool load(const QString& path);
-    QAction* addCommand(QMenu* menu, const QString& name, const QString& text, const QKeySequence& keys,
-                        const std::function<void()>& handler);
+    // Every menu command, in menu order: see CommandTable.
+    std::vector<CommandRow> commandRows();
     void previewReport();
     void editVariables();
     void editReportData();
+    void addReportPage();
+    void deleteReportPage();
     void chooseGridStep();
 
     report::Report* m_report;
@@ -134,6 +137,7 @@ private:
     QLabel* m_zoomLabel = nullptr;
     QLabel* m_modifiedLabel = nullptr;
     QMenu* m_recentMenu = nullptr;
+    CommandTable m_commands;
     std::unique_ptr<FileDialogProvider> m_systemDialogs;
     FileDialogProvider* m_dialogs = nullptr;
     RecentFiles m_recent;

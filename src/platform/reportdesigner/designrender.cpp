@@ -29,16 +29,17 @@ QString bindingText(const QString& dataSet, const QString& field)
     return QStringLiteral("[%1.\"%2\"]").arg(dataSet, field);
 }
 
+// The object's own text stands for the bound value on the canvas, the way the template author sized
+// the object for it; the binding is shown only when there is no such text.
 QString qrDesignText(const QrView& qr)
 {
-    return qr.dataField().isEmpty() ? qr.text() : bindingText(qr.dataSet(), qr.dataField());
+    return qr.text().isEmpty() ? bindingText(qr.dataSet(), qr.dataField()) : qr.text();
 }
 
 // Encoding is the costly part of drawing a QR symbol; the canvas repaints the same few often.
-QrSymbol symbolFor(const QrView& qr)
+QrSymbol encodeCached(const QrView& qr, const QString& text)
 {
     static QHash<QString, QrSymbol> cache;
-    const QString text = qrDesignText(qr);
     const QrSymbol::Mode mode = qrMode(qr, text);
     const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
     auto found = cache.constFind(key);
@@ -51,12 +52,16 @@ QrSymbol symbolFor(const QrView& qr)
     return *found;
 }
 
-QRectF qrRect(const QrView& qr, const QrSymbol& symbol)
+// The symbol as print places it, at the object's corner.
+QrPlacement placement(const QrView& qr)
 {
-    if (!symbol.isValid() || qrDesignText(qr).isEmpty()) {
-        return QRectF(0, 0, qr.width(), qr.height());
-    }
-    return QRectF(QPointF(0, 0), qrExtent(qr, symbol, qr.moduleSize() * qr.zoom()));
+    return placeQr(qr, qrDesignText(qr), QPointF(0, 0), QRectF(),
+                   [&qr](const QString& text) { return encodeCached(qr, text); });
+}
+
+QRectF qrRect(const QrPlacement& placed)
+{
+    return placed.symbol.isValid() ? placed.rect : QRectF();
 }
 
 void paintPlaceholder(QPainter& painter, const PictureView& picture)
@@ -95,7 +100,7 @@ QRectF designBounds(const View& view)
 {
     if (view.kind() == ObjectKind::Qr) {
         const auto& qr = static_cast<const QrView&>(view);
-        return qrRect(qr, symbolFor(qr)).united(QRectF(0, 0, view.width(), view.height()));
+        return qrRect(placement(qr)).united(QRectF(0, 0, view.width(), view.height()));
     }
     return QRectF(0, 0, view.width(), view.height());
 }
@@ -141,11 +146,14 @@ void paintView(QPainter& painter, const View& view)
     }
     case ObjectKind::Qr: {
         const auto& qr = static_cast<const QrView&>(view);
+        const QrPlacement placed = placement(qr);
         QrItem item;
-        item.symbol = symbolFor(qr);
-        item.rect = qrRect(qr, item.symbol);
+        item.name = qr.name();
+        item.symbol = placed.symbol;
+        item.encoded = placed.encoded;
+        item.rect = placed.symbol.isValid() ? placed.rect : rect;
         item.frame = frameStyleOf(qr);
-        item.moduleSize = qr.moduleSize() * qr.zoom();
+        item.moduleSize = placed.moduleSize;
         item.quietZone = qr.quietZone();
         item.rotation = qr.rotation();
         item.showText = qr.showText();
@@ -161,7 +169,7 @@ void paintView(QPainter& painter, const View& view)
         const auto& line = static_cast<const LineView&>(view);
         PreparedPage page;
         page.items.emplace_back(
-            LineItem{QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
+            LineItem{view.name(), QPointF(0, 0), QPointF(view.width(), view.height()), line.lineWidth(), line.color()});
         PagePainter::paint(painter, page);
         break;
     }

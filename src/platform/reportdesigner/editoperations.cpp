@@ -111,6 +111,23 @@ QList<ReportObject*> topLevelOnly(const QList<ReportObject*>& objects)
     return result;
 }
 
+ObjectKind objectKindOf(ViewKind kind)
+{
+    switch (kind) {
+    case ViewKind::Memo:
+        return ObjectKind::Memo;
+    case ViewKind::Picture:
+        return ObjectKind::Picture;
+    case ViewKind::Qr:
+        return ObjectKind::Qr;
+    case ViewKind::Line:
+        return ObjectKind::Line;
+    case ViewKind::Rect:
+        return ObjectKind::Rect;
+    }
+    return ObjectKind::Memo;
+}
+
 std::unique_ptr<View> createView(ViewKind kind, const Report& report, const DesignerSettings& settings)
 {
     switch (kind) {

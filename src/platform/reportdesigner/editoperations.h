@@ -23,6 +23,8 @@ class ReportObject;
 namespace reportdesigner {
 
 enum class ViewKind { Memo, Picture, Qr, Line, Rect };
+// The kind of object a view of that kind is.
+report::ObjectKind objectKindOf(ViewKind kind);
 
 enum class Alignment { Left, Right, Top, Bottom, HCenter, VCenter, SameWidth, SameHeight, DistributeH, DistributeV };
 

@@ -1,6 +1,8 @@
 #pragma once
-// The editable properties of report objects, described once for the inspector, for multi-object
-// edits and for tests: each has a key, a label, a kind of value and, for choices, the choice texts.
+// The inspector's view of the engine's property table (report/propertytable.h): the properties of
+// one object or of several, their labels translated, and values set within the limits of each row.
+
+#include "platform/report/propertytable.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +15,7 @@ class ReportObject;
 
 namespace reportdesigner {
 
-enum class PropertyType { Text, MultiLineText, Integer, Number, Bool, Choice, Color };
+using PropertyType = report::EditorKind;
 
 struct PropertyInfo {
     QString key;

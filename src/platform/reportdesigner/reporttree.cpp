@@ -14,32 +14,9 @@ using namespace report;
 
 namespace {
 
-QString kindText(const ReportObject& object)
-{
-    switch (object.kind()) {
-    case ObjectKind::DataPage:
-        return texts::kindDataPage();
-    case ObjectKind::ReportPage:
-        return texts::kindPage();
-    case ObjectKind::Band:
-        return texts::kindBand();
-    case ObjectKind::Memo:
-        return texts::kindMemo();
-    case ObjectKind::Picture:
-        return texts::kindPicture();
-    case ObjectKind::Qr:
-        return texts::kindQr();
-    case ObjectKind::Line:
-        return texts::kindLine();
-    case ObjectKind::Rect:
-        return texts::kindRect();
-    }
-    return {};
-}
-
 void addItems(QTreeWidgetItem* parent, const ReportObject& object)
 {
-    auto* item = new QTreeWidgetItem(parent, {object.name(), kindText(object)});
+    auto* item = new QTreeWidgetItem(parent, {object.name(), texts::kindName(object.kind())});
     item->setData(0, Qt::UserRole, object.name());
     for (const auto& child : object.children()) {
         addItems(item, *child);

@@ -40,13 +40,9 @@ MemoView* addMemo(Band* band, const QString& name, Style style, double left, dou
     memo->setText(text);
     switch (style) {
     case Style::Heading:
-        memo->setTag(2);
-        memo->setFontHeight(-21);
-        memo->setFontStyle(MemoView::Bold);
-        memo->setDirection(MemoView::Direction::RightToLeft);
-        break;
     case Style::Caption:
-        memo->setTag(1);
+        // Tag 2 marks the installation's headings, tag 1 the captions a second-weighing ticket blanks.
+        memo->setTag(style == Style::Heading ? 2 : 1);
         memo->setFontHeight(-21);
         memo->setFontStyle(MemoView::Bold);
         memo->setDirection(MemoView::Direction::RightToLeft);

@@ -190,15 +190,17 @@ TEST_F(PrepareTest, UnknownNamesFailAtPreparationEvenWithoutRows)
     MemoView* memo = addMemo(band, QStringLiteral("mmBad"), QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"));
 
     const struct {
+        const char* name;
         QString text;
         QString message;
     } cases[] = {
-        {QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"),
+        {"misspelt field", QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"),
          QStringLiteral("\"mmBad\": unknown field \"TrkPlat\" in dataset \"frxDBDataset1\"")},
-        {QStringLiteral("[vMissing]"), QStringLiteral("\"mmBad\": unknown variable \"vMissing\"")},
-        {QStringLiteral("[Frobnicate(1)]"), QStringLiteral("\"mmBad\": unknown function \"Frobnicate\"")},
+        {"unknown variable", QStringLiteral("[vMissing]"), QStringLiteral("\"mmBad\": unknown variable \"vMissing\"")},
+        {"unknown function", QStringLiteral("[Frobnicate(1)]"), QStringLiteral("\"mmBad\": unknown function \"Frobnicate\"")},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         memo->setText(c.text);
         try {
             m_report.prepare();
@@ -228,15 +230,19 @@ TEST_F(PrepareTest, ReportsWhatThePrintCannotShow)
     ASSERT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(warnings.contains(QStringLiteral("\"mmStrange\": no installed font can draw U+0378")))
         << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(warnings.contains(
-        QStringLiteral("\"TicketBarcode\": the text (3000 bytes) is too long for a QR symbol at level L")));
-    // The symbol that cannot be made leaves an empty frame of the object's size.
+    EXPECT_TRUE(warnings.last().startsWith(
+        QStringLiteral("\"TicketBarcode\": the text (3000 bytes) is too long for a QR symbol at level L")))
+        << warnings.last().toStdString();
+    // A text too long for any symbol prints as much of itself as fits, never an empty frame.
     bool found = false;
     for (const PreparedItem& item : m_report.prepared().pages[0].items) {
         if (const auto* symbol = std::get_if<QrItem>(&item)) {
             found = true;
-            EXPECT_FALSE(symbol->symbol.isValid());
-            EXPECT_EQ(symbol->rect, QRectF(10, 50, 84, 84));
+            EXPECT_TRUE(symbol->symbol.isValid());
+            // Moved in from the sheet edge to where printers print.
+            EXPECT_DOUBLE_EQ(symbol->rect.left(), 4.2 * 96 / 25.4);
+            EXPECT_DOUBLE_EQ(symbol->rect.top(), 50);
+            EXPECT_EQ(symbol->encoded, QString(2953, QLatin1Char('x')));
         }
     }
     EXPECT_TRUE(found);

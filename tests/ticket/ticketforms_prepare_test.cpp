@@ -110,11 +110,14 @@ TEST_F(PrepareTest, FieldsFilledPerMission)
     };
     const TPrintTicketMession missions[] = {TPrintTicketMession::ptmFirstWeight, TPrintTicketMession::ptmSecondWeight,
                                             TPrintTicketMession::ptmAll};
+    const char* missionNames[] = {"first weighing", "second weighing", "complete ticket"};
     for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(missionNames[m]);
         form.PrepareReport(fullValues(), 4, missions[m]);
         EXPECT_EQ(form.cdsWeightsTable.recordCount(), 1);
         EXPECT_EQ(field(form, "TicketType").toInt(), 4);
         for (const Row& row : rows) {
+            SCOPED_TRACE(row.field);
             const bool filled = row.filled[m] != '-';
             EXPECT_EQ(field(form, row.field).isNull(), !filled) << row.field << " mission " << m;
         }
@@ -171,20 +174,23 @@ TEST_F(PrepareTest, SecondWeighingBlanksCaptionsOnThePrintedPageOnly)
 TEST_F(PrepareTest, HeadingsAreQuotedTexts)
 {
     struct Case {
-        QString name;
+        const char* name;
+        QString owner;
         QString variable;
     };
-    const Case cases[] = {{QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
-                          {QString(), QStringLiteral("''")},
-                          {QStringLiteral("شركة [الوزن] + 1"), QStringLiteral("'شركة [الوزن] + 1'")}};
+    const Case cases[] = {{"doubled quote", QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
+                          {"empty", QString(), QStringLiteral("''")},
+                          {"brackets and operator stay text", QStringLiteral("شركة [الوزن] + 1"),
+                           QStringLiteral("'شركة [الوزن] + 1'")}};
     for (const Case& c : cases) {
-        common::appState().OwnerName = c.name;
+        SCOPED_TRACE(c.name);
+        common::appState().OwnerName = c.owner;
         common::appState().OwnerAddress = QStringLiteral("Street 'A'");
         form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
         EXPECT_EQ(form.frxReport1.variables().value(QStringLiteral("vOwnerName")), c.variable);
         const QStringList printed = tickettest::preparedTexts(form.frxReport1);
-        if (!c.name.isEmpty()) {
-            EXPECT_TRUE(printed.contains(c.name)) << c.name.toStdString();
+        if (!c.owner.isEmpty()) {
+            EXPECT_TRUE(printed.contains(c.owner)) << c.owner.toStdString();
         }
         EXPECT_TRUE(printed.contains(QStringLiteral("Street 'A'")));
     }
@@ -207,13 +213,16 @@ TEST(DemoTicketTest, PlaceholdersAndCustomFieldTitles)
 {
     auto module = tickettest::databaseWith({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     struct Case {
+        const char* name;
         int count;
         QStringList custom; // the first values expected; the rest empty
     };
-    const Case cases[] = {{0, {}},
-                          {2, {QStringLiteral("<A>"), QStringLiteral("<B>")}},
-                          {20, {QStringLiteral("<A>"), QStringLiteral("<B>"), QStringLiteral("<C>")}}};
+    const Case cases[] = {{"no custom fields", 0, {}},
+                          {"fewer fields than titles", 2, {QStringLiteral("<A>"), QStringLiteral("<B>")}},
+                          {"more fields than the template holds", 20,
+                           {QStringLiteral("<A>"), QStringLiteral("<B>"), QStringLiteral("<C>")}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ticket::TRepWeightTicketSample1 form(module.get());
         form.PrepareDemoReport(c.count);
         for (int n = 1; n <= 16; ++n) {

@@ -127,6 +127,7 @@ protected:
 TEST_P(BuiltinTemplates, PlacedObjects)
 {
     const auto check = [&](const Placed& p) {
+        SCOPED_TRACE(p.name);
         report::ReportObject* o = r.findObject(QString::fromLatin1(p.name));
         ASSERT_NE(o, nullptr) << p.name;
         const QString kind = QString::fromLatin1(p.kind);

@@ -89,6 +89,7 @@ TEST(QrPayloadTest, Table)
     };
     ticket::TRepWeightTicketSample1 form;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ticket::TicketValues v;
         c.fill(v);
         EXPECT_EQ(payloadFor(form, v), c.expected) << c.name;
@@ -134,6 +135,7 @@ TEST(QrPayloadTest, PrintedSymbolDecodesToThePayload)
         bool arabic;
     };
     for (const Case& c : {Case{"Arabic, UTF-8", true}, Case{"Latin only, ISO-8859-1", false}}) {
+        SCOPED_TRACE(c.name);
         ticket::TRepWeightTicketSample1 form;
         // A full ticket: every field set, sixteen custom fields.
         ticket::TicketValues v;

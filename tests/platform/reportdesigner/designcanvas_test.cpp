@@ -1,25 +1,17 @@
-// Editing in the real designer window, driven by mouse and keyboard events: selection, moving,
-// resizing, inserting, deleting, clipboard, alignment, stacking, the inspector, in-place text and
-// dropped fields, and undo/redo of all of them.
+// The design canvas driven by mouse and keyboard events: selection, moving, resizing, inserting,
+// deleting, alignment, stacking, in-place text, dropped fields and zoom, and undo/redo of them.
 
 #include "designerfixture.h"
 
-#include "platform/report/qrview.h"
 #include "platform/reportdesigner/datatree.h"
 #include "platform/reportdesigner/editoperations.h"
-#include "platform/reportdesigner/memotextdialog.h"
-#include "platform/reportdesigner/objectinspector.h"
-#include "platform/reportdesigner/objectproperties.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 namespace designertest {
@@ -133,6 +125,7 @@ TEST_F(DesignerTest, ArrowKeysMoveByTheGridStepOrOneUnitAndShiftResizes)
     canvas()->setSelectedNames({QStringLiteral("mmPlate")});
     canvas()->setFocus();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const report::ReportObject* before = object(QStringLiteral("mmPlate"));
         const QRectF start(before->left(), before->top(), before->width(), before->height());
         QTest::keyClick(canvas(), c.key, c.modifiers);
@@ -196,12 +189,14 @@ TEST_F(DesignerTest, InsertedObjectsAndBandsCanBeDeletedAndEveryStepUndone)
         {"actionInsertPageFooter", Band::Type::PageFooter},   {"actionInsertReportSummary", Band::Type::ReportSummary},
     };
     for (const auto& b : bands) {
+        SCOPED_TRACE(b.action);
         m_window->action(QString::fromLatin1(b.action))->trigger();
         auto* added = dynamic_cast<Band*>(canvas()->selection().value(0));
         ASSERT_NE(added, nullptr) << b.action;
         EXPECT_EQ(added->type(), b.type) << b.action;
     }
     for (const char* kind : {"actionInsertPicture", "actionInsertQr", "actionInsertLine", "actionInsertRect"}) {
+        SCOPED_TRACE(kind);
         m_window->action(QString::fromLatin1(kind))->trigger();
         QTest::mouseClick(viewport(), Qt::LeftButton, {}, band.topLeft() + QPoint(500, 40));
         ASSERT_EQ(canvas()->selection().size(), 1) << kind;
@@ -223,54 +218,6 @@ TEST_F(DesignerTest, InsertedObjectsAndBandsCanBeDeletedAndEveryStepUndone)
     EXPECT_FALSE(m_window->document()->isModified());
 }
 
-TEST_F(DesignerTest, ClipboardHoldsTemplateTextThatPastesAnywhere)
-{
-    canvas()->setSelectedNames({QStringLiteral("mmTitle"), QStringLiteral("QRCode1")});
-    m_window->action(QStringLiteral("actionCopy"))->trigger();
-    const QString text = QApplication::clipboard()->text();
-    EXPECT_TRUE(text.contains(QStringLiteral("mmTitle")));
-
-    // Pasted into the same report with nothing selected: copies with free names.
-    canvas()->clearSelection();
-    m_window->action(QStringLiteral("actionPaste"))->trigger();
-    EXPECT_EQ(canvas()->selectedNames(), (QStringList{QStringLiteral("mmTitle1"), QStringLiteral("QRCode2")}));
-    auto* copy = dynamic_cast<MemoView*>(object(QStringLiteral("mmTitle1")));
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->text(), QStringLiteral("بطاقة الوزن"));
-    EXPECT_EQ(sheetRect(*copy), sheetRect(*object(QStringLiteral("mmTitle"))));
-
-    // Another run sees only the text on the clipboard, and a report without bands.
-    QApplication::clipboard()->setText(text);
-    openDesigner(false);
-    m_window->action(QStringLiteral("actionPaste"))->trigger();
-    auto* pasted = dynamic_cast<MemoView*>(object(QStringLiteral("mmTitle")));
-    ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(pasted->text(), QStringLiteral("بطاقة الوزن"));
-    EXPECT_NE(dynamic_cast<report::QrView*>(object(QStringLiteral("QRCode1"))), nullptr);
-
-    // Text that is no template changes nothing and says so.
-    QApplication::clipboard()->setText(QStringLiteral("just words"));
-    const int steps = m_window->document()->undoStack()->count();
-    m_window->action(QStringLiteral("actionPaste"))->trigger();
-    EXPECT_EQ(m_window->document()->undoStack()->count(), steps);
-    ASSERT_FALSE(m_messages.messages.isEmpty());
-    EXPECT_EQ(m_messages.messages.last().kind, common::MessageKind::Information);
-}
-
-TEST_F(DesignerTest, CutRemovesAndDuplicateCopiesBesideTheOriginal)
-{
-    canvas()->setSelectedNames({QStringLiteral("mmPlate")});
-    m_window->action(QStringLiteral("actionDuplicate"))->trigger();
-    ASSERT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmPlate1")});
-    const QRectF original = sheetRect(*object(QStringLiteral("mmPlate")));
-    EXPECT_EQ(sheetRect(*object(QStringLiteral("mmPlate1"))), original.translated(8, 8));
-
-    m_window->action(QStringLiteral("actionCut"))->trigger();
-    EXPECT_EQ(object(QStringLiteral("mmPlate1")), nullptr);
-    m_window->action(QStringLiteral("actionPaste"))->trigger();
-    EXPECT_NE(object(QStringLiteral("mmPlate1")), nullptr);
-}
-
 TEST_F(DesignerTest, AlignmentFollowsTheFirstSelectedObject)
 {
     struct Case {
@@ -282,6 +229,7 @@ TEST_F(DesignerTest, AlignmentFollowsTheFirstSelectedObject)
                           {Alignment::HCenter, "centre"},  {Alignment::VCenter, "middle"},
                           {Alignment::SameWidth, "width"}, {Alignment::SameHeight, "height"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         openDesigner();
         canvas()->setSelectedNames({QStringLiteral("mmTitle"), QStringLiteral("mmPlate"), QStringLiteral("QRCode1")});
         canvas()->alignSelection(c.alignment);
@@ -350,50 +298,6 @@ TEST_F(DesignerTest, FrontAndBackChangeTheStackingOrder)
     EXPECT_EQ(order(), (QStringList{QStringLiteral("mmTitle"), QStringLiteral("mmPlate"), QStringLiteral("QRCode1")}));
 }
 
-TEST_F(DesignerTest, InspectorEditsTheSelectionKeepsNamesUniqueAndUndoes)
-{
-    ObjectInspector* inspector = m_window->inspector();
-    canvas()->setSelectedNames({QStringLiteral("mmTitle"), QStringLiteral("mmPlate")});
-    settle();
-    EXPECT_EQ(inspector->rowOf(QStringLiteral("name")), -1);
-    EXPECT_GE(inspector->rowOf(QStringLiteral("bold")), 0);
-    EXPECT_EQ(inspector->rowOf(QStringLiteral("errorLevel")), -1);
-    EXPECT_TRUE(inspector->setValue(QStringLiteral("bold"), true));
-    for (const char* name : {"mmTitle", "mmPlate"}) {
-        EXPECT_TRUE(static_cast<MemoView*>(object(QString::fromLatin1(name)))->fontStyle() & MemoView::Bold) << name;
-    }
-
-    // Through the editor the user types into.
-    canvas()->setSelectedNames({QStringLiteral("mmPlate")});
-    settle();
-    auto* nameEdit = inspector->findChild<QLineEdit*>(QStringLiteral("property_name"));
-    ASSERT_NE(nameEdit, nullptr);
-    nameEdit->setText(QStringLiteral("mmTruckPlate"));
-    emit nameEdit->editingFinished();
-    settle();
-    EXPECT_NE(object(QStringLiteral("mmTruckPlate")), nullptr);
-    EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmTruckPlate")});
-
-    // A name in use is refused with a message, case aside.
-    EXPECT_FALSE(inspector->setValue(QStringLiteral("name"), QStringLiteral("MMTITLE")));
-    ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
-    EXPECT_NE(object(QStringLiteral("mmTruckPlate")), nullptr);
-
-    // With nothing selected the page's paper and margins are edited.
-    canvas()->clearSelection();
-    settle();
-    EXPECT_TRUE(inspector->setValue(QStringLiteral("leftMargin"), 15.0));
-    EXPECT_DOUBLE_EQ(m_report->reportPages().front()->leftMarginMm(), 15);
-
-    QUndoStack* undo = m_window->document()->undoStack();
-    EXPECT_EQ(undo->count(), 3);
-    undo->undo();
-    undo->undo();
-    EXPECT_NE(object(QStringLiteral("mmPlate")), nullptr);
-    EXPECT_DOUBLE_EQ(m_report->reportPages().front()->leftMarginMm(), 10);
-}
-
 TEST_F(DesignerTest, DoubleClickEditsAMemoInPlace)
 {
     QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("mmPlate")));
@@ -447,43 +351,6 @@ TEST_F(DesignerTest, FieldDroppedOnABandBecomesABoundMemo)
         m_window->dataTree()->findItems(QStringLiteral("vOwnerName"), Qt::MatchRecursive);
     ASSERT_EQ(variables.size(), 1);
     EXPECT_FALSE(variables.first()->flags() & Qt::ItemIsEditable);
-}
-
-TEST_F(DesignerTest, PagesAreAddedShownAndRemovedWithTheirDefaults)
-{
-    m_window->setDefaultMargins(5, 6, 7, 8);
-    m_window->action(QStringLiteral("actionAddPage"))->trigger();
-    ASSERT_EQ(m_report->reportPages().size(), 2u);
-    const report::ReportPage* added = m_report->reportPages().back();
-    EXPECT_DOUBLE_EQ(added->leftMarginMm(), 5);
-    EXPECT_DOUBLE_EQ(added->bottomMarginMm(), 8);
-    EXPECT_EQ(canvas()->pageIndex(), 1);
-    auto* tabs = m_window->findChild<QTabBar*>(QStringLiteral("pageTabs"));
-    ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->currentIndex(), 1);
-
-    // Selecting an object of the first page shows that page again.
-    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
-    EXPECT_EQ(canvas()->pageIndex(), 0);
-    EXPECT_EQ(tabs->currentIndex(), 0);
-
-    tabs->setCurrentIndex(1);
-    m_window->action(QStringLiteral("actionDeletePage"))->trigger();
-    EXPECT_EQ(m_report->reportPages().size(), 1u);
-    EXPECT_EQ(canvas()->pageIndex(), 0);
-    EXPECT_EQ(tabs->count(), 1);
-}
-
-TEST(MemoTextEditor, InsertsTheChosenExpressionAtTheCursor)
-{
-    MemoTextDialog dialog(QStringLiteral("Net: "),
-                          {QStringLiteral("[frxDBDataset1.\"NetWeight\"]"), QStringLiteral("[vOwnerName]")});
-    dialog.editor()->moveCursor(QTextCursor::End);
-    QListWidgetItem* item = dialog.expressionList()->item(0);
-    emit dialog.expressionList()->itemDoubleClicked(item);
-    EXPECT_EQ(dialog.text(), QStringLiteral("Net: [frxDBDataset1.\"NetWeight\"]"));
-    EXPECT_EQ(dialog.layoutDirection(), Qt::LeftToRight);
 }
 
 TEST_F(DesignerTest, ZoomStaysWithinItsRangeAndFitsThePage)

@@ -129,19 +129,21 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
 TEST_F(LaunchTest, MultiModeKeepsTheStoredTemplateAndOpensTheSubWeighings)
 {
     struct Case {
+        const char* name;
         QStringList arguments;
         bool multi;
     };
     const Case cases[] = {
-        {{QStringLiteral("-m")}, true},
-        {{QStringLiteral("-m"), QStringLiteral("extra")}, true},
-        {{QStringLiteral("-M")}, false},
-        {{QStringLiteral("/m")}, false},
-        {{QStringLiteral("--m")}, false},
-        {{QStringLiteral("-m ")}, false},
-        {{QStringLiteral("x"), QStringLiteral("-m")}, false},
+        {"-m", {QStringLiteral("-m")}, true},
+        {"-m with an extra argument", {QStringLiteral("-m"), QStringLiteral("extra")}, true},
+        {"upper case -M", {QStringLiteral("-M")}, false},
+        {"slash m", {QStringLiteral("/m")}, false},
+        {"double dash", {QStringLiteral("--m")}, false},
+        {"trailing blank", {QStringLiteral("-m ")}, false},
+        {"-m not first", {QStringLiteral("x"), QStringLiteral("-m")}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto module = installation();
         report::Report* designed = nullptr;
         designer::DesignOptions options;

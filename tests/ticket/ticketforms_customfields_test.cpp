@@ -28,17 +28,23 @@ double round5(double v)
 TEST(CustomFieldsTest, CaptionsRemovalsAndQrPlacementByCount)
 {
     struct Case {
+        const char* name;
         int count;
         double barcodeTop;
         double bandHeight;
     };
     // Counts without a worked value take the lowest memo of their last custom-field row.
     const Case cases[] = {
-        {0, 492.10266, 586.10266}, {1, 532.79561, 626.79561}, {2, 532.79561, 626.79561},
-        {3, 574.37044, 668.37044}, {8, 657.61459, 751.61459}, {16, 805.01626, 899.01626},
+        {"none", 0, 492.10266, 586.10266},
+        {"one", 1, 532.79561, 626.79561},
+        {"two share the first row", 2, 532.79561, 626.79561},
+        {"three", 3, 574.37044, 668.37044},
+        {"eight", 8, 657.61459, 751.61459},
+        {"all sixteen", 16, 805.01626, 899.01626},
     };
     auto module = databaseWith(kTitles);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ticket::TRepWeightTicketSample1 form(module.get());
         form.PrepareCustomFields(c.count);
         form.adjustQrPostion();
@@ -93,7 +99,18 @@ TEST(CustomFieldsTest, FewerDefinitionRowsRepeatTheLastTitle)
 TEST(CustomFieldsTest, CountsOutsideTheTemplateAreClamped)
 {
     auto module = databaseWith(kTitles);
-    for (const auto& [count, kept] : {std::pair{-3, 0}, std::pair{17, 16}, std::pair{1000, 16}}) {
+    struct Case {
+        const char* name;
+        int count;
+        int kept;
+    };
+    const Case cases[] = {
+        {"negative keeps none", -3, 0},
+        {"one above the template", 17, 16},
+        {"far above the template", 1000, 16},
+    };
+    for (const auto& [name, count, kept] : cases) {
+        SCOPED_TRACE(name);
         ticket::TRepWeightTicketSample1 form(module.get());
         form.PrepareCustomFields(count);
         int captions = 0;
@@ -107,16 +124,22 @@ TEST(CustomFieldsTest, CountsOutsideTheTemplateAreClamped)
 TEST(CustomFieldsTest, ReadCustomFieldCountFromTheConfiguration)
 {
     struct Case {
+        const char* name;
         QString stored; // null: no row
         int before;
         int expected;
         bool errorBox;
     };
     const Case cases[] = {
-        {QStringLiteral("12"), 0, 12, false}, {QStringLiteral("8"), 3, 8, false}, {QStringLiteral("abc"), 0, 0, true},
-        {QStringLiteral("abc"), 5, 5, true},  {QString(), 4, 4, false},           {QStringLiteral(""), 4, 4, false},
+        {"number", QStringLiteral("12"), 0, 12, false},
+        {"number replaces the previous", QStringLiteral("8"), 3, 8, false},
+        {"text from zero", QStringLiteral("abc"), 0, 0, true},
+        {"text keeps the previous", QStringLiteral("abc"), 5, 5, true},
+        {"no row keeps the previous", QString(), 4, 4, false},
+        {"empty value keeps the previous", QStringLiteral(""), 4, 4, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto module = databaseWith({}, c.stored);
         testsupport::RecordingPresenter presenter;
         ticket::CustomFieldCount = c.before;

@@ -1,0 +1,569 @@
+// The designer window as a host and its user meet it: caption, save and open through the injected
+// dialogs, the overwrite and save-changes questions, the recent-file list, the restrictions, the
+// clipboard commands and the page commands.
+
+#include "designerfixture.h"
+
+#include "platform/report/qrview.h"
+#include "platform/reportdesigner/editoperations.h"
+#include "support/testenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QWidgetAction>
+
+#include <functional>
+#include <map>
+
+namespace designertest {
+
+using namespace reportdesigner;
+using report::MemoView;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/") + name;
+}
+
+// What a user sees of a menu or tool bar, one entry a line: "name text shortcuts", "-" for a
+// separator, "> title" for a submenu, "[widget]" for an embedded widget.
+QStringList entriesOf(const QList<QAction*>& actions)
+{
+    QStringList entries;
+    for (const QAction* act : actions) {
+        if (act->isSeparator()) {
+            entries.append(QStringLiteral("-"));
+        } else if (act->menu()) {
+            entries.append(QStringLiteral("> ") + act->text());
+        } else if (const auto* embedded = qobject_cast<const QWidgetAction*>(act)) {
+            entries.append(QStringLiteral("[%1]").arg(embedded->defaultWidget() ? embedded->defaultWidget()->objectName()
+                                                                                 : QString()));
+        } else {
+            QStringList keys;
+            for (const QKeySequence& key : act->shortcuts()) {
+                keys.append(key.toString(QKeySequence::PortableText));
+            }
+            entries.append((act->objectName() + QLatin1Char(' ') + act->text() + QLatin1Char(' ') +
+                            keys.join(QLatin1Char(',')))
+                               .trimmed());
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST_F(DesignerTest, CaptionNamesTheFileAfterTheFirstSaveAndLaterSavesGoThereWithoutADialog)
+{
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+    canvas()->setSelectedNames({QStringLiteral("mmPlate")});
+    canvas()->moveSelection(8, 0);
+    ASSERT_TRUE(m_window->document()->isModified());
+
+    // A name typed without extension gets the template extension.
+    m_dialogs.answers = {m_folder + QStringLiteral("/single")};
+    ASSERT_TRUE(m_window->save());
+    ASSERT_EQ(m_dialogs.calls.size(), 1);
+    EXPECT_TRUE(m_dialogs.calls[0].save);
+    EXPECT_EQ(m_dialogs.calls[0].dir, m_folder);
+    EXPECT_EQ(m_dialogs.calls[0].filter, QStringLiteral("Kestrova Ticket (*.tkt)"));
+    EXPECT_EQ(m_dialogs.calls[0].suffix, QStringLiteral("tkt"));
+    EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/single.tkt")));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - single.tkt"));
+    EXPECT_FALSE(m_window->document()->isModified());
+    EXPECT_TRUE(m_report->lastChange().isValid());
+
+    canvas()->moveSelection(8, 0);
+    ASSERT_TRUE(m_window->save());
+    EXPECT_EQ(m_dialogs.calls.size(), 1);
+    EXPECT_FALSE(m_window->document()->isModified());
+    keepScreenshot(QStringLiteral("after-save"));
+}
+
+TEST_F(DesignerTest, CancelledSaveWritesNothingAndKeepsTheChanges)
+{
+    canvas()->setSelectedNames({QStringLiteral("mmPlate")});
+    canvas()->moveSelection(0, 8);
+    m_dialogs.answers = {QString()};
+    EXPECT_FALSE(m_window->save());
+    EXPECT_TRUE(m_window->document()->isModified());
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+    EXPECT_TRUE(QDir(m_folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DesignerTest, SavingOverAnExistingFileAsksFirst)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool replaced;
+    };
+    const Case cases[] = {{"replace", common::mrYes, true}, {"keep, then cancel the dialog", common::mrNo, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_folder + QStringLiteral("/existing.tkt");
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        m_messages.messages.clear();
+        m_messages.answer = c.answer;
+        m_dialogs.calls.clear();
+        m_dialogs.answers = {path, QString()};
+        EXPECT_EQ(m_window->save(true), c.replaced) << c.name;
+        ASSERT_EQ(m_messages.messages.size(), 1) << c.name;
+        EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Confirmation);
+        EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("existing.tkt")));
+        QFile check(path);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll() != "old", c.replaced) << c.name;
+        // "No" asks for another name.
+        EXPECT_EQ(m_dialogs.calls.size(), c.replaced ? 1 : 2) << c.name;
+    }
+}
+
+TEST_F(DesignerTest, SavedTemplateReopensIdenticallyInANewDesigner)
+{
+    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+    canvas()->moveSelection(8, 16);
+    canvas()->insertBand(report::Band::Type::PageFooter);
+    m_window->scriptEditor()->setPlainText(QStringLiteral("begin end."));
+    m_dialogs.answers = {m_folder + QStringLiteral("/roundtrip.tkt")};
+    ASSERT_TRUE(m_window->save());
+    const QByteArray saved = m_report->saveToData();
+    keepScreenshot(QStringLiteral("designer-single"));
+
+    DesignerWindow* second = openDesigner(false);
+    m_dialogs.answers = {m_folder + QStringLiteral("/roundtrip.tkt")};
+    ASSERT_TRUE(second->open());
+    EXPECT_EQ(m_dialogs.calls.last().dir, m_folder);
+    EXPECT_FALSE(m_dialogs.calls.last().save);
+    EXPECT_EQ(m_report->saveToData(), saved);
+    EXPECT_EQ(m_report->script(), QStringLiteral("begin end."));
+    EXPECT_EQ(second->scriptEditor()->toPlainText(), QStringLiteral("begin end."));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Morvenda - roundtrip.tkt"));
+    EXPECT_FALSE(second->document()->isModified());
+}
+
+TEST_F(DesignerTest, OpenOffersToSaveUnsavedChangesFirst)
+{
+    const QString other = m_folder + QStringLiteral("/other.tkt");
+    report::Report plain;
+    plain.saveToFile(other);
+    struct Case {
+        const char* name;
+        int answer;
+        bool opened;
+    };
+    const Case cases[] = {{"cancel keeps the report", common::mrCancel, false}, {"discard opens", common::mrNo, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+        canvas()->moveSelection(8, 0);
+        m_messages.messages.clear();
+        m_messages.answer = c.answer;
+        m_dialogs.calls.clear();
+        m_dialogs.answers = {other};
+        EXPECT_EQ(m_window->open(), c.opened) << c.name;
+        ASSERT_EQ(m_messages.messages.size(), 1) << c.name;
+        EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Confirmation);
+        EXPECT_EQ(m_dialogs.calls.size(), c.opened ? 1 : 0) << c.name;
+        EXPECT_EQ(object(QStringLiteral("mmTitle")) == nullptr, c.opened) << c.name;
+    }
+}
+
+TEST_F(DesignerTest, UnreadableFileIsReportedAndLeavesAnEmptyReport)
+{
+    m_dialogs.answers = {fixture(QStringLiteral("broken-not-xml.tkt"))};
+    EXPECT_FALSE(m_window->open());
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("broken-not-xml.tkt")));
+    EXPECT_EQ(m_report->pages().size(), 2u);
+    EXPECT_EQ(m_report->objectCount(), 0);
+    EXPECT_FALSE(m_window->document()->isModified());
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+}
+
+TEST_F(DesignerTest, ClosingWithUnsavedChangesAsks)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        QString savePath;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"cancel stays open", common::mrCancel, {}, false},
+        {"save but cancel the dialog stays open", common::mrYes, {}, false},
+        {"save closes", common::mrYes, m_folder + QStringLiteral("/closing.tkt"), true},
+        {"discard closes", common::mrNo, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDesigner();
+        canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+        canvas()->moveSelection(8, 0);
+        m_messages.messages.clear();
+        m_messages.answer = c.answer;
+        m_dialogs.answers = {c.savePath};
+        EXPECT_EQ(m_window->close(), c.closes) << c.name;
+        EXPECT_EQ(m_window->isVisible(), !c.closes) << c.name;
+        EXPECT_EQ(m_messages.messages.size(), 1) << c.name;
+        if (!c.savePath.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(c.savePath)) << c.name;
+        }
+    }
+    // Nothing to save: no question.
+    openDesigner();
+    m_messages.messages.clear();
+    EXPECT_TRUE(m_window->close());
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+}
+
+TEST_F(DesignerTest, RecentFilesKeepTheNewestEightFirstAndSurviveTheWindow)
+{
+    QStringList paths;
+    for (int i = 1; i <= 10; ++i) {
+        paths.append(m_folder + QStringLiteral("/t%1.tkt").arg(i));
+        m_dialogs.answers = {paths.last()};
+        ASSERT_TRUE(m_window->save(true));
+    }
+    // Saving an older name again brings it to the front.
+    m_dialogs.answers = {paths.at(4)};
+    m_messages.answer = common::mrYes;
+    ASSERT_TRUE(m_window->save(true));
+
+    const QStringList expected = {paths.at(4), paths.at(9), paths.at(8), paths.at(7),
+                                  paths.at(6), paths.at(5), paths.at(3), paths.at(2)};
+    EXPECT_EQ(m_window->recentFiles(), expected);
+
+    DesignerWindow* next = openDesigner();
+    EXPECT_EQ(next->recentFiles(), expected);
+    auto* menu = next->findChild<QMenu*>(QStringLiteral("recentMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 8);
+    EXPECT_TRUE(menu->actions().first()->text().endsWith(paths.at(4)));
+
+    // A recent entry opens its file.
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(m_report->fileName(), QFileInfo(paths.at(9)).absoluteFilePath());
+    EXPECT_EQ(next->windowTitle(), QStringLiteral("Morvenda - t10.tkt"));
+}
+
+TEST_F(DesignerTest, RestrictedCommandsAreAbsent)
+{
+    struct Case {
+        Restriction restriction;
+        const char* action;
+    };
+    const Case cases[] = {
+        {Restriction::DontCreateReport, "actionNewReport"},
+        {Restriction::DontPreviewReport, "actionPreview"},
+        {Restriction::DontEditVariables, "actionVariables"},
+        {Restriction::DontEditReportData, "actionReportData"},
+    };
+    Restrictions all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_NE(m_window->action(QString::fromLatin1(c.action)), nullptr) << c.action;
+        m_window->setRestrictions(c.restriction);
+        EXPECT_EQ(m_window->action(QString::fromLatin1(c.action)), nullptr) << c.action;
+        all |= c.restriction;
+    }
+    m_window->setRestrictions(all | Restriction::DontEditInternalDatasets);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(m_window->action(QString::fromLatin1(c.action)), nullptr) << c.action;
+    }
+    // What stays allowed under every restriction.
+    for (const char* name : {"actionOpen", "actionSave", "actionSaveAs", "actionInsertMemo", "actionInsertMasterData",
+                             "actionAddPage", "actionDelete", "actionUndo"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(m_window->action(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_NE(m_window->scriptEditor(), nullptr);
+}
+
+TEST_F(DesignerTest, ExecReturnsWhenTheWindowCloses)
+{
+    DesignerWindow* window = openDesigner();
+    window->hide();
+    bool closed = false;
+    QObject::connect(window, &DesignerWindow::closed, window, [&closed] { closed = true; });
+    QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    EXPECT_EQ(window->exec(), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+}
+
+TEST_F(DesignerTest, ClipboardHoldsTemplateTextThatPastesAnywhere)
+{
+    canvas()->setSelectedNames({QStringLiteral("mmTitle"), QStringLiteral("QRCode1")});
+    m_window->action(QStringLiteral("actionCopy"))->trigger();
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("mmTitle")));
+
+    // Pasted into the same report with nothing selected: copies with free names.
+    canvas()->clearSelection();
+    m_window->action(QStringLiteral("actionPaste"))->trigger();
+    EXPECT_EQ(canvas()->selectedNames(), (QStringList{QStringLiteral("mmTitle1"), QStringLiteral("QRCode2")}));
+    auto* copy = dynamic_cast<MemoView*>(object(QStringLiteral("mmTitle1")));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("بطاقة الوزن"));
+    EXPECT_EQ(sheetRect(*copy), sheetRect(*object(QStringLiteral("mmTitle"))));
+
+    // Another run sees only the text on the clipboard, and a report without bands.
+    QApplication::clipboard()->setText(text);
+    openDesigner(false);
+    m_window->action(QStringLiteral("actionPaste"))->trigger();
+    auto* pasted = dynamic_cast<MemoView*>(object(QStringLiteral("mmTitle")));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->text(), QStringLiteral("بطاقة الوزن"));
+    EXPECT_NE(dynamic_cast<report::QrView*>(object(QStringLiteral("QRCode1"))), nullptr);
+
+    // Text that is no template changes nothing and says so.
+    QApplication::clipboard()->setText(QStringLiteral("just words"));
+    const int steps = m_window->document()->undoStack()->count();
+    m_window->action(QStringLiteral("actionPaste"))->trigger();
+    EXPECT_EQ(m_window->document()->undoStack()->count(), steps);
+    ASSERT_FALSE(m_messages.messages.isEmpty());
+    EXPECT_EQ(m_messages.messages.last().kind, common::MessageKind::Information);
+}
+
+TEST_F(DesignerTest, CutRemovesAndDuplicateCopiesBesideTheOriginal)
+{
+    canvas()->setSelectedNames({QStringLiteral("mmPlate")});
+    m_window->action(QStringLiteral("actionDuplicate"))->trigger();
+    ASSERT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmPlate1")});
+    const QRectF original = sheetRect(*object(QStringLiteral("mmPlate")));
+    EXPECT_EQ(sheetRect(*object(QStringLiteral("mmPlate1"))), original.translated(8, 8));
+
+    m_window->action(QStringLiteral("actionCut"))->trigger();
+    EXPECT_EQ(object(QStringLiteral("mmPlate1")), nullptr);
+    m_window->action(QStringLiteral("actionPaste"))->trigger();
+    EXPECT_NE(object(QStringLiteral("mmPlate1")), nullptr);
+}
+
+TEST_F(DesignerTest, PagesAreAddedShownAndRemovedWithTheirDefaults)
+{
+    m_window->setDefaultMargins(5, 6, 7, 8);
+    m_window->action(QStringLiteral("actionAddPage"))->trigger();
+    ASSERT_EQ(m_report->reportPages().size(), 2u);
+    const report::ReportPage* added = m_report->reportPages().back();
+    EXPECT_DOUBLE_EQ(added->leftMarginMm(), 5);
+    EXPECT_DOUBLE_EQ(added->bottomMarginMm(), 8);
+    EXPECT_EQ(canvas()->pageIndex(), 1);
+    auto* tabs = m_window->findChild<QTabBar*>(QStringLiteral("pageTabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+
+    // Selecting an object of the first page shows that page again.
+    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+    EXPECT_EQ(canvas()->pageIndex(), 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    tabs->setCurrentIndex(1);
+    m_window->action(QStringLiteral("actionDeletePage"))->trigger();
+    EXPECT_EQ(m_report->reportPages().size(), 1u);
+    EXPECT_EQ(canvas()->pageIndex(), 0);
+    EXPECT_EQ(tabs->count(), 1);
+}
+
+TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts)
+{
+    struct Case {
+        const char* name;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"menu bar",
+         {QStringLiteral("> &File"),
+          QStringLiteral("> &Edit"),
+          QStringLiteral("> &Insert"),
+          QStringLiteral("> &Arrange"),
+          QStringLiteral("> &View"),
+          QStringLiteral("> &Report")}},
+        {"&File",
+         {QStringLiteral("actionNewReport &New Report Ctrl+N"),
+          QStringLiteral("actionOpen &Open... Ctrl+O"),
+          QStringLiteral("actionSave &Save Ctrl+S"),
+          QStringLiteral("actionSaveAs Save &As..."),
+          QStringLiteral("-"),
+          QStringLiteral("actionPreview Pre&view Ctrl+P"),
+          QStringLiteral("-"),
+          QStringLiteral("> Recent &Files"),
+          QStringLiteral("-"),
+          QStringLiteral("actionClose &Close Ctrl+F4")}},
+        {"Recent &Files",
+         {}},
+        {"&Edit",
+         {QStringLiteral("actionUndo &Undo Ctrl+Z"),
+          QStringLiteral("actionRedo &Redo Ctrl+Y"),
+          QStringLiteral("-"),
+          QStringLiteral("actionCut Cu&t Ctrl+X"),
+          QStringLiteral("actionCopy &Copy Ctrl+C"),
+          QStringLiteral("actionPaste &Paste Ctrl+V"),
+          QStringLiteral("actionDuplicate D&uplicate Ctrl+D"),
+          QStringLiteral("actionDelete &Delete Del"),
+          QStringLiteral("-"),
+          QStringLiteral("actionSelectAll Select &All Ctrl+A"),
+          QStringLiteral("actionEditText Edit &Text... Ctrl+E")}},
+        {"&Insert",
+         {QStringLiteral("actionInsertMemo Text"),
+          QStringLiteral("actionInsertPicture Picture"),
+          QStringLiteral("actionInsertQr QR Code"),
+          QStringLiteral("actionInsertLine Line"),
+          QStringLiteral("actionInsertRect Rectangle"),
+          QStringLiteral("> &Band")}},
+        {"&Band",
+         {QStringLiteral("actionInsertReportTitle Report Title"),
+          QStringLiteral("actionInsertPageHeader Page Header"),
+          QStringLiteral("actionInsertMasterData Master Data"),
+          QStringLiteral("actionInsertDetailData Detail Data"),
+          QStringLiteral("actionInsertPageFooter Page Footer"),
+          QStringLiteral("actionInsertReportSummary Report Summary")}},
+        {"&Arrange",
+         {QStringLiteral("actionAlignLeft Align &Left Edges"),
+          QStringLiteral("actionAlignRight Align &Right Edges"),
+          QStringLiteral("actionAlignTop Align &Top Edges"),
+          QStringLiteral("actionAlignBottom Align &Bottom Edges"),
+          QStringLiteral("actionAlignHCenter Align Horizontal &Centres"),
+          QStringLiteral("actionAlignVCenter Align &Vertical Centres"),
+          QStringLiteral("-"),
+          QStringLiteral("actionSameWidth Same &Width"),
+          QStringLiteral("actionSameHeight Same &Height"),
+          QStringLiteral("-"),
+          QStringLiteral("actionDistributeH Distribute H&orizontally"),
+          QStringLiteral("actionDistributeV Distribute V&ertically"),
+          QStringLiteral("-"),
+          QStringLiteral("actionBringToFront Bring to &Front Ctrl+]"),
+          QStringLiteral("actionSendToBack Send to Bac&k Ctrl+[")}},
+        {"&View",
+         {QStringLiteral("actionZoomIn Zoom &In Ctrl++"),
+          QStringLiteral("actionZoomOut Zoom &Out Ctrl+-"),
+          QStringLiteral("actionZoom100 &Actual Size Ctrl+0"),
+          QStringLiteral("actionFitWidth Fit &Width"),
+          QStringLiteral("actionFitPage Fit &Page"),
+          QStringLiteral("-"),
+          QStringLiteral("actionShowGrid Show &Grid"),
+          QStringLiteral("actionSnapToGrid &Snap to Grid"),
+          QStringLiteral("actionGridStep Grid S&tep...")}},
+        {"&Report",
+         {QStringLiteral("actionAddPage Add &Page"),
+          QStringLiteral("actionDeletePage Delete Pa&ge"),
+          QStringLiteral("actionVariables &Variables..."),
+          QStringLiteral("actionReportData Report &Data...")}},
+        {"insertToolBar",
+         {QStringLiteral("actionInsertMemo Text"),
+          QStringLiteral("actionInsertPicture Picture"),
+          QStringLiteral("actionInsertQr QR Code"),
+          QStringLiteral("actionInsertLine Line"),
+          QStringLiteral("actionInsertRect Rectangle")}},
+        {"viewToolBar",
+         {QStringLiteral("[zoomBox]"),
+          QStringLiteral("actionFitWidth Fit &Width"),
+          QStringLiteral("actionFitPage Fit &Page")}},
+    };
+    std::map<QString, QStringList> shown;
+    shown[QStringLiteral("menu bar")] = entriesOf(m_window->menuBar()->actions());
+    for (const QMenu* menu : m_window->menuBar()->findChildren<QMenu*>()) {
+        // The untitled one is the menu bar's own overflow menu, whose content depends on the width.
+        if (!menu->title().isEmpty()) {
+            shown[menu->title()] = entriesOf(menu->actions());
+        }
+    }
+    for (const QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+        shown[bar->objectName()] = entriesOf(bar->actions());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown[QString::fromUtf8(c.name)], c.entries);
+    }
+    EXPECT_EQ(shown.size(), std::size(cases));
+}
+
+TEST_F(DesignerTest, CommandsAreEnabledByTheSelectionThePagesAndTheUndoStack)
+{
+    const QStringList governed = {
+        QStringLiteral("actionUndo"),        QStringLiteral("actionRedo"),         QStringLiteral("actionCut"),
+        QStringLiteral("actionCopy"),        QStringLiteral("actionDuplicate"),    QStringLiteral("actionDelete"),
+        QStringLiteral("actionAlignLeft"),   QStringLiteral("actionAlignRight"),   QStringLiteral("actionAlignTop"),
+        QStringLiteral("actionAlignBottom"), QStringLiteral("actionAlignHCenter"), QStringLiteral("actionAlignVCenter"),
+        QStringLiteral("actionSameWidth"),   QStringLiteral("actionSameHeight"),   QStringLiteral("actionDistributeH"),
+        QStringLiteral("actionDistributeV"), QStringLiteral("actionDeletePage")};
+    const QStringList oneOrMore = {QStringLiteral("actionCut"), QStringLiteral("actionCopy"),
+                                   QStringLiteral("actionDuplicate"), QStringLiteral("actionDelete")};
+    const QStringList twoOrMore = oneOrMore + QStringList{QStringLiteral("actionAlignLeft"),
+                                                          QStringLiteral("actionAlignRight"),
+                                                          QStringLiteral("actionAlignTop"),
+                                                          QStringLiteral("actionAlignBottom"),
+                                                          QStringLiteral("actionAlignHCenter"),
+                                                          QStringLiteral("actionAlignVCenter"),
+                                                          QStringLiteral("actionSameWidth"),
+                                                          QStringLiteral("actionSameHeight")};
+    const QStringList threeOrMore =
+        twoOrMore + QStringList{QStringLiteral("actionDistributeH"), QStringLiteral("actionDistributeV")};
+    const QStringList one = {QStringLiteral("mmTitle")};
+    const QStringList two = {QStringLiteral("mmTitle"), QStringLiteral("mmPlate")};
+    const QStringList three = {QStringLiteral("mmTitle"), QStringLiteral("mmPlate"), QStringLiteral("QRCode1")};
+    struct Case {
+        const char* name;
+        std::function<void(DesignerWindow&)> prepare;
+        QStringList enabled;
+    };
+    const Case cases[] = {
+        {"nothing selected", [](DesignerWindow&) {}, {}},
+        {"one object", [&](DesignerWindow& w) { w.canvas()->setSelectedNames(one); }, oneOrMore},
+        {"two objects", [&](DesignerWindow& w) { w.canvas()->setSelectedNames(two); }, twoOrMore},
+        {"three objects", [&](DesignerWindow& w) { w.canvas()->setSelectedNames(three); }, threeOrMore},
+        {"an edit to undo",
+         [&](DesignerWindow& w) {
+             w.canvas()->setSelectedNames(one);
+             w.canvas()->moveSelection(8, 0);
+             w.canvas()->clearSelection();
+         },
+         {QStringLiteral("actionUndo")}},
+        {"an undone edit",
+         [&](DesignerWindow& w) {
+             w.canvas()->setSelectedNames(one);
+             w.canvas()->moveSelection(8, 0);
+             w.canvas()->clearSelection();
+             w.document()->undoStack()->undo();
+         },
+         {QStringLiteral("actionRedo")}},
+        {"a second page",
+         [](DesignerWindow& w) { w.action(QStringLiteral("actionAddPage"))->trigger(); },
+         {QStringLiteral("actionUndo"), QStringLiteral("actionDeletePage")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignerWindow* window = openDesigner();
+        c.prepare(*window);
+        QStringList enabled;
+        for (const QString& name : governed) {
+            QAction* act = window->action(name);
+            ASSERT_NE(act, nullptr) << qPrintable(name);
+            if (act->isEnabled()) {
+                enabled.append(name);
+            }
+        }
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+} // namespace designertest
