@@ -627,37 +627,42 @@ Chain& TFirebirdDataModule::chain(const QString& stem) const
     throw sql::DatabaseError(QStringLiteral("The module has no dataset chain %1.").arg(stem));
 }
 
-sql::ClientDataSet& TFirebirdDataModule::clientDataSet(const QString& name) const
+namespace {
+
+// The part of a chain that a component name asks for: prefix + stem, as the weighing
+// application names them. A name of another form or a chain without the part is refused with
+// what of the module was asked for.
+template <typename Part, typename FindChain>
+Part& chainPart(const QString& name, QLatin1String prefix, std::unique_ptr<Part> Chain::*part, const char* kind,
+                FindChain&& findChain)
 {
-    if (name.startsWith(QLatin1String("cds"))) {
-        Chain& c = chain(name.mid(3));
-        if (c.dataSet) {
-            return *c.dataSet;
+    if (name.startsWith(prefix)) {
+        Chain& c = findChain(name.mid(prefix.size()));
+        if (c.*part) {
+            return *(c.*part);
         }
     }
-    throw sql::DatabaseError(QStringLiteral("The module has no in-memory table %1.").arg(name));
+    throw sql::DatabaseError(QStringLiteral("The module has no %1 %2.").arg(QLatin1String(kind), name));
+}
+
+} // namespace
+
+sql::ClientDataSet& TFirebirdDataModule::clientDataSet(const QString& name) const
+{
+    return chainPart(name, QLatin1String("cds"), &Chain::dataSet, "in-memory table",
+                     [this](const QString& stem) -> Chain& { return chain(stem); });
 }
 
 sql::SqlQuery& TFirebirdDataModule::query(const QString& name) const
 {
-    if (name.startsWith(QLatin1String("qr"))) {
-        Chain& c = chain(name.mid(2));
-        if (c.query) {
-            return *c.query;
-        }
-    }
-    throw sql::DatabaseError(QStringLiteral("The module has no query %1.").arg(name));
+    return chainPart(name, QLatin1String("qr"), &Chain::query, "query",
+                     [this](const QString& stem) -> Chain& { return chain(stem); });
 }
 
 sql::DataSetProvider& TFirebirdDataModule::provider(const QString& name) const
 {
-    if (name.startsWith(QLatin1String("dsp"))) {
-        Chain& c = chain(name.mid(3));
-        if (c.provider) {
-            return *c.provider;
-        }
-    }
-    throw sql::DatabaseError(QStringLiteral("The module has no provider %1.").arg(name));
+    return chainPart(name, QLatin1String("dsp"), &Chain::provider, "provider",
+                     [this](const QString& stem) -> Chain& { return chain(stem); });
 }
 
 sql::DataSource* TFirebirdDataModule::dataSource(const QString& name) const

@@ -3,6 +3,7 @@
 #include "data/firebirddatamodule.h"
 
 #include "data/catalogue.h"
+#include "data/modulesupport.h"
 
 #include "common/error.h"
 #include "common/folders.h"
@@ -75,29 +76,19 @@ void TFirebirdDataModule::LoadConnection(const QString&, const QStringList&)
 
 bool TFirebirdDataModule::CloseDatabase()
 {
-    try {
+    return reportFailure(FailureReport::sentence(common::Msg::CloseFailed), [&] {
         CloseAllClientDataSets();
         DBConnection.closeAttached();
         DBConnection.close();
         return true;
-    } catch (const common::Error& e) {
-        common::AppMessageDlg(common::withCause(common::Msg::CloseFailed, e.message()), MessageKind::Error,
-                              {Button::OK});
-        return false;
-    }
+    }, false);
 }
 
 bool TFirebirdDataModule::is_table_exists(const QString& tableName)
 {
     sql::SqlQuery query(DBConnection);
     query.setSql(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE Upper(RDB$RELATION_NAME) = :tn"));
-    QString upper = tableName;
-    for (QChar& c : upper) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-            c = QChar(c.unicode() - 32);
-        }
-    }
-    query.setParam(QStringLiteral("tn"), upper);
+    query.setParam(QStringLiteral("tn"), upperLatinLetters(tableName));
     query.open();
     return !query.eof();
 }

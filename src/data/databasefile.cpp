@@ -2,12 +2,13 @@
 
 #include "data/firebirddatamodule.h"
 
+#include "data/modulesupport.h"
+
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
 #include "common/process.h"
-#include "common/textutil.h"
 #include "platform/sql/sqlquery.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStandardPaths>
-#include <QStringConverter>
 
 namespace data {
 
@@ -34,23 +34,32 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QString readScript(const QString& path)
+// The text of a script file; a file that does not open fails with refusal, or with the
+// system's reason when refusal is empty.
+QString readScript(const QString& path, const QString& refusal = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw common::Error(QStringLiteral("Resource %1 not found").arg(path));
+        throw common::Error(refusal.isEmpty() ? file.errorString() : refusal);
     }
-    const QByteArray bytes = file.readAll();
-    // A byte-order mark decides the encoding; without one the text is the system's 8-bit text (UTF-8 here).
-    if (auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding);
-        QString text = decoder(bytes);
-        if (text.startsWith(QChar(0xFEFF))) {
-            text.remove(0, 1);
+    return decodeScript(file.readAll());
+}
+
+// Runs each statement of a script split at its markers. A blank piece (the line break after the
+// last marker) is no statement; running it would fail the whole script.
+void runScript(sql::SqlConnection& connection, const QString& script)
+{
+    for (const QString& piece : splitScript(script)) {
+        if (piece.trimmed().isEmpty()) {
+            continue;
         }
-        return text;
+        runStatement(connection, piece);
     }
-    return QString::fromLocal8Bit(bytes);
+}
+
+QString fileNotFound(const QString& path)
+{
+    return common::message(common::Msg::FileNotFound).arg(path);
 }
 
 } // namespace
@@ -107,8 +116,28 @@ void TFirebirdDataModule::RaiseClientError(const QString& context, const IscStat
 
 bool TFirebirdDataModule::CreateDatabaseFile(const QString& path)
 {
+    // Empty when the creation failed and was reported; the client library then stays loaded.
+    const std::optional<bool> result = reportFailure(FailureReport::sentence(common::Msg::CreateFailed), [&] {
+        try {
+            return createAndLoadDatabase(path);
+        } catch (const common::Error&) {
+            if (DBConnection.isConnected()) {
+                DBConnection.close();
+            }
+            throw;
+        }
+    }, std::optional<bool>());
+    if (!result) {
+        return false;
+    }
+    UnloadClientLibrary();
+    return *result;
+}
+
+bool TFirebirdDataModule::createAndLoadDatabase(const QString& path)
+{
     bool result = false;
-    try {
+    {
         const QString userName = QStringLiteral("Sysdba");
         const QString password = common::installationSettings().installationType != 0
                                      ? common::storedServerPassword()
@@ -137,71 +166,23 @@ bool TFirebirdDataModule::CreateDatabaseFile(const QString& path)
                 }
             }
 
-            const QStringList pieces = splitScript(readScript(m_scriptPath));
+            const QString script =
+                readScript(m_scriptPath, QStringLiteral("Resource %1 not found").arg(m_scriptPath));
             DBConnection.params().setValue(QStringLiteral("Database"), path);
             DBConnection.params().setValue(QStringLiteral("Password"), password);
             DBConnection.open();
-            for (const QString& piece : pieces) {
-                // A blank piece (the line break after the last marker) is no statement; running it
-                // would fail the whole creation.
-                if (piece.trimmed().isEmpty()) {
-                    continue;
-                }
-                sql::SqlQuery query(DBConnection);
-                query.setSql(piece);
-                query.execSql();
-            }
+            runScript(DBConnection, script);
             insertDatabaseUniqueSign();
             DBConnection.close();
             result = true;
         }
-    } catch (const common::Error& e) {
-        if (DBConnection.isConnected()) {
-            DBConnection.close();
-        }
-        common::AppMessageDlg(common::withCause(common::Msg::CreateFailed, e.message()), MessageKind::Error,
-                              {Button::OK});
-        return false;
     }
-    UnloadClientLibrary();
     return result;
 }
 
-} // namespace data
-
-namespace data {
-
-namespace {
-
-// The text of a script file: a byte-order mark decides the encoding, else the system's 8-bit text.
-QString readTextFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw common::Error(file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding);
-        QString text = decoder(bytes);
-        if (text.startsWith(QChar(0xFEFF))) {
-            text.remove(0, 1);
-        }
-        return text;
-    }
-    return QString::fromLocal8Bit(bytes);
-}
-
-QString fileNotFound(const QString& path)
-{
-    return common::message(common::Msg::FileNotFound).arg(path);
-}
-
-} // namespace
-
 bool TFirebirdDataModule::DropDatabase()
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         DBConnection.close();
         const QString path = localDatabaseFile();
         if (!QFileInfo::exists(path)) {
@@ -212,10 +193,7 @@ bool TFirebirdDataModule::DropDatabase()
             throw common::Error(file.errorString());
         }
         return true;
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 void TFirebirdDataModule::RunScriptFile(const QString& filePath, bool silent)
@@ -226,22 +204,11 @@ void TFirebirdDataModule::RunScriptFile(const QString& filePath, bool silent)
         }
         return;
     }
-    try {
-        for (const QString& piece : splitScript(readTextFile(filePath))) {
-            if (piece.isEmpty() || common::IsAllSpaces(piece) || piece.trimmed().isEmpty()) {
-                continue;
-            }
-            sql::SqlQuery query(DBConnection);
-            query.setSql(piece);
-            query.execSql();
-        }
-    } catch (const common::Error& e) {
-        if (!silent) {
-            common::ShowErrorMessage(e);
-        }
-        return;
-    }
-    if (!silent) {
+    const bool ran = reportFailure(silent ? FailureReport::nothing() : FailureReport::cause(), [&] {
+        runScript(DBConnection, readScript(filePath));
+        return true;
+    }, false);
+    if (ran && !silent) {
         common::AppMessageDlg(common::message(common::Msg::ScriptDone), MessageKind::Information, {Button::OK});
     }
 }
@@ -271,7 +238,7 @@ bool TFirebirdDataModule::runBackupTool(const QStringList& arguments)
 
 void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silent, bool emptyTables)
 {
-    try {
+    reportFailure(FailureReport::sentence(common::Msg::BackupFailed), [&] {
         if (backupToolPath().isEmpty()) {
             throw common::Error(fileNotFound(QCoreApplication::applicationDirPath() + QStringLiteral("/gbak")));
         }
@@ -300,15 +267,12 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
                 common::AppMessageDlg(common::message(common::Msg::BackupFailed), MessageKind::Error, {Button::OK});
             }
         }
-    } catch (const common::Error& e) {
-        common::AppMessageDlg(common::withCause(common::Msg::BackupFailed, e.message()), MessageKind::Error,
-                              {Button::OK});
-    }
+    });
 }
 
 bool TFirebirdDataModule::DatabaseRestore(const QString& fileName, const QString& destDatabaseFile, bool silent)
 {
-    try {
+    return reportFailure(FailureReport::sentence(common::Msg::RestoreFailed), [&] {
         if (backupToolPath().isEmpty()) {
             throw common::Error(fileNotFound(QCoreApplication::applicationDirPath() + QStringLiteral("/gbak")));
         }
@@ -325,11 +289,7 @@ bool TFirebirdDataModule::DatabaseRestore(const QString& fileName, const QString
         }
         common::AppMessageDlg(common::message(common::Msg::RestoreFailed), MessageKind::Error, {Button::OK});
         return false;
-    } catch (const common::Error& e) {
-        common::AppMessageDlg(common::withCause(common::Msg::RestoreFailed, e.message()), MessageKind::Error,
-                              {Button::OK});
-        return false;
-    }
+    }, false);
 }
 
 } // namespace data

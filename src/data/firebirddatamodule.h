@@ -1,6 +1,13 @@
 #pragma once
 // The database module of the installation: the one connection to the weighbridge database,
 // and the operations of the data layer on it. Each concern lives in its own source file.
+//
+// Failures: every operation either raises (the error of the layer below, common::Error or
+// sql::DatabaseError, reaches the caller), reports (shows the error through the message
+// dispatcher as an error box with one OK button, either the cause's own text or a fixed
+// sentence with the cause on the next line, and returns the value named in its section), or
+// ignores (gives what it had). Each section below says which of its calls do what; a call it
+// does not name raises.
 
 #include "data/clientlibrary.h"
 #include "platform/sql/sqlconnection.h"
@@ -35,6 +42,7 @@ public:
     sql::SqlConnection DBConnection;
 
     // --- connection ---
+    // Reports: CloseDatabase (the closing sentence, false).
     void SetDatabaseParams();
     bool ConnectToDataBase();
     void LoadConnection(const QString& strConnectionString, const QStringList& params);
@@ -45,6 +53,9 @@ public:
     void DataModuleDestroy();
 
     // --- database file ---
+    // Reports: CreateDatabase and CreateDatabaseFile (the creation sentence, false), DropDatabase
+    // (false), RunScriptFile (nothing when silent), DatabaseBackup and DatabaseRestore (their
+    // sentences; the restore false).
     bool CreateDatabase();
     bool DropDatabase();
     void RunScriptFile(const QString& filePath, bool silent);
@@ -85,12 +96,14 @@ public:
     sql::DataSource* GetDailWeightsReportDataSource(bool IsEditable);
 
     // --- weighings and reference data used by the rules of the datasets ---
+    // Reports: SaveTruckLastDriverId, saveTruckLastTruckType.
     void SaveTruckLastDriverId(int TrkId, int drvid);
     void saveTruckLastTruckType(int trkID, int ttID);
     bool discount_classification_exists(const QString& className, int mdsID);
     bool discount_classification_used(int mdcID, QString& used_in_str);
 
     // --- users and sign-in ---
+    // Reports: CheckPassword (false), ChangePassword. Ignores: IsUserNameExists (false).
     // Passwords are kept as Argon2id hashes and only ever verified, never read back; roles are
     // kept encrypted. The signed-in user lives in the application state, not here.
     bool LogIn(const QString& aUserName, const QString& aPwd, int& userId, QString& userFullName, QString& userRoles,
@@ -104,6 +117,12 @@ public:
     bool CanDeleteUser(int userId);
 
     // --- weighings and ticket numbering ---
+    // Reports: GetFirstTicketNumber and GetLastTicketNumber (0), GetNextTicketNumber and
+    // GetPrevTicketNumber (the given number), DeleteWeight, archive_all_weight_records,
+    // delete_all_weight_records and delete_all_stock_movement (false); isNeedToUpdatePendingTickts
+    // shows the command-failed notice without the cause (false).
+    // Ignores: GetTruckLastTareWeight (what was read so far), GetTruckLastTareWeightDateTime (null),
+    // UpdateTruckLastTareWeight, UpdateTruckNote.
     double GetNewWeightTicketNumber();
     int GetFirstTicketNumber();
     int GetLastTicketNumber();
@@ -131,6 +150,9 @@ public:
     QString get_weight_device_name(int pcID);
 
     // --- reference data ---
+    // Reports: TruckTypeExits, TruckTypeCanBeDeleted, FieldHasArchivedTickets and AddTruckType
+    // (false), the other additions; IsScaleDeviceExists shows the command-failed sentence without
+    // the cause (false).
     // How a scale device is reached; stored as its ordinal.
     enum TWeightDeviceType : int {
         wdtIndicator = 0,
@@ -201,6 +223,7 @@ public:
     void DeleteScaleDevice(int pcID);
 
     // --- weighing report queries ---
+    // Reports: searchSummaryReport.
     enum TWeightDateType : int { wdtAny = 0, wdtFirstDate = 1, wdtSecondDate = 2 };
     enum TWeightRecordSaveType : int { wrstAll = 0, wrstAuto = 1, wrstManual = 2, wrstEdited = 3 };
     enum TWeightCompleteType : int { wctUndefined = 0, wctComplete = 1, wctUnCompletet = 2 };
@@ -221,6 +244,7 @@ public:
     void FilterDayNotes(const QDateTime& aDate);
 
     // --- configuration ---
+    // Reports: readConfigInteger, for a stored value that is not a number (false).
     sql::ClientDataSet* GetConfigTableDataSet();
     void WriteApplicationSetting(const QString& settingParam, const QString& settingValue);
     void insertDatabaseUniqueSign();
@@ -252,6 +276,8 @@ private:
     bool locateSetting(const QString& name);
 
     bool runBackupTool(const QStringList& arguments);
+    // Creates the file and runs the creation script on it; throws on failure.
+    bool createAndLoadDatabase(const QString& path);
 
     ClientLibrary m_client;
     bool m_backupVerbose = false;

@@ -4,6 +4,8 @@
 
 #include "data/firebirddatamodule.h"
 
+#include "data/modulesupport.h"
+
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
@@ -22,39 +24,35 @@ namespace data {
 
 void TFirebirdDataModule::SaveTruckLastDriverId(int TrkId, int drvid)
 {
-    try {
+    reportFailure(FailureReport::cause(), [&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("update tblTrucks set  LastDrvid = :LastDrvid where TrkId =:TrkId"));
         query.setParam(QStringLiteral("LastDrvid"), drvid);
         query.setParam(QStringLiteral("TrkId"), TrkId);
         query.execSql();
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-    }
+    });
 }
 
 void TFirebirdDataModule::saveTruckLastTruckType(int trkID, int ttID)
 {
-    try {
+    reportFailure(FailureReport::cause(), [&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("update tblTrucks set  ttID = :ttID where TrkId =:TrkId"));
         query.setParam(QStringLiteral("ttID"), ttID);
         query.setParam(QStringLiteral("TrkId"), trkID);
         query.execSql();
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-    }
+    });
 }
 
 bool TFirebirdDataModule::discount_classification_exists(const QString& className, int mdsID)
 {
-    sql::SqlQuery query(DBConnection);
-    query.setSql(QStringLiteral(
-        "Select count(1) cnt from MaterialDiscountClass where lower(ClassName) = lower(:cn) and mdcID <> :mid"));
-    query.setParam(QStringLiteral("cn"), className);
-    query.setParam(QStringLiteral("mid"), mdsID);
-    query.open();
-    return query.value(QStringLiteral("CNT")).toInt() > 0;
+    return countOf(DBConnection,
+                   QStringLiteral("Select count(1) cnt from MaterialDiscountClass where lower(ClassName) = "
+                                  "lower(:cn) and mdcID <> :mid"),
+                   [&](sql::SqlQuery& q) {
+                       q.setParam(QStringLiteral("cn"), className);
+                       q.setParam(QStringLiteral("mid"), mdsID);
+                   }) > 0;
 }
 
 bool TFirebirdDataModule::discount_classification_used(int mdcID, QString& used_in_str)
@@ -78,25 +76,6 @@ using sql::ClientDataSet;
 
 namespace {
 
-// Lower-cases A to Z only, the way the stored names are compared against Lower(column);
-// every other letter, Arabic included, stays as it is.
-QString foldLatinLower(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            c = QChar(c.unicode() + ('a' - 'A'));
-        }
-    }
-    return out;
-}
-
-bool userFilterOn()
-{
-    const common::AppState& state = common::appState();
-    return state.UserFilterEnabled && state.UserFilterApplies;
-}
-
 // Runs a look-up statement with one text parameter and writes the first row's key to id.
 bool lookUpKey(sql::SqlConnection& connection, const QString& statement, const QString& param, const QString& value,
                int& id)
@@ -112,18 +91,6 @@ bool lookUpKey(sql::SqlConnection& connection, const QString& statement, const Q
     return true;
 }
 
-int countOf(sql::SqlConnection& connection, const QString& statement,
-            const std::function<void(sql::SqlQuery&)>& bind = {})
-{
-    sql::SqlQuery query(connection);
-    query.setSql(statement);
-    if (bind) {
-        bind(query);
-    }
-    query.open();
-    return query.eof() ? 0 : query.value(0).toInt();
-}
-
 QString unknownName(const QString& name)
 {
     return common::message(Msg::UnknownTableOrColumn).arg(name);
@@ -132,12 +99,17 @@ QString unknownName(const QString& name)
 // Table and column names reach the statement text only after the database has confirmed them:
 // a plain identifier that names a table of the schema and, for each column, a column of that
 // table. The name is returned in its stored (upper-case) spelling.
-QString checkedTable(sql::SqlConnection& connection, const QString& table)
+void requirePlainIdentifier(const QString& name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!plain.match(table).hasMatch()) {
-        throw sql::DatabaseError(unknownName(table));
+    if (!plain.match(name).hasMatch()) {
+        throw sql::DatabaseError(unknownName(name));
     }
+}
+
+QString checkedTable(sql::SqlConnection& connection, const QString& table)
+{
+    requirePlainIdentifier(table);
     sql::SqlQuery query(connection);
     query.setSql(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
                                 "where RDB$RELATION_NAME = :nm and coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
@@ -151,10 +123,7 @@ QString checkedTable(sql::SqlConnection& connection, const QString& table)
 
 QString checkedColumn(sql::SqlConnection& connection, const QString& storedTable, const QString& column)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!plain.match(column).hasMatch()) {
-        throw sql::DatabaseError(unknownName(column));
-    }
+    requirePlainIdentifier(column);
     sql::SqlQuery query(connection);
     query.setSql(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
                                 "where RDB$RELATION_NAME = :tb and RDB$FIELD_NAME = :fd"));
@@ -168,44 +137,37 @@ QString checkedColumn(sql::SqlConnection& connection, const QString& storedTable
 }
 
 // A number given as text: empty leaves the column null; anything else must convert.
-void setDecimal(sql::Field& field, const QString& text)
+template <typename Convert> void setNumber(sql::Field& field, const QString& text, Convert convert)
 {
     if (text.isEmpty()) {
         return;
     }
     bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    const auto value = convert(QLocale(), text.trimmed(), &ok);
     if (!ok) {
         throw common::Error(common::message(Msg::InvalidFieldValue).arg(field.displayLabel()));
     }
     field.setValue(value);
+}
+
+void setDecimal(sql::Field& field, const QString& text)
+{
+    setNumber(field, text, [](const QLocale& l, const QString& t, bool* ok) { return l.toDouble(t, ok); });
 }
 
 void setInteger(sql::Field& field, const QString& text)
 {
-    if (text.isEmpty()) {
-        return;
-    }
-    bool ok = false;
-    const int value = QLocale().toInt(text.trimmed(), &ok);
-    if (!ok) {
-        throw common::Error(common::message(Msg::InvalidFieldValue).arg(field.displayLabel()));
-    }
-    field.setValue(value);
+    setNumber(field, text, [](const QLocale& l, const QString& t, bool* ok) { return l.toInt(t, ok); });
 }
 
-// Appends one row, lets fill set it and posts it. A row that cannot be posted is not left
-// behind: an unposted row is cancelled, a posted row that the database refused is dropped
-// from the dataset's pending changes.
-void appendRow(ClientDataSet& ds, const std::function<void(ClientDataSet&)>& fill)
+// Runs change on the current row and posts it. A row that cannot be posted is not left behind:
+// an unposted row is cancelled, a posted row that the database refused is dropped from the
+// dataset's pending changes.
+void postOrUndo(ClientDataSet& ds, const std::function<void()>& change)
 {
-    if (!ds.isActive()) {
-        ds.open();
-    }
     const int pendingBefore = ds.changeCount();
     try {
-        ds.append();
-        fill(ds);
+        change();
         ds.post();
     } catch (...) {
         if (ds.state() == ClientDataSet::State::Insert || ds.state() == ClientDataSet::State::Edit) {
@@ -217,13 +179,16 @@ void appendRow(ClientDataSet& ds, const std::function<void(ClientDataSet&)>& fil
     }
 }
 
-void reportOnFailure(const std::function<void()>& work)
+// Appends one row, lets fill set it and posts it, undoing it when it cannot be posted.
+void appendRow(ClientDataSet& ds, const std::function<void(ClientDataSet&)>& fill)
 {
-    try {
-        work();
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
+    if (!ds.isActive()) {
+        ds.open();
     }
+    postOrUndo(ds, [&] {
+        ds.append();
+        fill(ds);
+    });
 }
 
 struct ScaleSettings {
@@ -292,31 +257,31 @@ void writeScaleSettings(ClientDataSet& ds, const ScaleSettings& s)
 bool TFirebirdDataModule::CompanyExists(const QString& aCompanyName, int& cmpid)
 {
     return lookUpKey(DBConnection, QStringLiteral("Select cmpid from tblCompanies where Lower(Name) = :nm"),
-                     QStringLiteral("nm"), foldLatinLower(aCompanyName), cmpid);
+                     QStringLiteral("nm"), lowerLatinLetters(aCompanyName), cmpid);
 }
 
 bool TFirebirdDataModule::DriverExists(const QString& aDriverName, int& drvid)
 {
     return lookUpKey(DBConnection, QStringLiteral("Select drvid from tblDrivers where Lower(Name) = :nm"),
-                     QStringLiteral("nm"), foldLatinLower(aDriverName), drvid);
+                     QStringLiteral("nm"), lowerLatinLetters(aDriverName), drvid);
 }
 
 bool TFirebirdDataModule::ProductExists(const QString& aProductName, int& prdid)
 {
     return lookUpKey(DBConnection, QStringLiteral("select prdid from tblProducts where Lower(Name) = :nm "),
-                     QStringLiteral("nm"), foldLatinLower(aProductName), prdid);
+                     QStringLiteral("nm"), lowerLatinLetters(aProductName), prdid);
 }
 
 bool TFirebirdDataModule::WarehouseExists(const QString& aWarehouse, int& whsid)
 {
     return lookUpKey(DBConnection, QStringLiteral("Select whsid from tblWarehouses where Lower(Name) = :nm "),
-                     QStringLiteral("nm"), foldLatinLower(aWarehouse), whsid);
+                     QStringLiteral("nm"), lowerLatinLetters(aWarehouse), whsid);
 }
 
 bool TFirebirdDataModule::RFIDExists(const QString& aRFID, int& rid)
 {
     return lookUpKey(DBConnection, QStringLiteral("Select rid from tblRFIDs where Lower(RFID) = :rd"),
-                     QStringLiteral("rd"), foldLatinLower(aRFID), rid);
+                     QStringLiteral("rd"), lowerLatinLetters(aRFID), rid);
 }
 
 bool TFirebirdDataModule::TruckExists(const QString& TrkPlate, int& TrkId)
@@ -325,14 +290,14 @@ bool TFirebirdDataModule::TruckExists(const QString& TrkPlate, int& TrkId)
     if (userFilterOn()) {
         statement += QStringLiteral("\n and USRID = ") + QString::number(common::appState().CurrentUserId);
     }
-    return lookUpKey(DBConnection, statement, QStringLiteral("tp"), foldLatinLower(TrkPlate), TrkId);
+    return lookUpKey(DBConnection, statement, QStringLiteral("tp"), lowerLatinLetters(TrkPlate), TrkId);
 }
 
 bool TFirebirdDataModule::IsScaleDeviceExists(const QString& ScaleName, int& id)
 {
     try {
         return lookUpKey(DBConnection, QStringLiteral("Select pcID from tblPCs where lower(ScaleName) = :ScaleName"),
-                         QStringLiteral("ScaleName"), foldLatinLower(ScaleName), id);
+                         QStringLiteral("ScaleName"), lowerLatinLetters(ScaleName), id);
     } catch (const common::Error&) {
         common::AppMessageDlg(common::message(Msg::CommandFailed), common::MessageKind::Error, {common::Button::OK});
         return false;
@@ -365,16 +330,13 @@ bool TFirebirdDataModule::isPorductKeyExists(const QString& code, int prdID)
 
 bool TFirebirdDataModule::TruckTypeExits(const QString& TruckType, int ttID)
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         return countOf(DBConnection,
                        QStringLiteral("Select count(1) as Cnt from tblTruckType where lower(TruckType) = lower(:ttype) "
                                       "and ttID <> ") +
                            QString::number(ttID),
                        [&](sql::SqlQuery& q) { q.setParam(QStringLiteral("ttype"), TruckType); }) > 0;
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 bool TFirebirdDataModule::CustomFieldValueExists(const QString& tableName, const QString& idFieldName,
@@ -460,7 +422,7 @@ bool TFirebirdDataModule::canDeleteCustomField(const QString& IdFieldName, int c
 
 bool TFirebirdDataModule::TruckTypeCanBeDeleted(int ttID)
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         for (const QString& table :
              {QStringLiteral("tblTrucks"), QStringLiteral("tblWeights"), QStringLiteral("tblArchWeights")}) {
             if (countOf(DBConnection, QStringLiteral("Select count(1) as cnt from ") + table +
@@ -469,22 +431,16 @@ bool TFirebirdDataModule::TruckTypeCanBeDeleted(int ttID)
             }
         }
         return true;
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 bool TFirebirdDataModule::FieldHasArchivedTickets(const QString& fieldName, int id)
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         const QString column = checkedColumn(DBConnection, QStringLiteral("TBLARCHWEIGHTS"), fieldName);
         return countOf(DBConnection, QStringLiteral("Select count(1) as \"cnt\" from  tblArchWeights where ") + column +
                                          QStringLiteral(" = ") + QString::number(id)) > 0;
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 // --- additions ---
@@ -492,7 +448,7 @@ bool TFirebirdDataModule::FieldHasArchivedTickets(const QString& fieldName, int 
 void TFirebirdDataModule::AddNewCompaney(const QString& NewName, const QString& NewCode, const QString& NewAddress,
                                          const QString& NewPhone, const QString& NewFax, const QString& NewVatNumber)
 {
-    reportOnFailure([&] {
+    reportFailure(FailureReport::cause(), [&] {
         appendRow(clientDataSet(QStringLiteral("cdsCompaniesTable")), [&](ClientDataSet& ds) {
             ds.fieldByName(QStringLiteral("NAME")).setValue(NewName);
             ds.fieldByName(QStringLiteral("CODE")).setValue(NewCode);
@@ -508,7 +464,7 @@ void TFirebirdDataModule::AddNewCompaney(const QString& NewName, const QString& 
 void TFirebirdDataModule::AddNewDriver(const QString& NewName, const QString& NewAddress, const QString& NewCity,
                                        const QString& NewHPhone, const QString& NewWPhone, const QString& NewNote)
 {
-    reportOnFailure([&] {
+    reportFailure(FailureReport::cause(), [&] {
         appendRow(clientDataSet(QStringLiteral("cdsDrivers")), [&](ClientDataSet& ds) {
             ds.fieldByName(QStringLiteral("NAME")).setValue(NewName);
             ds.fieldByName(QStringLiteral("ADDRESS")).setValue(NewAddress);
@@ -524,7 +480,7 @@ void TFirebirdDataModule::AddNewDriver(const QString& NewName, const QString& Ne
 void TFirebirdDataModule::AddNewProduct(const QString& ProductName, const QString& Stock, const QString& price,
                                         const QString& code)
 {
-    reportOnFailure([&] {
+    reportFailure(FailureReport::cause(), [&] {
         appendRow(clientDataSet(QStringLiteral("cdsProducts")), [&](ClientDataSet& ds) {
             ds.fieldByName(QStringLiteral("NAME")).setValue(ProductName);
             setDecimal(ds.fieldByName(QStringLiteral("TOTALENTERED")), Stock);
@@ -541,7 +497,7 @@ void TFirebirdDataModule::AddNewTruck(const QString& NewTrkPlate, const QString&
                                       const QString& NewManYear, const QString& NewEmptyWeight, const QString& NewNotes,
                                       int ttID, bool fixedTare)
 {
-    reportOnFailure([&] {
+    reportFailure(FailureReport::cause(), [&] {
         appendRow(clientDataSet(QStringLiteral("cdsTrucks")), [&](ClientDataSet& ds) {
             ds.fieldByName(QStringLiteral("TRKPLATE")).setValue(NewTrkPlate);
             ds.fieldByName(QStringLiteral("MAKE")).setValue(NewMake);
@@ -562,7 +518,7 @@ void TFirebirdDataModule::AddNewTruck(const QString& NewTrkPlate, const QString&
 
 void TFirebirdDataModule::AddNewWarehouses(const QString& WarehousesName, const QString& City, const QString& Country)
 {
-    reportOnFailure([&] {
+    reportFailure(FailureReport::cause(), [&] {
         appendRow(clientDataSet(QStringLiteral("cdsWarehouses")), [&](ClientDataSet& ds) {
             ds.fieldByName(QStringLiteral("NAME")).setValue(WarehousesName);
             ds.fieldByName(QStringLiteral("CITY")).setValue(City);
@@ -577,16 +533,13 @@ bool TFirebirdDataModule::AddTruckType(const QString& TruckType, const QString& 
     if (TruckType.isEmpty()) {
         return false;
     }
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         appendRow(clientDataSet(QStringLiteral("cdsTruckTypes")), [&](ClientDataSet& ds) {
             ds.fieldByName(QStringLiteral("TRUCKTYPE")).setValue(TruckType);
             setDecimal(ds.fieldByName(QStringLiteral("TICKETPRICE")), TicketFee);
         });
         return true;
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 // --- scale devices ---
@@ -634,19 +587,10 @@ void TFirebirdDataModule::EditScaleDevice(int pcid, const QString& scaleName, co
     if (!ds.isActive() || !ds.locate(QStringLiteral("PCID"), pcid)) {
         throw common::Error(common::message(Msg::RequiredDataMissing));
     }
-    const int pendingBefore = ds.changeCount();
-    try {
+    postOrUndo(ds, [&] {
         ds.edit();
         writeScaleSettings(ds, settings);
-        ds.post();
-    } catch (...) {
-        if (ds.state() == ClientDataSet::State::Edit) {
-            ds.cancel();
-        } else if (pendingBefore == 0 && ds.changeCount() > 0) {
-            ds.cancelUpdates();
-        }
-        throw;
-    }
+    });
 }
 
 void TFirebirdDataModule::DeleteScaleDevice(int pcID)

@@ -4,6 +4,8 @@
 
 #include "data/firebirddatamodule.h"
 
+#include "data/modulesupport.h"
+
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
@@ -104,7 +106,7 @@ sql::ClientDataSet* TFirebirdDataModule::GetDailWeightsReportDataSet(
     lines << periodCondition(dateType);
 
     const common::AppState& state = common::appState();
-    if (state.UserFilterEnabled && state.UserFilterApplies) {
+    if (userFilterOn()) {
         lines << QStringLiteral(" and USRID = ") + QString::number(state.CurrentUserId);
     }
     switch (recordSaveType) {
@@ -173,7 +175,7 @@ sql::ClientDataSet* TFirebirdDataModule::GetDailWeightsReportDataSet(
 void TFirebirdDataModule::searchSummaryReport(const QDateTime& fromDateTime, const QDateTime& toDateTime,
                                               TWeightDateType dateType)
 {
-    try {
+    reportFailure(FailureReport::cause(), [&] {
         ClientDataSet& summary = clientDataSet(QStringLiteral("cdsSummaryReport"));
         sql::SqlQuery& source = query(QStringLiteral("qrSummaryReport"));
         summary.close();
@@ -184,9 +186,7 @@ void TFirebirdDataModule::searchSummaryReport(const QDateTime& fromDateTime, con
         source.setParam(QStringLiteral("sdt"), fromDateTime);
         source.setParam(QStringLiteral("edt"), toDateTime);
         summary.open();
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-    }
+    });
 }
 
 void TFirebirdDataModule::UpdateCarsHasUncompleteWeights()

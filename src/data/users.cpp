@@ -5,6 +5,8 @@
 
 #include "data/firebirddatamodule.h"
 
+#include "data/modulesupport.h"
+
 #include "common/cipher.h"
 #include "common/error.h"
 #include "common/messagedialog.h"
@@ -63,33 +65,11 @@ bool passwordMatches(const QVariant& stored, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), bytes.data(), bytes.size()) == 0;
 }
 
-// Lower-cases the letters A to Z only, as the sign-in has always compared names.
-QString lowerLatinLetters(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            c = QChar(c.unicode() + ('a' - 'A'));
-        }
-    }
-    return text;
-}
-
 QString userColumn(sql::ClientDataSet& users, int userID, const QString& column)
 {
-    if (!users.isActive()) {
-        throw sql::DatabaseError(
-            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(users.name()));
-    }
+    requireOpen(users);
     // A look-up that leaves the users' current row where the screen has it.
     return users.lookupValue(QStringLiteral("USRID"), userID, column).toString();
-}
-
-int countOf(sql::SqlConnection& connection, const QString& statement)
-{
-    sql::SqlQuery query(connection);
-    query.setSql(statement);
-    query.open();
-    return query.value(QStringLiteral("CNT")).toInt();
 }
 
 } // namespace
@@ -118,29 +98,24 @@ bool TFirebirdDataModule::LogIn(const QString& aUserName, const QString& aPwd, i
 
 bool TFirebirdDataModule::CheckPassword(int userID, const QString& pwd)
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("Select Pwd from tblUsers where usrId = :usrid"));
         query.setParam(QStringLiteral("usrid"), userID);
         query.open();
         return !query.eof() && passwordMatches(query.value(QStringLiteral("PWD")), pwd);
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 void TFirebirdDataModule::ChangePassword(int usrID, const QString& newPWD)
 {
-    try {
+    reportFailure(FailureReport::cause(), [&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("update  tblUsers set Pwd = :Pwd where usrId =:usrId"));
         query.setParam(QStringLiteral("Pwd"), hashPassword(newPWD));
         query.setParam(QStringLiteral("usrId"), usrID);
         query.execSql();
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-    }
+    });
 }
 
 void TFirebirdDataModule::AddUser(const QString& aFullName, const QString& aUserName, const QString& aPassword,
@@ -165,19 +140,18 @@ void TFirebirdDataModule::AddUser(const QString& aFullName, const QString& aUser
 
 bool TFirebirdDataModule::IsUserNameExists(const QString& userName, int& usrId)
 {
-    try {
+    bool found = false;
+    ignoreFailure([&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("Select usrId from tblUsers where UserName = :UserName"));
         query.setParam(QStringLiteral("UserName"), userName);
         query.open();
-        if (query.eof()) {
-            return false;
+        if (!query.eof()) {
+            usrId = query.value(QStringLiteral("USRID")).toInt();
+            found = true;
         }
-        usrId = query.value(QStringLiteral("USRID")).toInt();
-        return true;
-    } catch (const common::Error&) {
-        return false;
-    }
+    });
+    return found;
 }
 
 QString TFirebirdDataModule::getUserFullName(int userID)

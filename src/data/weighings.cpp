@@ -4,6 +4,8 @@
 
 #include "data/firebirddatamodule.h"
 
+#include "data/modulesupport.h"
+
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
@@ -11,6 +13,7 @@
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlquery.h"
+#include "platform/sql/transaction.h"
 
 #include <QDateTime>
 
@@ -34,50 +37,6 @@ const QString kArchiveColumns = QStringLiteral(
     "cf14ID, cf15ID, cf16ID, Notes, PCId_First, PCId_Second, UsrId_First, UsrId_Second, WeightDiscount, "
     "WeightDiscountType, PosWeightInTwoSteps, TruckNotes, mdcID, NetWeightBeforeDiscount, PrintDateTime ");
 
-void run(sql::SqlConnection& connection, const QString& statement)
-{
-    sql::SqlQuery query(connection);
-    query.setSql(statement);
-    query.execSql();
-}
-
-void rollbackQuietly(sql::SqlConnection& connection)
-{
-    try {
-        connection.rollback();
-    } catch (const common::Error&) {
-        // The original failure is the one worth showing.
-    }
-}
-
-// Runs work as one unit: in a transaction of its own, or inside the caller's when one is open.
-template <typename Work> void atomically(sql::SqlConnection& connection, Work&& work)
-{
-    if (connection.inTransaction()) {
-        work();
-        return;
-    }
-    connection.startTransaction();
-    try {
-        work();
-        connection.commit();
-    } catch (const common::Error&) {
-        rollbackQuietly(connection);
-        throw;
-    }
-}
-
-bool userFilterOn()
-{
-    const common::AppState& state = common::appState();
-    return state.UserFilterEnabled && state.UserFilterApplies;
-}
-
-QString userFilterLine(const char* prefix)
-{
-    return QLatin1String(prefix) + QString::number(common::appState().CurrentUserId) + QLatin1Char(' ');
-}
-
 // The ticket number of the statement's first row, or fallback when there is none.
 int firstTicketNumber(sql::SqlConnection& connection, const QString& statement, const QVariant& bound, int fallback)
 {
@@ -88,24 +47,6 @@ int firstTicketNumber(sql::SqlConnection& connection, const QString& statement, 
     }
     query.open();
     return query.eof() ? fallback : query.value(QStringLiteral("TICKETNUMBER")).toInt();
-}
-
-QString lowerLatinLetters(QString text)
-{
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            c = QChar(c.unicode() + ('a' - 'A'));
-        }
-    }
-    return text;
-}
-
-void requireOpen(const sql::ClientDataSet& ds)
-{
-    if (!ds.isActive()) {
-        throw sql::DatabaseError(
-            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ds.name()));
-    }
 }
 
 } // namespace
@@ -123,37 +64,31 @@ double TFirebirdDataModule::GetNewWeightTicketNumber()
 
 int TFirebirdDataModule::GetFirstTicketNumber()
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         QString text = QStringLiteral("Select first 1 TicketNumber from  tblWeights ");
         if (userFilterOn()) {
             text += QLatin1Char('\n') + userFilterLine(" where USRID = ");
         }
         text += QStringLiteral("\norder by TicketNumber");
         return firstTicketNumber(DBConnection, text, {}, 0);
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return 0;
-    }
+    }, 0);
 }
 
 int TFirebirdDataModule::GetLastTicketNumber()
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         QString text = QStringLiteral("Select first 1 TicketNumber from  tblWeights ");
         if (userFilterOn()) {
             text += QLatin1Char('\n') + userFilterLine("where USRID = ");
         }
         text += QStringLiteral("\norder by TicketNumber desc");
         return firstTicketNumber(DBConnection, text, {}, 0);
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return 0;
-    }
+    }, 0);
 }
 
 int TFirebirdDataModule::GetNextTicketNumber(int aTicketNumber)
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         QString text =
             QStringLiteral("Select first 1 TicketNumber from tblWeights where TicketNumber > :TicketNumber ");
         if (userFilterOn()) {
@@ -161,15 +96,12 @@ int TFirebirdDataModule::GetNextTicketNumber(int aTicketNumber)
         }
         text += QStringLiteral("\norder by TicketNumber");
         return firstTicketNumber(DBConnection, text, aTicketNumber, aTicketNumber);
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return aTicketNumber;
-    }
+    }, aTicketNumber);
 }
 
 int TFirebirdDataModule::GetPrevTicketNumber(int aTicketNumber)
 {
-    try {
+    return reportFailure(FailureReport::cause(), [&] {
         QString text =
             QStringLiteral("Select first 1 TicketNumber from tblWeights where TicketNumber < :TicketNumber ");
         if (userFilterOn()) {
@@ -177,16 +109,13 @@ int TFirebirdDataModule::GetPrevTicketNumber(int aTicketNumber)
         }
         text += QStringLiteral("\norder by TicketNumber desc");
         return firstTicketNumber(DBConnection, text, aTicketNumber, aTicketNumber);
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return aTicketNumber;
-    }
+    }, aTicketNumber);
 }
 
 void TFirebirdDataModule::resetTicketNumbering(int firstNumber)
 {
     const qint64 next = firstNumber <= 0 ? 1 : firstNumber;
-    run(DBConnection, QStringLiteral("set GENERATOR gen_tblWeights_id TO ") + QString::number(next - 1));
+    runStatement(DBConnection, QStringLiteral("set GENERATOR gen_tblWeights_id TO ") + QString::number(next - 1));
 }
 
 // --- single weighings ---
@@ -207,38 +136,30 @@ void TFirebirdDataModule::CopyWeightRecord(int tblId)
 {
     const QString id = QString::number(tblId);
     // One unit, so that a failed copy never leaves the weighing without its earlier copy.
-    atomically(DBConnection, [&] {
-        int count = 0;
-        {
-            sql::SqlQuery query(DBConnection);
-            query.setSql(QStringLiteral("Select Count(*) as cnt from tblWeightsCopy where tblId = ") + id);
-            query.open();
-            count = query.value(QStringLiteral("CNT")).toInt();
-        }
-        if (count != 0) {
-            run(DBConnection, QStringLiteral("Delete from tblWeightsCopy where tblId = ") + id);
-        }
-        run(DBConnection, QStringLiteral("insert into tblWeightsCopy (") + kCopyColumns + QStringLiteral(") select ") +
-                              kCopyColumns + QStringLiteral(" from tblWeights where tblId = ") + id);
-    });
+    sql::Transaction transaction(DBConnection, sql::Transaction::Nesting::JoinOpen);
+    if (countOf(DBConnection, QStringLiteral("Select Count(*) as cnt from tblWeightsCopy where tblId = ") + id) != 0) {
+        runStatement(DBConnection, QStringLiteral("Delete from tblWeightsCopy where tblId = ") + id);
+    }
+    runStatement(DBConnection, QStringLiteral("insert into tblWeightsCopy (") + kCopyColumns +
+                                   QStringLiteral(") select ") + kCopyColumns +
+                                   QStringLiteral(" from tblWeights where tblId = ") + id);
+    transaction.commit();
 }
 
 void TFirebirdDataModule::DeleteWeight(int TicketNumber)
 {
-    try {
+    reportFailure(FailureReport::cause(), [&] {
         // One unit, so that a weighing is never left without the copy it had.
-        atomically(DBConnection, [&] {
-            for (const QString& text : {QStringLiteral("Delete from tblWeightsCopy where TicketNumber =:TicketNumber"),
-                                        QStringLiteral("Delete from tblWeights where TicketNumber =:TicketNumber")}) {
-                sql::SqlQuery query(DBConnection);
-                query.setSql(text);
-                query.setParam(QStringLiteral("TicketNumber"), TicketNumber);
-                query.execSql();
-            }
-        });
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-    }
+        sql::Transaction transaction(DBConnection, sql::Transaction::Nesting::JoinOpen);
+        for (const QString& text : {QStringLiteral("Delete from tblWeightsCopy where TicketNumber =:TicketNumber"),
+                                    QStringLiteral("Delete from tblWeights where TicketNumber =:TicketNumber")}) {
+            sql::SqlQuery query(DBConnection);
+            query.setSql(text);
+            query.setParam(QStringLiteral("TicketNumber"), TicketNumber);
+            query.execSql();
+        }
+        transaction.commit();
+    });
 }
 
 void TFirebirdDataModule::add_ticket_to_deleted_tickets(int tblID)
@@ -253,7 +174,7 @@ void TFirebirdDataModule::add_ticket_to_deleted_tickets(int tblID)
 
 void TFirebirdDataModule::set_deleted_ticket_sync_status(int tblID, int status)
 {
-    run(DBConnection, QStringLiteral("Update DeletedWeights set Sync = ") + QString::number(status) +
+    runStatement(DBConnection, QStringLiteral("Update DeletedWeights set Sync = ") + QString::number(status) +
                           QStringLiteral(" where tblID = ") + QString::number(tblID));
 }
 
@@ -291,8 +212,8 @@ double TFirebirdDataModule::GetLastTruckWeightId(const QString& TrkPlate)
 bool TFirebirdDataModule::archive_all_weight_records(int stockYear)
 {
     const QString year = QString::number(stockYear);
-    try {
-        DBConnection.startTransaction();
+    return reportFailure(FailureReport::cause(), [&] {
+        sql::Transaction transaction(DBConnection);
         {
             // Earlier archive rows of the same year stay: weighing keys never come back, so the
             // rows of this run are added beside them, and a clash fails the whole run instead of
@@ -307,57 +228,44 @@ bool TFirebirdDataModule::archive_all_weight_records(int stockYear)
         for (const char* text :
              {"delete from tblWeightsCopy", "delete from tblWeights", "set GENERATOR gen_tblWeights_id TO 0",
               "delete from DeletedWeights", "set GENERATOR gen_DeletedWeights_id TO 0"}) {
-            run(DBConnection, QString::fromLatin1(text));
+            runStatement(DBConnection, QString::fromLatin1(text));
         }
-        DBConnection.commit();
+        transaction.commit();
         return true;
-    } catch (const common::Error& e) {
-        if (DBConnection.inTransaction()) {
-            rollbackQuietly(DBConnection);
-        }
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 bool TFirebirdDataModule::delete_all_weight_records()
 {
-    try {
-        DBConnection.startTransaction();
+    const bool emptied = reportFailure(FailureReport::cause(), [&] {
+        sql::Transaction transaction(DBConnection);
         for (const char* text :
              {"delete from tblWeightsCopy", "delete from tblWeights", "set GENERATOR gen_tblWeights_id TO 0",
               "Delete from tblStockMovement", "set GENERATOR gen_tblStockMovement_id TO 0",
               "delete from DeletedWeights", "set GENERATOR gen_DeletedWeights_id TO 0"}) {
-            run(DBConnection, QString::fromLatin1(text));
+            runStatement(DBConnection, QString::fromLatin1(text));
         }
-        DBConnection.commit();
-    } catch (const common::Error& e) {
-        if (DBConnection.inTransaction()) {
-            rollbackQuietly(DBConnection);
-        }
-        common::ShowErrorMessage(e);
+        transaction.commit();
+        return true;
+    }, false);
+    if (!emptied) {
         return false;
     }
     // The tables are empty by now; a stock-movement list that cannot be reloaded does not undo that.
-    try {
+    reportFailure(FailureReport::cause(), [&] {
         sql::ClientDataSet& movements = clientDataSet(QStringLiteral("cdsStockMovement"));
         movements.close();
         movements.open();
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-    }
+    });
     return true;
 }
 
 bool TFirebirdDataModule::delete_all_stock_movement()
 {
-    try {
-        run(DBConnection, QStringLiteral("Delete from  tblStockMovement"));
+    return reportFailure(FailureReport::cause(), [&] {
+        runStatement(DBConnection, QStringLiteral("Delete from  tblStockMovement"));
         return true;
-    } catch (const common::Error& e) {
-        common::ShowErrorMessage(e);
-        return false;
-    }
+    }, false);
 }
 
 // --- truck values ---
@@ -365,7 +273,8 @@ bool TFirebirdDataModule::delete_all_stock_movement()
 QString TFirebirdDataModule::GetTruckLastTareWeight(int TrkID, QVariant& TareWeightDateTime)
 {
     QString result;
-    try {
+    // A failed read gives what it had so far.
+    ignoreFailure([&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("Select EmptyWeight, TareWeightDateTime from tblTrucks where TrkId = :id"));
         query.setParam(QStringLiteral("id"), TrkID);
@@ -376,16 +285,15 @@ QString TFirebirdDataModule::GetTruckLastTareWeight(int TrkID, QVariant& TareWei
             const QVariant when = query.value(QStringLiteral("TAREWEIGHTDATETIME"));
             TareWeightDateTime = when.isNull() ? QVariant() : when;
         }
-    } catch (const common::Error&) {
-        // A failed read gives what it had so far.
-    }
+    });
     return result;
 }
 
 QVariant TFirebirdDataModule::GetTruckLastTareWeightDateTime(int trkID)
 {
     QVariant result;
-    try {
+    // A failed read gives null.
+    ignoreFailure([&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("Select TareWeightDateTime from tblTrucks where TrkId = :id"));
         query.setParam(QStringLiteral("id"), trkID);
@@ -394,15 +302,14 @@ QVariant TFirebirdDataModule::GetTruckLastTareWeightDateTime(int trkID)
             const QVariant when = query.value(QStringLiteral("TAREWEIGHTDATETIME"));
             result = when.isNull() ? QVariant() : when;
         }
-    } catch (const common::Error&) {
-        // A failed read gives null.
-    }
+    });
     return result;
 }
 
 void TFirebirdDataModule::UpdateTruckLastTareWeight(int TrkId, double tareWeight)
 {
-    try {
+    // The tare is remembered on a best-effort basis; weighing goes on without it.
+    ignoreFailure([&] {
         {
             sql::SqlQuery query(DBConnection);
             query.setSql(QStringLiteral("Select EmptyWeight from tblTrucks where TrkId = :id"));
@@ -423,9 +330,7 @@ void TFirebirdDataModule::UpdateTruckLastTareWeight(int TrkId, double tareWeight
         update.setParam(QStringLiteral("dt"), QDateTime::currentDateTime());
         update.setParam(QStringLiteral("id"), TrkId);
         update.execSql();
-    } catch (const common::Error&) {
-        // The tare is remembered on a best-effort basis; weighing goes on without it.
-    }
+    });
 }
 
 bool TFirebirdDataModule::isNeedToUpdateTareWeight(int trkID)
@@ -446,15 +351,14 @@ bool TFirebirdDataModule::isNeedToUpdateTareWeight(int trkID)
 
 void TFirebirdDataModule::UpdateTruckNote(int trkID, const QString& Note)
 {
-    try {
+    // The note is not worth interrupting a weighing for.
+    ignoreFailure([&] {
         sql::SqlQuery query(DBConnection);
         query.setSql(QStringLiteral("Update tblTrucks set  Notes = :nt where TrkId = :id"));
         query.setParam(QStringLiteral("nt"), Note);
         query.setParam(QStringLiteral("id"), trkID);
         query.execSql();
-    } catch (const common::Error&) {
-        // The note is not worth interrupting a weighing for.
-    }
+    });
 }
 
 // --- checks and names ---
@@ -462,18 +366,17 @@ void TFirebirdDataModule::UpdateTruckNote(int trkID, const QString& Note)
 bool TFirebirdDataModule::isNeedToUpdatePendingTickts()
 {
     sql::SqlQuery& temp = query(QStringLiteral("qrTempQuery"));
+    const sql::QueryCloser closer(temp);
     try {
-        temp.close();
         temp.setSql(
             QStringLiteral("Select Count(1) cnt from tblWeights where FirstWeight is NULL or SecondWeight is NULL"));
         temp.open();
         const int count = temp.value(QStringLiteral("CNT")).toInt();
-        temp.close();
         const sql::ClientDataSet& pending = *GetCarsHasUncompleteWeights();
         requireOpen(pending);
         return count != pending.recordCount();
     } catch (const common::Error&) {
-        temp.close();
+        // A notice without the cause, unlike the module's other reports.
         common::AppMessageDlg(common::message(common::Msg::CommandFailed), common::MessageKind::Information,
                               {common::Button::OK});
         return false;

@@ -59,6 +59,7 @@ TEST_F(CliTest, CreateDatabaseWithDemoData)
         {"select count(*) from tblWeights", 4},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
         EXPECT_EQ(testsupport::scalar(*module, QString::fromLatin1(c.statement)).toInt(), c.expected) << c.statement;
     }
     // The demo password is stored as an Argon2id hash, never as the text itself.
@@ -157,21 +158,25 @@ TEST_F(CliTest, RenderAStoredWeighing)
 TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
 {
     struct Case {
+        const char* name;
         QStringList args;
         int objects;
         double barcodeTop;
     };
     const Case cases[] = {
-        {{QStringLiteral("--builtin"), QStringLiteral("single")}, 86, 805.15801},
-        {{QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--custom-fields"),
+        {"single as designed", {QStringLiteral("--builtin"), QStringLiteral("single")}, 86, 805.15801},
+        {"single without custom fields",
+         {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--custom-fields"),
           QStringLiteral("0")},
          54,
          492.10266},
-        {{QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--custom-fields"), QStringLiteral("0")},
+        {"multi without custom fields",
+         {QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--custom-fields"), QStringLiteral("0")},
          89,
          11.45671},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const CliRun run = runCli(QStringList{QStringLiteral("inspect")} + c.args);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -237,6 +242,7 @@ TEST_F(CliTest, BackupRestoreAndRunScript)
         {{QStringLiteral("backup")}, "give one backup file"},
     };
     for (const Case& c : failures) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const CliRun failed = runCli(c.args);
         EXPECT_NE(failed.exitCode, 0) << c.reason;
         EXPECT_TRUE(failed.errors.contains(QString::fromUtf8(c.reason))) << failed.errors.toStdString();
@@ -251,6 +257,7 @@ TEST_F(CliTest, StorePasswordKeepsItEncryptedInTheMachineSettings)
     };
     const Case cases[] = {{"--server", &common::storedServerPassword}, {"--factory", &common::factoryDefaultPassword}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
         const CliRun run = runCli({QStringLiteral("store-password"), QString::fromLatin1(c.flag)}, "Pa'ss wörd\n");
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         common::LoadInstallationSettings();

@@ -91,6 +91,7 @@ TEST_F(ConfigTest, ReadingRuleConvertsOrShowsTheErrorBox)
         bool box;
     } cases[] = {{"8", true, 8, false}, {"abc", false, 2, true}, {nullptr, false, 2, false}, {"", false, 2, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE((c.stored ? c.stored : "stored NULL"));
         execSql(*other, QStringLiteral("DELETE FROM tblConfig"));
         sql::SqlQuery q(other->DBConnection);
         q.setSql(QStringLiteral("INSERT INTO tblConfig (CONFIGPARAM, CONFIGVALUE) VALUES ('BACKUP_FIELDS_COUNT', :v)"));

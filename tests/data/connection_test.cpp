@@ -67,6 +67,7 @@ TEST(ConnectionTest, DatabaseStringFromTheSettings)
         {"the word server", "server", "srv", "3050", "x", true, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SettingsScope scope;
         auto& s = common::installationSettings();
         s.databaseType = QString::fromLatin1(c.type);
@@ -123,6 +124,7 @@ TEST(ConnectionTest, TableExistsWhateverTheCaseOfTheName)
     const Case cases[] = {{"tblBackupFields", true}, {"tblbackupfields", true}, {"TBLBACKUPFIELDS", true},
                           {"tblUsers", true},        {"tblNothing", false},     {"tblBackupField", false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(module->is_table_exists(QString::fromLatin1(c.name)), c.expected) << c.name;
     }
 }

@@ -55,6 +55,7 @@ TEST(RunScriptFileTest, Table)
     };
     int n = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto module =
             testsupport::connectModule(testsupport::createSchemaDatabase(QStringLiteral("script-%1.fdb").arg(n)));
         const QString path = c.script.isEmpty() ? testsupport::testRoot() + QStringLiteral("/missing.sql")

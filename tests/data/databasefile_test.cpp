@@ -40,6 +40,7 @@ TEST(SplitScriptTest, Table)
         {"empty", QString(), {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(splitScript(c.script), c.pieces) << c.name;
     }
 }
@@ -75,6 +76,7 @@ TEST(CreateDatabaseFileTest, PasswordDependsOnTheInstallationType)
     const Case cases[] = {{0, "masterkey"}, {1, "server-pw"}, {2, "server-pw"}};
     const common::InstallationSettings saved = common::installationSettings();
     for (const Case& c : cases) {
+        SCOPED_TRACE("installation type " + std::to_string(c.installationType));
         common::installationSettings().installationType = static_cast<std::uint8_t>(c.installationType);
         common::installationSettings().serverPasswordCipher = common::EncryptText(QStringLiteral("server-pw"));
         testsupport::RecordingPresenter presenter;
@@ -99,6 +101,7 @@ TEST(CreateDatabaseFileTest, FailuresAreReportedAndKeepTheLibraryLoaded)
         {"missing script", QString(), true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         testsupport::RecordingPresenter presenter;
         TFirebirdDataModule module;
         module.setCreationScriptPath(c.script.isEmpty() ? QStringLiteral(":/no/such/script.sql")

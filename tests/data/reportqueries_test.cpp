@@ -142,6 +142,7 @@ TEST_F(ReportQueriesTest, DailyReportAppliesEachFilterInTheDatabase)
         {"two ordering columns", [](Filter& f) { f.orderby = q("CmpId DESC, Prdid"); }, {101, 100, 102}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Filter f;
         c.set(f);
         ClientDataSet* ds = run(*module, f);
@@ -155,16 +156,18 @@ TEST_F(ReportQueriesTest, UserFilterAndUserColumnAreSeparateConditions)
 {
     common::appState().CurrentUserId = 1;
     const struct {
+        const char* name;
         bool enabled;
         bool applies;
         int userColumn;
         QList<int> expected;
-    } cases[] = {{true, true, -1, {100, 102}},
-                 {true, false, -1, {100, 101, 102}},
-                 {false, true, -1, {100, 101, 102}},
-                 {true, true, 2, {}},
-                 {true, true, 1, {100, 102}}};
+    } cases[] = {{"filter alone", true, true, -1, {100, 102}},
+                 {"filter not applying", true, false, -1, {100, 101, 102}},
+                 {"filter off", false, true, -1, {100, 101, 102}},
+                 {"filter and another user", true, true, 2, {}},
+                 {"filter and the same user", true, true, 1, {100, 102}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         common::appState().UserFilterEnabled = c.enabled;
         common::appState().UserFilterApplies = c.applies;
         Filter f;
@@ -180,15 +183,17 @@ TEST_F(ReportQueriesTest, SourceTableFollowsEditableAndArchive)
     exec("INSERT INTO tblArchWeights (TBLID_AY, TBLID, TICKETNUMBER, FIRSTWEIGHTDATETIME, RECORDSAVETYPE, "
          "POSWEIGHTINTWOSTEPS) VALUES ('2025-1', 1, 900, '2026-03-10 10:00:00', 0, 0)");
     const struct {
+        const char* name;
         bool editable;
         bool archive;
         const char* dataSet;
         QList<int> expected;
-    } cases[] = {{true, false, "cdsDailyReport", {500}},
-                 {true, true, "cdsDailyReport", {500}},
-                 {false, true, "cdsDailyReportReadOnly", {900}},
-                 {false, false, "cdsDailyReportReadOnly", {100, 101, 102}}};
+    } cases[] = {{"editable copies", true, false, "cdsDailyReport", {500}},
+                 {"editable ignores the archive", true, true, "cdsDailyReport", {500}},
+                 {"read-only archive", false, true, "cdsDailyReportReadOnly", {900}},
+                 {"read-only weighings", false, false, "cdsDailyReportReadOnly", {100, 101, 102}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Filter f;
         f.editable = c.editable;
         f.archive = c.archive;
@@ -296,12 +301,14 @@ TEST_F(ReportQueriesTest, PendingWeighingsHonourTheHoursLimit)
     exec("INSERT INTO tblWeights (TBLID, TICKETNUMBER, TRKID, FIRSTWEIGHT, SECONDWEIGHT) VALUES (4, 26, 1, 1, 2)");
 
     const struct {
+        const char* name;
         bool on;
         int limit;
         QList<int> expected;
-    } cases[] = {{true, 24, {23, 25}}, {false, 24, {23, 24, 25}}, {true, 1, {}}};
+    } cases[] = {{"a day", true, 24, {23, 25}}, {"filter off", false, 24, {23, 24, 25}}, {"an hour", true, 1, {}}};
     ClientDataSet& ds = *module->GetCarsHasUncompleteWeights();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         common::appState().PendingHoursFilterOn = c.on;
         common::appState().PendingHoursLimit = c.limit;
         module->UpdateCarsHasUncompleteWeights();

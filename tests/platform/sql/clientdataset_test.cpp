@@ -148,6 +148,7 @@ TEST_F(DataSetTest, FilterKeepsTheRowsThatMatch)
         {"PRICE > 0", {QStringLiteral("pear"), QStringLiteral("fig"), QStringLiteral("kiwi")}}, // NULL never matches
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
         items.setFilter(QString::fromLatin1(c.filter));
         items.setFiltered(true);
         EXPECT_EQ(column(items, QStringLiteral("NAME")), c.names) << c.filter;
@@ -168,11 +169,13 @@ TEST_F(DataSetTest, LookupShowsTheSourceRowOrNothing)
         const char* whenOpen;
     } cases[] = {{1, "fruit"}, {2, "green"}, {3, ""} /* null key */, {4, ""} /* no match */};
     for (const Case& c : cases) {
+        SCOPED_TRACE("id " + std::to_string(c.id));
         ASSERT_TRUE(items.locate(QStringLiteral("ID"), c.id));
         EXPECT_EQ(lk.asString(), QString()) << "source closed, id " << c.id;
     }
     kinds.open();
     for (const Case& c : cases) {
+        SCOPED_TRACE("id " + std::to_string(c.id));
         ASSERT_TRUE(items.locate(QStringLiteral("ID"), c.id));
         EXPECT_EQ(lk.asString(), QString::fromLatin1(c.whenOpen)) << "id " << c.id;
     }
@@ -391,6 +394,7 @@ TEST_F(DataSetTest, MatchesTimestampsWithTenthsOfMillisecondsAndInexactDoubles)
                  {"2024-03-01 10:00:00.1239", "1e0 / 3e0"},
                  {"2024-03-01 23:59:59.9999", "2e0 / 7e0"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.stamp);
         execSql(other(), QStringLiteral("UPDATE ITEMS SET STAMP = TIMESTAMP '%1', PRICE = %2 WHERE ID = 1")
                           .arg(QString::fromLatin1(c.stamp), QString::fromLatin1(c.price)));
         open();
@@ -470,6 +474,7 @@ TEST(FormatFloatTest, Patterns)
                  {"#,##0", -1500, "-1,500"},
                  {"0.00", -0.001, "0.00"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
         EXPECT_EQ(formatFloat(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.text)) << c.pattern;
     }
 }

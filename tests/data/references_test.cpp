@@ -26,7 +26,7 @@ namespace {
 
 QString databasePath()
 {
-    return testsupport::sharedSchemaDatabase(QStringLiteral("referencedata.fdb"));
+    return testsupport::sharedSchemaDatabase(QStringLiteral("references.fdb"));
 }
 
 QString q(const char* text)
@@ -97,6 +97,7 @@ TEST_F(ReferenceDataTest, NameLookupsFoldLatinLettersOnlyAndLeaveTheIdWhenNothin
         {"scale device, other name", &TFirebirdDataModule::IsScaleDeviceExists, "Scale2", nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         int id = 4711;
         const bool found = c.lookup(*module, q(c.given), id);
         EXPECT_EQ(found, c.keyOfMatch != nullptr) << c.name;
@@ -111,12 +112,17 @@ TEST_F(ReferenceDataTest, TruckLookupKeepsToTheCurrentUsersTrucksUnderTheUserFil
     exec("INSERT INTO tblTrucks (TRKPLATE, USRID) VALUES ('ABC-1', 1)");
     const int truck = idOf("select TRKID from tblTrucks");
     const struct {
+        const char* name;
         bool enabled;
         bool applies;
         int user;
         bool found;
-    } cases[] = {{true, true, 2, false}, {true, true, 1, true}, {true, false, 2, true}, {false, true, 2, true}};
+    } cases[] = {{"another user's truck under the filter", true, true, 2, false},
+                 {"own truck under the filter", true, true, 1, true},
+                 {"filter not applying", true, false, 2, true},
+                 {"filter off", false, true, 2, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         common::appState().UserFilterEnabled = c.enabled;
         common::appState().UserFilterApplies = c.applies;
         common::appState().CurrentUserId = c.user;
@@ -173,6 +179,7 @@ TEST_F(ReferenceDataTest, DuplicateChecksLeaveTheEditedRecordOutAndKeepTheirCase
          false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(c.check(), c.duplicate) << c.name;
     }
     EXPECT_EQ(m.getTablePrimaryKeyOfValue(q("tblcompanies"), q("cmpid"), q("code"), q("C-01")), company);
@@ -222,6 +229,7 @@ TEST_F(ReferenceDataTest, GenericChecksRefuseNamesThatAreNotTablesOrColumnsOfThe
          }},
     };
     for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
         EXPECT_THROW(c.call(), common::Error) << c.name;
     }
     presenter.messages.clear();
@@ -274,6 +282,7 @@ TEST_F(ReferenceDataTest, UsageChecksCountCurrentWeighingsAndTheArchiveSeparatel
          }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
         EXPECT_FALSE(c.canDelete(10)) << c.column;
         EXPECT_TRUE(c.canDelete(20)) << c.column;
         EXPECT_TRUE(c.canDelete(30)) << c.column;
@@ -383,6 +392,7 @@ TEST_F(ReferenceDataTest, AFailedAdditionIsReportedAndLeavesNothingBehind)
          "tblDrivers"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ClientDataSet& ds = module->clientDataSet(q(c.dataSet));
         ds.open();
         presenter.messages.clear();

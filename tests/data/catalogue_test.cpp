@@ -64,6 +64,7 @@ TEST(CatalogueNamesTest, ChainsCarryTheNamesOfTheWeighingApplication)
                   {"PosSubWeightsTemp", "dsPosSubWeightsTemp"},
                   {"CarHasUncompleteWeights", "dsCarHasUncompleteWeights"}};
     for (const auto& c : chains) {
+        SCOPED_TRACE(c.stem);
         const QString stem = QString::fromLatin1(c.stem);
         EXPECT_NO_THROW(module.query(QStringLiteral("qr") + stem)) << c.stem;
         EXPECT_NO_THROW(module.provider(QStringLiteral("dsp") + stem)) << c.stem;
@@ -102,6 +103,7 @@ TEST(CatalogueNamesTest, ChainsCarryTheNamesOfTheWeighingApplication)
     }
     EXPECT_EQ(open, 6);
     for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
         ClientDataSet& ds = module.clientDataSet(QString::fromLatin1(l.name));
         ASSERT_EQ(ds.recordCount(), 2) << l.name;
         ds.first();
@@ -170,6 +172,7 @@ TEST_F(CatalogueTest, DiscountClassChecksBeforePost)
               QStringLiteral("أدخل قيمة الحقل \"التصنيف\""));
     EXPECT_EQ(both, QStringLiteral("أدخل قيمة في أحد الحقول(نسبة الخصم,قيمة الخصم)"));
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "name NULL");
         presenter.messages.clear();
         ASSERT_TRUE(ds.append());
         if (c.name) {
@@ -311,6 +314,7 @@ TEST_F(CatalogueTest, WeighingCalculationsTotalsAndSaveTypeTexts)
                  {2, {}, 0.0, {}, 10.0, QString()},
                  {3, {}, 700.0, 700.0, 5.0, QStringLiteral("معدّل")}};
     for (const auto& c : cases) {
+        SCOPED_TRACE("weighing " + std::to_string(c.id));
         ASSERT_TRUE(ds.locate(QStringLiteral("TBLID"), c.id));
         EXPECT_EQ(ds.fieldByName(QStringLiteral("SellAmount")).value(), c.sell) << c.id;
         EXPECT_EQ(ds.fieldByName(QStringLiteral("BuyAmount")).value(), c.buy) << c.id;
@@ -410,6 +414,7 @@ TEST_F(CatalogueTest, UserRolesAreShownDecrypted)
         QString shown;
     } cases[] = {{"a", QStringLiteral("admin")}, {"b", QString()}, {"c", QString()}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
         ASSERT_TRUE(ds.locate(QStringLiteral("USERNAME"), QString::fromLatin1(c.user)));
         EXPECT_EQ(ds.fieldByName(QStringLiteral("USERROLES")).displayText(), c.shown) << c.user;
     }
