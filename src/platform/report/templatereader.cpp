@@ -131,17 +131,32 @@ private:
         }
     }
 
+    // The next token inside the current element; the file may not end there.
+    QXmlStreamReader::TokenType nextToken()
+    {
+        if (m_xml.atEnd()) {
+            checkToken();
+            fail(QStringLiteral("the file ends inside an element"));
+        }
+        m_xml.readNext();
+        checkToken();
+        return m_xml.tokenType();
+    }
+
+    void enterElement()
+    {
+        if (++m_depth > TemplateFile::kMaxDepth) {
+            fail(QStringLiteral("elements are nested more than %1 deep").arg(TemplateFile::kMaxDepth));
+        }
+    }
+
     // Advances to the next start element at this level; false at the end of the enclosing element.
     bool nextElement()
     {
-        while (!m_xml.atEnd()) {
-            m_xml.readNext();
-            checkToken();
-            switch (m_xml.tokenType()) {
+        for (;;) {
+            switch (nextToken()) {
             case QXmlStreamReader::StartElement:
-                if (++m_depth > TemplateFile::kMaxDepth) {
-                    fail(QStringLiteral("elements are nested more than %1 deep").arg(TemplateFile::kMaxDepth));
-                }
+                enterElement();
                 return true;
             case QXmlStreamReader::EndElement:
                 --m_depth;
@@ -155,27 +170,22 @@ private:
                 break;
             }
         }
-        checkToken();
-        fail(QStringLiteral("the file ends inside an element"));
     }
 
     QString elementText()
     {
         QString text;
-        while (!m_xml.atEnd()) {
-            m_xml.readNext();
-            checkToken();
-            if (m_xml.tokenType() == QXmlStreamReader::Characters) {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = nextToken();
+            if (token == QXmlStreamReader::Characters) {
                 text += m_xml.text();
-            } else if (m_xml.tokenType() == QXmlStreamReader::EndElement) {
+            } else if (token == QXmlStreamReader::EndElement) {
                 --m_depth;
                 return text;
-            } else if (m_xml.tokenType() == QXmlStreamReader::StartElement) {
+            } else if (token == QXmlStreamReader::StartElement) {
                 fail(QStringLiteral("unexpected element \"%1\"").arg(m_xml.name().toString()));
             }
         }
-        checkToken();
-        fail(QStringLiteral("the file ends inside an element"));
     }
 
     XmlNode readUnknown()
@@ -187,14 +197,10 @@ private:
         for (const QXmlStreamAttribute& attribute : attributes) {
             node.attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
         }
-        while (!m_xml.atEnd()) {
-            m_xml.readNext();
-            checkToken();
-            switch (m_xml.tokenType()) {
+        for (;;) {
+            switch (nextToken()) {
             case QXmlStreamReader::StartElement:
-                if (++m_depth > TemplateFile::kMaxDepth) {
-                    fail(QStringLiteral("elements are nested more than %1 deep").arg(TemplateFile::kMaxDepth));
-                }
+                enterElement();
                 node.children.push_back(readUnknown());
                 break;
             case QXmlStreamReader::Characters:
@@ -209,8 +215,6 @@ private:
                 break;
             }
         }
-        checkToken();
-        fail(QStringLiteral("the file ends inside an element"));
     }
 
     void unknownElement(std::vector<XmlNode>& keep)

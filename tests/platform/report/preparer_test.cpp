@@ -190,15 +190,17 @@ TEST_F(PrepareTest, UnknownNamesFailAtPreparationEvenWithoutRows)
     MemoView* memo = addMemo(band, QStringLiteral("mmBad"), QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"));
 
     const struct {
+        const char* name;
         QString text;
         QString message;
     } cases[] = {
-        {QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"),
+        {"misspelt field", QStringLiteral("[frxDBDataset1.\"TrkPlat\"]"),
          QStringLiteral("\"mmBad\": unknown field \"TrkPlat\" in dataset \"frxDBDataset1\"")},
-        {QStringLiteral("[vMissing]"), QStringLiteral("\"mmBad\": unknown variable \"vMissing\"")},
-        {QStringLiteral("[Frobnicate(1)]"), QStringLiteral("\"mmBad\": unknown function \"Frobnicate\"")},
+        {"unknown variable", QStringLiteral("[vMissing]"), QStringLiteral("\"mmBad\": unknown variable \"vMissing\"")},
+        {"unknown function", QStringLiteral("[Frobnicate(1)]"), QStringLiteral("\"mmBad\": unknown function \"Frobnicate\"")},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         memo->setText(c.text);
         try {
             m_report.prepare();
