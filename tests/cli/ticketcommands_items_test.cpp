@@ -388,11 +388,12 @@ TEST_F(TicketItemsTest, ItemsListEveryDrawnItemWhereItIsDrawn)
         const char* text;
         QRectF rect;
     };
-    // Positions on the page: the band's top plus the object's top within it.
+    // Positions on the page: the ticket band prints first, at the top of the sheet (zero margins), so
+    // an object's top within the band is its top on the page.
     const Case cases[] = {
-        {"mmTrkPlate", "memo", "رقم السيارة", QRectF(289.57483, 18.89765 + 96.89765, 153, 24)},
-        {"frxDBDataset1TrkPlate", "memo", "أ ب ج 1234", QRectF(50.57483, 18.89765 + 96.89765, 233, 22)},
-        {"frxDBDataset1FIRSTWEIGHT", "memo", "14250", QRectF(456.57483, 18.89765 + 201.89765, 170, 22)},
+        {"mmTrkPlate", "memo", "رقم السيارة", QRectF(289.57483, 96.89765, 153, 24)},
+        {"frxDBDataset1TrkPlate", "memo", "أ ب ج 1234", QRectF(50.57483, 96.89765, 233, 22)},
+        {"frxDBDataset1FIRSTWEIGHT", "memo", "14250", QRectF(456.57483, 201.89765, 170, 22)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
