@@ -19,6 +19,15 @@
 #include <QSqlError>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace data {
 
 using common::Button;
@@ -61,6 +70,73 @@ QString fileNotFound(const QString& path)
 {
     return common::message(common::Msg::FileNotFound).arg(path);
 }
+
+// A database string that names a file on this machine (a server's "host/port:path" does not).
+bool isLocalFile(const QString& database)
+{
+    return !database.contains(QLatin1Char(':')) || QFileInfo(database).isAbsolute();
+}
+
+// The restored copy is made beside the target under a name of its own and only then put in the
+// target's place, so an unreadable or foreign backup never costs the database it was meant to replace.
+// The copy is removed whenever it does not take the target's place.
+class StagedRestore {
+public:
+    explicit StagedRestore(const QString& target) : m_target(target)
+    {
+        const QFileInfo info(target);
+        m_staging = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".restoring-") +
+                    QString::number(QCoreApplication::applicationPid());
+        QFile::remove(m_staging);
+    }
+    ~StagedRestore()
+    {
+        if (!m_done) {
+            QFile::remove(m_staging);
+        }
+    }
+    StagedRestore(const StagedRestore&) = delete;
+    StagedRestore& operator=(const StagedRestore&) = delete;
+
+    const QString& stagingFile() const { return m_staging; }
+
+    // Puts the restored copy in the target's place in one step. The embedded engine and the server
+    // hold an exclusive lock on an open database file: a target that is in use is refused, not
+    // replaced under its users.
+    void replaceTarget()
+    {
+        if (!QFileInfo::exists(m_staging)) {
+            throw common::Error(QStringLiteral("the backup tool made no database file"));
+        }
+        const QByteArray target = QFile::encodeName(m_target);
+        const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            const int lockError = errno;
+            if (!locked) {
+                ::close(fd);
+                throw common::Error(lockError == EWOULDBLOCK
+                                        ? QStringLiteral("the database %1 is in use by another program").arg(m_target)
+                                        : QString::fromLocal8Bit(std::strerror(lockError)));
+            }
+            QFile::setPermissions(m_staging, QFileInfo(m_target).permissions());
+        }
+        const bool renamed = std::rename(QFile::encodeName(m_staging).constData(), target.constData()) == 0;
+        const int renameError = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!renamed) {
+            throw common::Error(QString::fromLocal8Bit(std::strerror(renameError)));
+        }
+        m_done = true;
+    }
+
+private:
+    QString m_target;
+    QString m_staging;
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -250,8 +326,7 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
         arguments << database << destFileName;
         // The embedded engine lets one process at a time open a local file: while gbak reads it, this
         // process lets go of it. The in-memory tables keep their rows; the connection is back after.
-        const bool localFile = !database.contains(QLatin1Char(':')) || QFileInfo(database).isAbsolute();
-        const bool release = localFile && DBConnection.isConnected();
+        const bool release = isLocalFile(database) && DBConnection.isConnected();
         QSqlDatabase db = DBConnection.database();
         if (release) {
             db.close();
@@ -280,7 +355,15 @@ bool TFirebirdDataModule::DatabaseRestore(const QString& fileName, const QString
         CloseAllClientDataSets();
         DBConnection.closeAttached();
         DBConnection.close();
-        if (runBackupTool({QStringLiteral("-r"), QStringLiteral("O"), fileName, target})) {
+        // A database on a server is restored in place: this machine cannot rename files there.
+        std::optional<StagedRestore> staged;
+        if (isLocalFile(target)) {
+            staged.emplace(target);
+        }
+        if (runBackupTool({QStringLiteral("-r"), QStringLiteral("O"), fileName, staged ? staged->stagingFile() : target})) {
+            if (staged) {
+                staged->replaceTarget();
+            }
             if (!silent) {
                 common::AppMessageDlg(common::message(common::Msg::RestoreDone), MessageKind::Information,
                                       {Button::OK});

@@ -11,6 +11,7 @@
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
+#include <QSet>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -415,8 +416,6 @@ TEST_F(TicketItemsTest, ItemsListEveryDrawnItemWhereItIsDrawn)
 
 TEST_F(TicketItemsTest, FullWidthWeighingPrintsWholeAndScannable)
 {
-    GTEST_SKIP() << "not yet run against the engine's push-down, whole-line memos and QR prefix, which reached "
-                    "this branch in the last merge; remove this line once it passes";
     const FullWidthWeighing weighing;
     storeFullWidthWeighing(weighing);
     const QString field = weighing.qrField();
@@ -500,8 +499,6 @@ TEST_F(TicketItemsTest, FullWidthWeighingPrintsWholeAndScannable)
 
 TEST_F(TicketItemsTest, MultiWeighingTicketKeepsItsSymbolClearAndItsSubWeighingsInOrder)
 {
-    GTEST_SKIP() << "not yet run against the engine's push-down of the grown QR symbol, which reached this branch "
-                    "in the last merge; remove this line once it passes";
     const QString folder = testsupport::freshFolder(QStringLiteral("items-multi"));
     const CliRun run = render(folder, QStringLiteral("multi"), 1, QStringLiteral("t.pdf"), QStringLiteral("items"));
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -522,14 +519,27 @@ TEST_F(TicketItemsTest, MultiWeighingTicketKeepsItsSymbolClearAndItsSubWeighings
         }
     }
     ASSERT_EQ(subNets.size(), 3u);
-    const char* nets[] = {"9550", "9600", "9470"};
-    // The sub-weighing lines start right below the ticket band, one band height apart.
+    // The rows come in the dataset's order, by product: the two loads of product 1, then product 2.
+    QStringList printed;
+    for (const Item* net : subNets) {
+        printed << net->text;
+    }
+    EXPECT_EQ(QSet<QString>(printed.begin(), printed.begin() + 2),
+              (QSet<QString>{QStringLiteral("9470"), QStringLiteral("9550")}));
+    EXPECT_EQ(printed.value(2), QStringLiteral("9600"));
+    // The first row starts right below the ticket band; each next one a band height below the one
+    // before, or at the top of the next page when the page is full.
     constexpr double kDetailTop = 9.89765;
     constexpr double kDetailHeight = 41.57483;
-    for (size_t i = 0; i < subNets.size(); ++i) {
-        SCOPED_TRACE(nets[i]);
-        EXPECT_EQ(subNets[i]->page, 1);
-        EXPECT_EQ(subNets[i]->text, QLatin1String(nets[i]));
-        EXPECT_NEAR(subNets[i]->rect.top(), ticketBottom + kDetailTop + double(i) * kDetailHeight, 1.0);
+    EXPECT_EQ(subNets[0]->page, symbol->page);
+    EXPECT_NEAR(subNets[0]->rect.top(), ticketBottom + kDetailTop, 1.0);
+    for (size_t i = 1; i < subNets.size(); ++i) {
+        SCOPED_TRACE(printed.value(int(i)).toStdString());
+        if (subNets[i]->page == subNets[i - 1]->page) {
+            EXPECT_NEAR(subNets[i]->rect.top(), subNets[i - 1]->rect.top() + kDetailHeight, 1.0);
+        } else {
+            EXPECT_EQ(subNets[i]->page, subNets[i - 1]->page + 1);
+            EXPECT_NEAR(subNets[i]->rect.top(), kDetailTop, 1.0);
+        }
     }
 }

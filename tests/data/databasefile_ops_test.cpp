@@ -7,6 +7,7 @@
 #include "support/testenvironment.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -173,4 +174,78 @@ TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
     EXPECT_FALSE(module.DatabaseRestore(QStringLiteral("/srv/x.fbk"), QStringLiteral("/srv/y.fdb"), true));
     ASSERT_EQ(presenter.messages.size(), 2);
     EXPECT_EQ(presenter.messages[1].text, common::message(Msg::RestoreFailed));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A restore replaces the target only with a complete restored copy: a backup that gbak cannot read
+// leaves the existing database as it was, and nothing half-restored lies beside it.
+TEST(RestoreTest, AFailedRestoreLeavesTheDatabaseUntouched)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("restore"));
+    const QString target = testsupport::createSchemaDatabase(QStringLiteral("restore/Kestrova.dbf"));
+    {
+        auto module = testsupport::connectModule(target);
+        testsupport::execSql(*module, QStringLiteral("insert into tblDrivers (NAME) values ('kept')"));
+    }
+    const QString good = folder + QStringLiteral("/good.fbk");
+    {
+        TFirebirdDataModule source;
+        source.DBConnection.params().setValue(QStringLiteral("Database"), target);
+        source.DatabaseBackup(good, true, true); // metadata only: a restore of it has no drivers
+    }
+    const QByteArray backup = fileBytes(good);
+    ASSERT_GT(backup.size(), 0);
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"a text file, not a backup", QByteArray("these are not the bytes of a backup\n")},
+        {"a backup cut in half", backup.left(backup.size() / 2)},
+        {"an empty file", QByteArray()},
+    };
+    const QByteArray before = fileBytes(target);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = testsupport::writeTestFile(QStringLiteral("restore/bad.fbk"), c.content);
+        testsupport::RecordingPresenter presenter;
+        TFirebirdDataModule module;
+        EXPECT_FALSE(module.DatabaseRestore(bad, target, true));
+        ASSERT_FALSE(presenter.messages.isEmpty());
+        EXPECT_TRUE(presenter.messages.last().text.startsWith(common::message(Msg::RestoreFailed)));
+        EXPECT_EQ(fileBytes(target), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+                  QStringList({QStringLiteral("bad.fbk"), QStringLiteral("good.fbk"), QStringLiteral("Kestrova.dbf")}));
+    }
+    auto reader = testsupport::connectModule(target);
+    EXPECT_EQ(testsupport::scalar(*reader, QStringLiteral("select count(*) from tblDrivers where NAME = 'kept'")).toInt(),
+              1);
+
+    // A database that is open elsewhere is not replaced under its users.
+    {
+        testsupport::RecordingPresenter presenter;
+        TFirebirdDataModule module;
+        EXPECT_FALSE(module.DatabaseRestore(good, target, true));
+        ASSERT_FALSE(presenter.messages.isEmpty());
+        EXPECT_TRUE(presenter.messages.last().text.contains(QStringLiteral("in use")))
+            << presenter.messages.last().text.toStdString();
+    }
+    reader.reset();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // Once nobody has it open, the good backup replaces it.
+    TFirebirdDataModule module;
+    EXPECT_TRUE(module.DatabaseRestore(good, target, true));
+    auto restored = testsupport::connectModule(target);
+    EXPECT_EQ(testsupport::scalar(*restored, QStringLiteral("select count(*) from tblDrivers")).toInt(), 0);
 }

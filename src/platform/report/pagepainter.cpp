@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace report {
 
 
@@ -238,16 +241,33 @@ void PagePainter::paintQr(QPainter& painter, const QrItem& item)
         return;
     }
     const int modules = item.symbol.size() + 2 * item.quietZone;
-    const double side = modules * item.moduleSize;
     const bool turned = item.rotation == 90 || item.rotation == 270;
-    const double textHeight = item.showText ? (turned ? item.rect.width() : item.rect.height()) - side : 0;
+    const double textHeight =
+        item.showText ? (turned ? item.rect.width() : item.rect.height()) - modules * item.moduleSize : 0;
 
     painter.save();
     // Draw upright in a local box, then turn the box into place.
-    const QSizeF upright(side, side + textHeight);
+    const QSizeF designed(modules * item.moduleSize, modules * item.moduleSize + textHeight);
     painter.translate(item.rect.center());
     painter.rotate(item.rotation);
-    painter.translate(-upright.width() / 2, -upright.height() / 2);
+    painter.translate(-designed.width() / 2, -designed.height() / 2);
+    // On a picture a module that straddles pixels blurs into grey, and a reader loses a symbol whose
+    // modules are about two pixels wide: there every module covers whole pixels, from a whole pixel.
+    double moduleSize = item.moduleSize;
+    if (painter.device() && painter.device()->devType() == QInternal::Image) {
+        const QTransform toDevice = painter.transform();
+        const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
+        if (pixelsPerUnit > 0) {
+            // Whole pixels no larger than the module where that leaves two or more, so the symbol
+            // keeps within its room; below that the nearest whole pixel.
+            const double pixels = item.moduleSize * pixelsPerUnit;
+            const double snapped = std::floor(pixels) >= 2 ? std::floor(pixels) : std::max(1.0, std::round(pixels));
+            moduleSize = snapped / pixelsPerUnit;
+            const QPointF origin = toDevice.map(QPointF(0, 0));
+            painter.translate(toDevice.inverted().map(QPointF(std::round(origin.x()), std::round(origin.y()))));
+        }
+    }
+    const double side = modules * moduleSize;
     const QRectF symbolArea(0, 0, side, side);
     painter.fillRect(symbolArea, Qt::white);
     // Runs of dark modules as rectangles: exact edges in the PDF, and drawRects goes straight to the
@@ -265,8 +285,8 @@ void PagePainter::paintQr(QPainter& painter, const QrItem& item)
             while (x < size && item.symbol.isDark(x, y)) {
                 ++x;
             }
-            runs.append(QRectF((start + item.quietZone) * item.moduleSize, (y + item.quietZone) * item.moduleSize,
-                               (x - start) * item.moduleSize, item.moduleSize));
+            runs.append(QRectF((start + item.quietZone) * moduleSize, (y + item.quietZone) * moduleSize,
+                               (x - start) * moduleSize, moduleSize));
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);

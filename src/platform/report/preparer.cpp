@@ -313,7 +313,10 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     for (const Band* footer : m_pageFooters) {
         footers += footer->height();
     }
-    m_bottom = marginTop + m_page->contentHeight() - footers;
+    // Footers stand where the template puts them; the body ends above them, and where printers print:
+    // with a smaller bottom margin a band that would reach into the blank edge of the sheet moves on.
+    m_footerTop = marginTop + m_page->contentHeight() - footers;
+    m_bottom = std::min(m_footerTop, m_page->sheetHeight() - kPrintableMargin - footers);
     m_hasBody = false;
     for (const ReportObject* view : m_pageViews) {
         addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top(),
@@ -334,7 +337,7 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
 void Preparer::finishPage()
 {
     closeColumns();
-    double y = m_bottom;
+    double y = m_footerTop;
     const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
     for (const Band* footer : m_pageFooters) {
         addItems(*footer, marginLeft + footer->left(), y);

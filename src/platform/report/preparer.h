@@ -75,7 +75,8 @@ private:
     std::map<const Band*, std::vector<const Band*>> m_details;
     PreparedPage* m_current = nullptr;
     double m_y = 0;
-    double m_bottom = 0;
+    double m_bottom = 0;    // where the body of the page must end
+    double m_footerTop = 0; // where the page footers start
     bool m_hasBody = false;
     qint64 m_items = 0;
     const Band* m_columnBand = nullptr;

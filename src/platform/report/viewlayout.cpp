@@ -60,11 +60,12 @@ QSizeF qrExtent(const QrView& qr, const QrSymbol& symbol, double moduleSize)
 namespace {
 
 // Lengths of the prefixes a cut may keep, shortest first, the whole text last. A payload of entries
-// (";Key1;Value1;Key2;Value2") is cut only before the ';' that starts a key.
+// (";Key1;Value1;Key2;Value2", or with a lead-in of its own, "KV;Key1;Value1;Key2;Value2") is cut
+// only before the ';' that starts a key, so every entry the symbol keeps is whole.
 std::vector<qsizetype> cutPoints(const QString& text, int* entries)
 {
     std::vector<qsizetype> points;
-    if (text.startsWith(QLatin1Char(';'))) {
+    if (text.count(QLatin1Char(';')) >= 2) {
         int semicolons = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text.at(i) != QLatin1Char(';')) {
@@ -151,8 +152,8 @@ QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRe
         placement.keptEntries = placement.entries > 0 ? int(bestIndex) + 1 : 0;
     } else {
         int entries = 0;
-        if (text.startsWith(QLatin1Char(';'))) {
-            entries = int(text.count(QLatin1Char(';')) + 1) / 2;
+        if (!text.isEmpty()) {
+            cutPoints(text, &entries);
         }
         placement.entries = placement.keptEntries = entries;
     }

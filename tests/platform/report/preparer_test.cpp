@@ -17,13 +17,21 @@ struct Printed {
     QRectF rect;
 };
 
+// The characters a reader sees: inserted values come wrapped in invisible direction isolates.
+QString visible(QString text)
+{
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text;
+}
+
 std::vector<Printed> texts(const Report& report)
 {
     std::vector<Printed> result;
     for (std::size_t page = 0; page < report.prepared().pages.size(); ++page) {
         for (const PreparedItem& item : report.prepared().pages[page].items) {
             if (const auto* text = std::get_if<TextItem>(&item)) {
-                result.push_back({int(page) + 1, text->text, text->rect});
+                result.push_back({int(page) + 1, visible(text->text), text->rect});
             }
         }
     }
