@@ -415,9 +415,26 @@ double Preparer::layoutViews(const ReportObject& container, double originX, doub
     return std::max(0.0, printedBottom - designedBottom);
 }
 
+std::shared_ptr<const QTextLayout> Preparer::layoutFor(const TextItem& item)
+{
+    // Captions and repeated values are laid out once per preparation, not once per row or ticket.
+    const QString key = item.font.key() + QChar(0x1F) + QString::number(item.rect.width(), 'g', 17) + QChar(0x1F) +
+                        QString::number(int(item.hAlign) * 8 + int(item.direction) * 2 + (item.wordWrap ? 1 : 0)) +
+                        QChar(0x1F) + item.text;
+    if (const auto found = m_layouts.constFind(key); found != m_layouts.cend()) {
+        return *found;
+    }
+    if (m_layouts.size() > 4096) {
+        m_layouts.clear();
+    }
+    auto layout = PagePainter::layoutText(item);
+    m_layouts.insert(key, layout);
+    return layout;
+}
+
 void Preparer::fitText(const MemoView& memo, TextItem& item)
 {
-    auto layout = PagePainter::layoutText(item);
+    auto layout = layoutFor(item);
     double needed = PagePainter::linesHeight(*layout, layout->lineCount());
     if (needed > item.rect.height() + 0.01) {
         if (memo.stretch()) {
@@ -425,7 +442,7 @@ void Preparer::fitText(const MemoView& memo, TextItem& item)
         } else if (memo.shrinkToFit()) {
             for (int size = item.font.pixelSize() - 1; size >= memo.effectiveMinFontHeight(); --size) {
                 item.font.setPixelSize(size);
-                layout = PagePainter::layoutText(item);
+                layout = layoutFor(item);
                 needed = PagePainter::linesHeight(*layout, layout->lineCount());
                 if (needed <= item.rect.height() + 0.01) {
                     break;

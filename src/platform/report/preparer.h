@@ -50,6 +50,8 @@ private:
     double layoutViews(const ReportObject& container, double originX, double originY,
                        std::vector<PreparedItem>& items);
     QRectF addView(const View& view, double x, double y, std::vector<PreparedItem>& items);
+    // The layout of a memo's text, shared by the memos of this preparation that print the same.
+    std::shared_ptr<const QTextLayout> layoutFor(const TextItem& item);
     void fitText(const MemoView& memo, TextItem& item);
     QrSymbol symbolFor(const QrView& qr, const QString& text);
     void warn(const QString& warning);
@@ -61,6 +63,7 @@ private:
     ExpressionCompiler m_compiler;
     std::map<const ReportObject*, std::unique_ptr<Compiled>> m_compiled;
     QHash<QString, QrSymbol> m_symbols;
+    QHash<QString, std::shared_ptr<const QTextLayout>> m_layouts;
     QHash<quint64, bool> m_glyphCache;
     QSet<QString> m_warned;
 
