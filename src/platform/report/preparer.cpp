@@ -415,20 +415,24 @@ double Preparer::layoutViews(const ReportObject& container, double originX, doub
     return std::max(0.0, printedBottom - designedBottom);
 }
 
+std::size_t Preparer::LayoutKeyHash::operator()(const LayoutKey& key) const noexcept
+{
+    return qHashMulti(0, key.text, key.font, key.width, key.options);
+}
+
 std::shared_ptr<const QTextLayout> Preparer::layoutFor(const TextItem& item)
 {
     // Captions and repeated values are laid out once per preparation, not once per row or ticket.
-    const QString key = item.font.key() + QChar(0x1F) + QString::number(item.rect.width(), 'g', 17) + QChar(0x1F) +
-                        QString::number(int(item.hAlign) * 8 + int(item.direction) * 2 + (item.wordWrap ? 1 : 0)) +
-                        QChar(0x1F) + item.text;
-    if (const auto found = m_layouts.constFind(key); found != m_layouts.cend()) {
-        return *found;
+    LayoutKey key{item.text, item.font, item.rect.width(),
+                  int(item.hAlign) * 8 + int(item.direction) * 2 + (item.wordWrap ? 1 : 0)};
+    if (const auto found = m_layouts.find(key); found != m_layouts.end()) {
+        return found->second;
     }
     if (m_layouts.size() > 4096) {
         m_layouts.clear();
     }
     auto layout = PagePainter::layoutText(item);
-    m_layouts.insert(key, layout);
+    m_layouts.emplace(std::move(key), layout);
     return layout;
 }
 

@@ -10,6 +10,8 @@
 #include <QSet>
 
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 namespace report {
 
@@ -63,7 +65,20 @@ private:
     ExpressionCompiler m_compiler;
     std::map<const ReportObject*, std::unique_ptr<Compiled>> m_compiled;
     QHash<QString, QrSymbol> m_symbols;
-    QHash<QString, std::shared_ptr<const QTextLayout>> m_layouts;
+    struct LayoutKey {
+        QString text;
+        QFont font;
+        double width = 0;
+        int options = 0;
+        bool operator==(const LayoutKey& other) const
+        {
+            return width == other.width && options == other.options && text == other.text && font == other.font;
+        }
+    };
+    struct LayoutKeyHash {
+        std::size_t operator()(const LayoutKey& key) const noexcept;
+    };
+    std::unordered_map<LayoutKey, std::shared_ptr<const QTextLayout>, LayoutKeyHash> m_layouts;
     QHash<quint64, bool> m_glyphCache;
     QSet<QString> m_warned;
 
