@@ -60,11 +60,12 @@ set(CPACK_PACKAGE_VENDOR Dalvoren)
 set(CPACK_PACKAGE_CONTACT "Morvenda developers <morvenda@dalvoren.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weight ticket designer for truck weighbridges")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Morvenda designs the printed weight tickets of a Kestrova truck weighbridge installation.\n"
-    "It opens the installation's Firebird database and a visual report designer on the Arabic,\n"
-    "right-to-left ticket with its data fields, custom field captions and QR code. Its command\n"
-    "line companion morvenda-cli creates databases, renders and prints tickets through CUPS,\n"
-    "and backs the database up and restores it.")
+    "Morvenda designs the printed weight tickets of a Kestrova truck weighbridge\n"
+    "installation. It opens the installation's Firebird database and a visual\n"
+    "report designer on the Arabic, right-to-left ticket with its data fields,\n"
+    "custom field captions and QR code. Its command line companion morvenda-cli\n"
+    "creates databases, renders and prints tickets through CUPS, and backs the\n"
+    "database up and restores it.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGE_FILE_NAME "morvenda_${PROJECT_VERSION}_amd64")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
