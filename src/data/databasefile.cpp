@@ -208,8 +208,8 @@ bool TFirebirdDataModule::CreateDatabaseFile(const QString& path)
     if (!result) {
         return false;
     }
-    // Firebird creates the file with the creating user's umask; in the station's shared folder every
-    // user of the station must be able to open it.
+    // In the station's shared folder every user of the station must be able to open the file,
+    // whatever mode the engine and the creator's umask gave it.
     common::shareWithGroup(path);
     UnloadClientLibrary();
     return *result;
