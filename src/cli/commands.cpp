@@ -31,6 +31,12 @@ const char* const kUsage =
     "                             --items writes every drawn item, one JSON object a line\n"
     "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
     "                             list the template's objects, one JSON object a line\n"
+    "  check (--builtin single|multi | --template FILE) [--demo | --ticket NUMBER | --longest]\n"
+    "        [--custom-fields N]\n"
+    "                             the pre-flight check, one finding a line (\"error|warning: OBJECT:\n"
+    "                             text\"), exit code 1 when there are errors; the data: the demo\n"
+    "                             ticket, a stored weighing, the longest value each database column\n"
+    "                             holds, or by default values as wide as the columns\n"
     "  backup DEST [--metadata-only]   back the installation's database up with gbak\n"
     "  restore SOURCE [TARGET]    restore a backup over TARGET (default: the local database file)\n"
     "  run-script FILE            run the statements of FILE, separated by #endl lines\n"
@@ -108,6 +114,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("inspect")) {
         return inspect(rest);
+    }
+    if (command == QStringLiteral("check")) {
+        return check(rest);
     }
     if (command == QStringLiteral("backup")) {
         return backup(rest);

@@ -101,6 +101,8 @@ private:
                     errors.append(error.message());
                 }
             }
+            // A memo that prints a field both through its text and its binding names it once.
+            errors.removeDuplicates();
             for (const QString& error : errors) {
                 addExpressionError(object->name(), error);
             }
