@@ -39,6 +39,7 @@ QString cmdClose();
 QString cmdPreview();
 QString cmdVariables();
 QString cmdReportData();
+QString cmdCheckTemplate();
 QString cmdUndo();
 QString cmdRedo();
 QString cmdCut();
@@ -104,6 +105,10 @@ QString panelInspector();
 QString panelReportTree();
 QString panelData();
 QString panelScript();
+QString panelCheck();
+// "%1 error(s), %2 warning(s)"
+QString checkSummary();
+QString checkNothingFound();
 QString dataVariables();
 QString inspectorProperty();
 QString inspectorValue();
