@@ -49,6 +49,7 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     for (const DataSetFields& f : fields) {
         window.setDataSetFields(f.userName, f.fields);
     }
+    window.setCheckData(options.checkData);
     if (options.drive) {
         window.show();
         options.drive(window);

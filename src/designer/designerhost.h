@@ -54,6 +54,8 @@ struct DesignOptions {
     reportdesigner::FileDialogProvider* fileDialogs = nullptr;
     // Called with the shown window instead of running its modal loop; the designer closes after.
     std::function<void(reportdesigner::DesignerWindow&)> drive;
+    // Fills the ticket's row sources with the data the designer's template check prints with.
+    std::function<void()> checkData;
 };
 
 // Opens the designer modally on report and returns when the user has closed it.
