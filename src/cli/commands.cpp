@@ -2,6 +2,7 @@
 
 #include "cli/clisupport.h"
 #include "cli/demodata.h"
+#include "cli/doctor.h"
 #include "cli/filecommands.h"
 #include "cli/settingcommands.h"
 #include "cli/ticketcommands.h"
@@ -42,7 +43,14 @@ const char* const kUsage =
     "  run-script FILE            run the statements of FILE, separated by #endl lines\n"
     "  store-password (--server | --factory)\n"
     "                             read a database password from standard input and store it\n"
-    "                             encrypted in the machine settings\n";
+    "                             encrypted in the machine settings (readable by its owner only; when\n"
+    "                             root writes it, also by the group kestrova if the machine has it); the\n"
+    "                             first password stored creates the installation's own pass phrase\n"
+    "  doctor                     the installation as the programs see it, one line a fact: settings files\n"
+    "                             (paths, modes), shared folder, database (reachable, engine, schema),\n"
+    "                             the connection as the database reports it, gbak, Arabic fonts, default\n"
+    "                             printer; exit code 1 when the designer lacks something it needs (readable\n"
+    "                             settings, a writable shared folder, the database, an Arabic font)\n";
 
 } // namespace
 
@@ -129,6 +137,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("store-password")) {
         return storePassword(rest);
+    }
+    if (command == QStringLiteral("doctor")) {
+        return doctor(rest);
     }
     std::fputs(kUsage, stderr);
     return fail(QStringLiteral("unknown command \"%1\"").arg(command));
