@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
+#include "common/version.h"
 #include "data/firebirddatamodule.h"
 
 #include <QFile>
@@ -27,8 +28,9 @@ const char* const kUsage =
     "  create-database [--demo]   create the local database file with the schema\n"
     "                             (--demo adds sample data)\n"
     "  render (--builtin single|multi | --template FILE) (--demo [--custom-fields N] | --ticket NUMBER)\n"
-    "         (--pdf OUT | --png OUT [--dpi D] | --print) [--items FILE]\n"
+    "         (--pdf OUT | --png OUT [--dpi D] | --print [--printer NAME]) [--items FILE]\n"
     "                             prepare a ticket and export it (OUT may hold %d for every page);\n"
+    "                             --print sends it through CUPS to the named or the default printer;\n"
     "                             --items writes every drawn item, one JSON object a line\n"
     "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
     "                             list the template's objects, one JSON object a line\n"
@@ -50,7 +52,9 @@ const char* const kUsage =
     "                             (paths, modes), shared folder, database (reachable, engine, schema),\n"
     "                             the connection as the database reports it, gbak, Arabic fonts, default\n"
     "                             printer; exit code 1 when the designer lacks something it needs (readable\n"
-    "                             settings, a writable shared folder, the database, an Arabic font)\n";
+    "                             settings, a writable shared folder, the database, an Arabic font)\n"
+    "  --version                  print the version\n"
+    "  --help                     print this text\n";
 
 } // namespace
 
@@ -111,6 +115,10 @@ int run(const QStringList& arguments)
         arguments.first() == QStringLiteral("-h")) {
         std::fputs(kUsage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;
+    }
+    if (arguments.first() == QStringLiteral("--version")) {
+        printLine(stdout, QStringLiteral("morvenda-cli %1").arg(QLatin1StringView(common::kVersion)));
+        return 0;
     }
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);

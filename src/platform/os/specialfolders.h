@@ -5,8 +5,9 @@
 
 namespace os {
 
-// The common (all-users) documents folder: $MORVENDA_COMMON_DOCUMENTS when set, else
-// $XDG_DATA_HOME (default ~/.local/share). Created when create is true. No trailing separator.
-QString commonDocumentsFolder(bool create);
+// The common (all-users) documents folder: $MORVENDA_COMMON_DOCUMENTS when set, else stationFolder
+// (the station's shared folder named by its machine settings) when not empty, else $XDG_DATA_HOME
+// (default ~/.local/share). Created when create is true. No trailing separator.
+QString commonDocumentsFolder(bool create, const QString& stationFolder = {});
 
 } // namespace os
