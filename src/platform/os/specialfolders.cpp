@@ -22,4 +22,17 @@ QString commonDocumentsFolder(bool create)
     return path;
 }
 
+QString userStateFolder()
+{
+    QString path = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory rules ignore a relative value.
+    if (!QDir::isAbsolutePath(path)) {
+        path = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    return path;
+}
+
 } // namespace os

@@ -9,4 +9,8 @@ namespace os {
 // $XDG_DATA_HOME (default ~/.local/share). Created when create is true. No trailing separator.
 QString commonDocumentsFolder(bool create);
 
+// The user's own state folder for data that outlives a run but is no document: $XDG_STATE_HOME
+// when set to an absolute path, else ~/.local/state. Not created here. No trailing separator.
+QString userStateFolder();
+
 } // namespace os
