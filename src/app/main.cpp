@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // keeps the unsaved work and closes, a start-up message is closed, the database is closed after.
     common::TerminationSignals* termination = common::TerminationSignals::install();
     QObject::connect(termination, &common::TerminationSignals::requested, application.get(), [] {
-        if (QApplication::instance()->inherits("QApplication")) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             designer::closeModalDialogs();
         }
         // Should something still wait for a person after all, the recovery copy is on disk by now.

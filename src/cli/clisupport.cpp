@@ -2,8 +2,8 @@
 
 #include "common/error.h"
 #include "common/installation.h"
-#include "common/terminationsignals.h"
 #include "common/messages.h"
+#include "common/terminationsignals.h"
 #include "data/firebirddatamodule.h"
 
 #include <QFileInfo>
