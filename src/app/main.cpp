@@ -4,14 +4,18 @@
 #include "common/messagedialog.h"
 #include "common/messages.h"
 #include "common/version.h"
+#include "common/terminationsignals.h"
 #include "common/widgets/messageboxpresenter.h"
 #include "common/widgets/rtlmessagebox.h"
+#include "designer/designerhost.h"
 #include "designer/designerlaunch.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -49,13 +53,26 @@ int main(int argc, char** argv)
     const bool display = haveDisplay();
     if (display) {
         auto gui = std::make_unique<QApplication>(argc, argv);
-        gui->setApplicationDisplayName(QStringLiteral("Morvenda"));
+        // Message boxes take their title from here. Not the display name: under X11 the toolkit
+        // appends that to every window title, and the designer's caption must read exactly as set.
+        QCoreApplication::setApplicationName(QStringLiteral("Morvenda"));
         application = std::move(gui);
         common::setMessagePresenter(&boxes);
         common::setRtlMessagePresenter(&rtlBoxes);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
+
+    // A session that ends (SIGTERM, SIGINT, SIGHUP) ends this program the ordinary way: the designer
+    // keeps the unsaved work and closes, a start-up message is closed, the database is closed after.
+    common::TerminationSignals* termination = common::TerminationSignals::install();
+    QObject::connect(termination, &common::TerminationSignals::requested, application.get(), [] {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            designer::closeModalDialogs();
+        }
+        // Should something still wait for a person after all, the recovery copy is on disk by now.
+        QTimer::singleShot(8000, [] { std::_Exit(0); });
+    });
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,7 @@
 
 #include "cli/clisupport.h"
 #include "cli/demodata.h"
+#include "cli/doctor.h"
 #include "cli/filecommands.h"
 #include "cli/settingcommands.h"
 #include "cli/ticketcommands.h"
@@ -33,12 +34,25 @@ const char* const kUsage =
     "                             --items writes every drawn item, one JSON object a line\n"
     "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
     "                             list the template's objects, one JSON object a line\n"
+    "  check (--builtin single|multi | --template FILE) [--demo | --ticket NUMBER | --longest]\n"
+    "        [--custom-fields N]\n"
+    "                             the pre-flight check, one finding a line (\"error|warning: OBJECT:\n"
+    "                             text\"), exit code 1 when there are errors; the data: the demo\n"
+    "                             ticket, a stored weighing, the longest value each database column\n"
+    "                             holds, or by default values as wide as the columns\n"
     "  backup DEST [--metadata-only]   back the installation's database up with gbak\n"
     "  restore SOURCE [TARGET]    restore a backup over TARGET (default: the local database file)\n"
     "  run-script FILE            run the statements of FILE, separated by #endl lines\n"
     "  store-password (--server | --factory)\n"
     "                             read a database password from standard input and store it\n"
-    "                             encrypted in the machine settings\n"
+    "                             encrypted in the machine settings (readable by its owner only; when\n"
+    "                             root writes it, also by the group kestrova if the machine has it); the\n"
+    "                             first password stored creates the installation's own pass phrase\n"
+    "  doctor                     the installation as the programs see it, one line a fact: settings files\n"
+    "                             (paths, modes), shared folder, database (reachable, engine, schema),\n"
+    "                             the connection as the database reports it, gbak, Arabic fonts, default\n"
+    "                             printer; exit code 1 when the designer lacks something it needs (readable\n"
+    "                             settings, a writable shared folder, the database, an Arabic font)\n"
     "  --version                  print the version\n"
     "  --help                     print this text\n";
 
@@ -117,6 +131,9 @@ int run(const QStringList& arguments)
     if (command == QStringLiteral("inspect")) {
         return inspect(rest);
     }
+    if (command == QStringLiteral("check")) {
+        return check(rest);
+    }
     if (command == QStringLiteral("backup")) {
         return backup(rest);
     }
@@ -128,6 +145,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("store-password")) {
         return storePassword(rest);
+    }
+    if (command == QStringLiteral("doctor")) {
+        return doctor(rest);
     }
     std::fputs(kUsage, stderr);
     return fail(QStringLiteral("unknown command \"%1\"").arg(command));

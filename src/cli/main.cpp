@@ -2,6 +2,7 @@
 // display: rendering runs on Qt's offscreen platform when there is none.
 
 #include "cli/commands.h"
+#include "common/terminationsignals.h"
 
 #include <QGuiApplication>
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
         }
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // SIGTERM, SIGINT and SIGHUP end a run with exit code 128 + the signal's number; a backup or
+    // restore first stops its backup tool and removes what it had written.
+    common::TerminationSignals::install(common::TerminationSignals::Delivery::ExitUnlessDeferred);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     return cli::run(arguments);

@@ -25,4 +25,17 @@ QString commonDocumentsFolder(bool create, const QString& stationFolder)
     return path;
 }
 
+QString userStateFolder()
+{
+    QString path = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory rules ignore a relative value.
+    if (!QDir::isAbsolutePath(path)) {
+        path = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    return path;
+}
+
 } // namespace os

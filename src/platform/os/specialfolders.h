@@ -10,4 +10,8 @@ namespace os {
 // (default ~/.local/share). Created when create is true. No trailing separator.
 QString commonDocumentsFolder(bool create, const QString& stationFolder = {});
 
+// The user's own state folder for data that outlives a run but is no document: $XDG_STATE_HOME
+// when set to an absolute path, else ~/.local/state. Not created here. No trailing separator.
+QString userStateFolder();
+
 } // namespace os
