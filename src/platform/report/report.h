@@ -117,7 +117,8 @@ public:
     // is `title`, or the report's name when that is empty.
     void exportPdf(const QString& path, const QString& title = {});
     void exportPng(const QString& path, const PngOptions& options = {});
-    void print(const PrintOptions& options = {});
+    // Returns the print system's job id.
+    QString print(const PrintOptions& options = {});
 
 private:
     friend class ReportObject;
