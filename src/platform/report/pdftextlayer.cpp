@@ -401,6 +401,7 @@ QByteArray hexText(const QString& text)
 struct PdfFile {
     QByteArray data;
     std::map<int, qsizetype> offsets; // object number -> offset
+    std::map<qsizetype, qsizetype> ends; // offset -> where the next object (or the table) starts
     qsizetype xref = 0;
     int count = 0;
 
@@ -431,7 +432,15 @@ struct PdfFile {
                 offsets[i] = entry.left(10).toLongLong();
             }
         }
-        return !offsets.empty();
+        std::vector<qsizetype> starts;
+        for (const auto& [n, off] : offsets) {
+            starts.push_back(off);
+        }
+        std::sort(starts.begin(), starts.end());
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            ends[starts[i]] = i + 1 < starts.size() ? starts[i + 1] : xref;
+        }
+        return !offsets.empty() && starts.back() < xref;
     }
 
     QByteArray object(int number) const
@@ -440,13 +449,7 @@ struct PdfFile {
         if (it == offsets.end()) {
             return {};
         }
-        qsizetype end = xref;
-        for (const auto& [n, off] : offsets) {
-            if (off > it->second && off < end) {
-                end = off;
-            }
-        }
-        return data.mid(it->second, end - it->second);
+        return data.mid(it->second, ends.at(it->second) - it->second);
     }
 };
 
@@ -487,124 +490,138 @@ std::optional<QByteArray> streamContent(const PdfFile& file, const QByteArray& b
     return dict.contains("/Filter") ? std::nullopt : std::optional<QByteArray>(raw);
 }
 
-// The page content with the spans of the runs it holds marked; `used` counts runs found.
+// One text object as Qt writes it ("BT", font and upright matrix, one glyph a line, "ET") with the
+// spans of its run marked, or nothing when it is not of that shape.
+std::optional<QByteArray> markTextObject(const QList<QByteArray>& lines, const PdfTextLayer::Run& run)
+{
+    if (lines.size() < 4 || lines.front() != "BT" || lines.back() != "ET" ||
+        qsizetype(run.glyphCount) != lines.size() - 3) {
+        return std::nullopt;
+    }
+    // The glyphs at their places in text space; each span's glyphs are written from left to right
+    // so that the span's extent runs from its leftmost to its rightmost glyph (a right-to-left run
+    // lists its glyphs from the right, and a reader would take the span for a backward box).
+    std::vector<QPointF> at;
+    std::vector<QByteArray> glyph;
+    QPointF pen;
+    for (qsizetype k = 2; k + 1 < lines.size(); ++k) {
+        const QList<QByteArray> parts = lines[k].split(' ');
+        bool okX = false;
+        bool okY = false;
+        const QPointF move(parts.value(0).toDouble(&okX), parts.value(1).toDouble(&okY));
+        if (parts.size() != 5 || !okX || !okY || parts[2] != "Td" || parts[4] != "Tj") {
+            return std::nullopt; // marked already (synthesized bold) or not one glyph a line
+        }
+        pen += move;
+        at.push_back(pen);
+        glyph.push_back(parts[3]);
+    }
+    std::vector<int> order(at.size());
+    std::iota(order.begin(), order.end(), 0);
+    // A reader takes the span's line from its first glyph and its height from the last, so those
+    // two are letters on the baseline, not marks raised above it.
+    std::map<double, int> heights;
+    for (const QPointF& p : at) {
+        ++heights[std::round(p.y() * 100) / 100];
+    }
+    const double baseline =
+        std::max_element(heights.begin(), heights.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    const auto onBaseline = [&](int g) { return std::abs(at[std::size_t(g)].y() - baseline) < 0.01; };
+    for (const PdfTextLayer::Span& span : run.spans) {
+        if (span.first < 0 || span.last < span.first || span.last >= int(order.size())) {
+            return std::nullopt;
+        }
+        const auto first = order.begin() + span.first;
+        const auto last = order.begin() + span.last + 1;
+        std::stable_sort(first, last, [&](int a, int b) { return at[std::size_t(a)].x() < at[std::size_t(b)].x(); });
+        if (const auto base = std::find_if(first, last, onBaseline); base != last) {
+            std::rotate(first, base, base + 1);
+        }
+        if (const auto base = std::find_if(std::make_reverse_iterator(last), std::make_reverse_iterator(first),
+                                           onBaseline);
+            base != std::make_reverse_iterator(first)) {
+            const auto forward = std::prev(base.base());
+            std::rotate(forward, forward + 1, last);
+        }
+    }
+    QByteArray out = lines[0] + '\n' + lines[1] + '\n';
+    QPointF last;
+    auto span = run.spans.begin();
+    for (int g = 0; g < int(order.size()); ++g) {
+        if (span != run.spans.end() && span->first == g) {
+            out += "/Span << /ActualText <" + hexText(span->text) + "> >> BDC\n";
+        }
+        const QPointF here = at[std::size_t(order[std::size_t(g)])];
+        out += QByteArray::number(here.x() - last.x(), 'f', 6) + ' ' + QByteArray::number(here.y() - last.y(), 'f', 6) +
+               " Td " + glyph[std::size_t(order[std::size_t(g)])] + " Tj\n";
+        last = here;
+        if (span != run.spans.end() && span->last == g) {
+            out += "EMC\n";
+            ++span;
+        }
+    }
+    out += "ET";
+    return out;
+}
+
+// The page content with the spans of the runs it holds marked; `used` marks the runs found. Only
+// the text objects that start where a recorded run starts are taken apart; the rest is copied.
 QByteArray markContent(const QByteArray& content, const std::vector<PdfTextLayer::Run>& runs,
                        const QHash<QByteArray, QString>& fontNames, std::vector<bool>& used)
 {
-    const QList<QByteArray> lines = content.split('\n');
     QByteArray out;
-    out.reserve(content.size() + content.size() / 4);
-    qsizetype i = 0;
-    while (i < lines.size()) {
-        if (lines[i] != "BT") {
-            out += lines[i];
-            if (i + 1 < lines.size()) {
-                out += '\n';
-            }
-            ++i;
-            continue;
+    out.reserve(content.size() + content.size() / 8);
+    qsizetype pos = 0;
+    while (pos < content.size()) {
+        qsizetype begin = content.indexOf("BT\n", pos);
+        while (begin > 0 && content.at(begin - 1) != '\n') {
+            begin = content.indexOf("BT\n", begin + 3);
         }
-        // One text object as Qt writes it: font and upright matrix, then one glyph a line.
-        qsizetype close = i + 1;
-        while (close < lines.size() && lines[close] != "ET") {
-            ++close;
+        const qsizetype end = begin < 0 ? -1 : content.indexOf("\nET", begin);
+        if (begin < 0 || end < 0) {
+            break;
         }
-        const QByteArray fontLine = lines.value(i + 1);
-        const QList<QByteArray> fontParts = fontLine.split(' ');
-        std::vector<qsizetype> glyphLines;
-        bool plain = fontLine.endsWith(" 1 0 0 -1 0 0 Tm") && fontParts.size() >= 3 && fontParts[2] == "Tf";
-        for (qsizetype k = i + 2; k < close && plain; ++k) {
-            if (lines[k].endsWith("> Tj")) {
-                glyphLines.push_back(k);
-            } else {
-                plain = false; // marked already (synthesized bold) or not one glyph a line
-            }
-        }
+        const qsizetype blockEnd = end + 3; // just after "ET"
+        out += QByteArrayView(content).sliced(pos, begin - pos);
+        pos = blockEnd;
+        const QByteArrayView block = QByteArrayView(content).sliced(begin, blockEnd - begin);
+        // The font line, then the first glyph's line: "/F7 21 Tf 1 0 0 -1 0 0 Tm", "x y Td <0001> Tj".
+        const qsizetype fontEnd = block.indexOf('\n', 3);
+        const qsizetype firstEnd = fontEnd < 0 ? -1 : block.indexOf('\n', fontEnd + 1);
         const PdfTextLayer::Run* match = nullptr;
-        if (plain && !glyphLines.empty() && close < lines.size()) {
-            const QList<QByteArray> first = lines[glyphLines.front()].split(' ');
+        std::size_t matched = 0;
+        if (firstEnd > 0) {
+            const QByteArrayView fontLine = block.sliced(3, fontEnd - 3);
+            const QList<QByteArray> first = block.sliced(fontEnd + 1, firstEnd - fontEnd - 1).toByteArray().split(' ');
             bool okX = false;
             bool okY = false;
             const QPointF start(first.value(0).toDouble(&okX), -first.value(1).toDouble(&okY));
-            const QString family = fontNames.value(fontParts[0]);
-            for (std::size_t r = 0; okX && okY && r < runs.size(); ++r) {
-                if (!used[r] && runs[r].glyphCount == int(glyphLines.size()) && runs[r].family == family &&
-                    samePoint(runs[r].start, start, 0.05)) {
-                    used[r] = true;
-                    match = &runs[r];
-                    break;
+            const qsizetype blank = fontLine.indexOf(' ');
+            if (okX && okY && blank > 0 && fontLine.endsWith(" Tf 1 0 0 -1 0 0 Tm")) {
+                const QString family = fontNames.value(fontLine.first(blank).toByteArray());
+                for (std::size_t r = 0; r < runs.size(); ++r) {
+                    if (!used[r] && runs[r].family == family && samePoint(runs[r].start, start, 0.05)) {
+                        match = &runs[r];
+                        matched = r;
+                        break;
+                    }
                 }
             }
         }
-        if (!match) {
-            for (qsizetype k = i; k <= close && k < lines.size(); ++k) {
-                out += lines[k];
-                out += '\n';
-            }
-            i = close + 1;
-            continue;
+        std::optional<QByteArray> marked;
+        if (match) {
+            marked = markTextObject(block.toByteArray().split('\n'), *match);
         }
-        // The glyphs at their places in text space; each span's glyphs are written from left to right
-        // so that the span's extent runs from its leftmost to its rightmost glyph (a right-to-left run
-        // lists its glyphs from the right, and a reader would take the span for a backward box).
-        std::vector<QPointF> at;
-        std::vector<QByteArray> glyph;
-        QPointF pen;
-        for (const qsizetype k : glyphLines) {
-            const QList<QByteArray> parts = lines[k].split(' ');
-            if (parts.size() != 5) {
-                return {};
-            }
-            pen += QPointF(parts[0].toDouble(), parts[1].toDouble());
-            at.push_back(pen);
-            glyph.push_back(parts[3]);
+        if (marked) {
+            used[matched] = true;
+            out += *marked;
+        } else {
+            out += block;
         }
-        std::vector<int> order(glyphLines.size());
-        std::iota(order.begin(), order.end(), 0);
-        // A reader takes the span's line from its first glyph and its height from the last, so those
-        // two are letters on the baseline, not marks raised above it.
-        std::map<double, int> heights;
-        for (const QPointF& p : at) {
-            ++heights[std::round(p.y() * 100) / 100];
-        }
-        const double baseline =
-            std::max_element(heights.begin(), heights.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-            })->first;
-        const auto onBaseline = [&](int g) { return std::abs(at[std::size_t(g)].y() - baseline) < 0.01; };
-        for (const PdfTextLayer::Span& span : match->spans) {
-            const auto first = order.begin() + span.first;
-            const auto last = order.begin() + span.last + 1;
-            std::stable_sort(first, last, [&](int a, int b) { return at[std::size_t(a)].x() < at[std::size_t(b)].x(); });
-            if (const auto base = std::find_if(first, last, onBaseline); base != last) {
-                std::rotate(first, base, base + 1);
-            }
-            if (const auto base = std::find_if(std::make_reverse_iterator(last), std::make_reverse_iterator(first),
-                                               onBaseline);
-                base != std::make_reverse_iterator(first)) {
-                const auto forward = std::prev(base.base());
-                std::rotate(forward, forward + 1, last);
-            }
-        }
-        out += lines[i] + '\n' + lines[i + 1] + '\n';
-        QPointF last;
-        auto span = match->spans.begin();
-        for (int g = 0; g < int(order.size()); ++g) {
-            if (span != match->spans.end() && span->first == g) {
-                out += "/Span << /ActualText <" + hexText(span->text) + "> >> BDC\n";
-            }
-            const QPointF here = at[std::size_t(order[std::size_t(g)])];
-            out += QByteArray::number(here.x() - last.x(), 'f', 6) + ' ' + QByteArray::number(here.y() - last.y(), 'f', 6) +
-                   " Td " + glyph[std::size_t(order[std::size_t(g)])] + " Tj\n";
-            last = here;
-            if (span != match->spans.end() && span->last == g) {
-                out += "EMC\n";
-                ++span;
-            }
-        }
-        out += "ET\n";
-        i = close + 1;
     }
+    out += QByteArrayView(content).sliced(pos);
     return out;
 }
 
@@ -654,14 +671,18 @@ QByteArray PdfTextLayer::apply(const QByteArray& pdf) const
     if (!needed) {
         return pdf;
     }
-    PdfFile file{pdf, {}, 0, 0};
+    PdfFile file{pdf, {}, {}, 0, 0};
     if (!file.parse()) {
         return pdf;
     }
     int pagesObject = -1;
     for (const auto& [number, offset] : file.offsets) {
-        Q_UNUSED(offset);
-        if (file.object(number).contains("/Type /Pages")) {
+        // Only the dictionary ahead of any stream, without copying the object.
+        QByteArrayView body = QByteArrayView(file.data).sliced(offset, file.ends.at(offset) - offset);
+        if (const qsizetype stream = body.indexOf("stream"); stream >= 0) {
+            body = body.first(stream);
+        }
+        if (body.contains("/Type /Pages")) {
             pagesObject = number;
             break;
         }
