@@ -353,7 +353,7 @@ std::shared_ptr<const PdfTextLayer::LineRuns> PdfTextLayer::analyse(const std::s
 
 namespace {
 
-std::optional<QByteArray> inflate(const QByteArray& data)
+std::optional<QByteArray> inflated(const QByteArray& data)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
@@ -377,7 +377,7 @@ std::optional<QByteArray> inflate(const QByteArray& data)
     return out;
 }
 
-QByteArray deflate(const QByteArray& data)
+QByteArray deflated(const QByteArray& data)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
@@ -485,7 +485,7 @@ std::optional<QByteArray> streamContent(const PdfFile& file, const QByteArray& b
     }
     const QByteArray raw = body.mid(dataStart, length);
     if (dict.contains("/FlateDecode")) {
-        return inflate(raw);
+        return inflated(raw);
     }
     return dict.contains("/Filter") ? std::nullopt : std::optional<QByteArray>(raw);
 }
@@ -726,7 +726,7 @@ QByteArray PdfTextLayer::apply(const QByteArray& pdf) const
         if (marked.isEmpty() || std::none_of(used.begin(), used.end(), [](bool u) { return u; })) {
             continue;
         }
-        const QByteArray packed = deflate(marked);
+        const QByteArray packed = deflated(marked);
         if (packed.isEmpty()) {
             continue;
         }

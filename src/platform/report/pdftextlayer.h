@@ -3,9 +3,11 @@
 // first character the font's own character map gives it, so glyphs that no character maps to
 // (lam-alef and other ligatures, contextual forms without a presentation form) drop out of the text,
 // and a glyph that two characters share (Arabic-Indic and Eastern Arabic-Indic digits) always reads
-// as the first. While the pages are painted, this records for such glyphs the characters they stand
-// for; afterwards it wraps exactly those glyphs in the page content in marked content carrying their
-// actual text, which search, copy and screen readers use instead of the glyph's own mapping.
+// as the first; a bracket in right-to-left text reads as its mirror image, and readers scatter marks
+// raised above their letters onto lines of their own. While the pages are painted, this records, for
+// each word holding such glyphs, the characters it stands for; afterwards it wraps that word's glyphs
+// in the page content in marked content carrying their actual text, which search, copy and screen
+// readers use instead of the glyphs' own mapping. Drawing itself is untouched.
 
 #include <QByteArray>
 #include <QHash>
