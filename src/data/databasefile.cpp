@@ -5,6 +5,7 @@
 #include "data/modulesupport.h"
 
 #include "common/error.h"
+#include "common/folders.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
@@ -129,6 +130,7 @@ public:
         if (!renamed) {
             throw common::Error(QString::fromLocal8Bit(std::strerror(renameError)));
         }
+        common::shareWithGroup(m_target);
         m_done = true;
     }
 
@@ -269,6 +271,9 @@ bool TFirebirdDataModule::CreateDatabaseFile(const QString& path)
     if (!result) {
         return false;
     }
+    // Firebird creates the file with the creating user's umask; in the station's shared folder every
+    // user of the station must be able to open it.
+    common::shareWithGroup(path);
     UnloadClientLibrary();
     return *result;
 }
