@@ -286,6 +286,7 @@ int render(const QStringList& arguments)
         const QString pdf = options.take(QStringLiteral("--pdf"));
         const QString png = options.take(QStringLiteral("--png"));
         const bool print = options.takeFlag(QStringLiteral("--print"));
+        const QString printer = options.take(QStringLiteral("--printer"));
         const QString itemsFile = options.take(QStringLiteral("--items"));
         double dpi = 96;
         if (options.has(QStringLiteral("--dpi"))) {
@@ -297,6 +298,9 @@ int render(const QStringList& arguments)
         }
         if (int(!pdf.isEmpty()) + int(!png.isEmpty()) + int(print) != 1) {
             throw common::Error(QStringLiteral("give one of --pdf OUT, --png OUT or --print"));
+        }
+        if (!printer.isEmpty() && !print) {
+            throw common::Error(QStringLiteral("--printer NAME goes with --print"));
         }
 
         CliPresenter presenter;
@@ -335,8 +339,12 @@ int render(const QStringList& arguments)
             pngOptions.dpi = dpi;
             pngOptions.pageIndex = png.contains(QStringLiteral("%d")) ? -1 : 0;
             form.frxReport1.exportPng(png, pngOptions);
-        } else {
-            form.frxReport1.print();
+        }
+        QString job;
+        if (print) {
+            report::PrintOptions printOptions;
+            printOptions.printerName = printer;
+            job = form.frxReport1.print(printOptions);
         }
         if (!itemsFile.isEmpty()) {
             writeItems(itemsFile, form.frxReport1.prepared());
@@ -344,11 +352,16 @@ int render(const QStringList& arguments)
         for (const QString& warning : form.frxReport1.warnings()) {
             printLine(stderr, QStringLiteral("warning: ") + warning);
         }
-        printLine(stdout, QStringLiteral("rendered %1 page(s) to %2")
-                              .arg(form.frxReport1.prepared().pages.size())
-                              .arg(!pdf.isEmpty()   ? pdf
-                                   : !png.isEmpty() ? png
-                                                    : QStringLiteral("the printer")));
+        QString target = !pdf.isEmpty() ? pdf : png;
+        if (print) {
+            target = printer.isEmpty() ? QStringLiteral("the default printer")
+                                       : QStringLiteral("the printer \"%1\"").arg(printer);
+            if (!job.isEmpty()) {
+                target += QStringLiteral(" as job %1").arg(job);
+            }
+        }
+        printLine(stdout,
+                  QStringLiteral("rendered %1 page(s) to %2").arg(form.frxReport1.prepared().pages.size()).arg(target));
         return presenter.errors == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         return fail(QStringLiteral("render: ") + common::errorText(e));

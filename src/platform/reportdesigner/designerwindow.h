@@ -34,6 +34,8 @@ class DesignCanvas;
 class DesignDocument;
 class FileDialogProvider;
 class ObjectInspector;
+class RecoveryKeeper;
+struct RecoveryCopy;
 class ReportTree;
 class ScriptEditor;
 class TemplateCheckPanel;
@@ -107,6 +109,19 @@ public:
     // Shows the window modally and returns when it closes.
     int exec();
 
+    // ---- unsaved work
+    // The keeper of this window's recovery copy; null when the settings name no recovery folder.
+    RecoveryKeeper* recovery() const { return m_recovery; }
+    // Offers the recovery copies found in the folder, newest first: restore, discard, or keep for a
+    // later start. Copies that cannot be used are reported and set aside. True when one was restored.
+    bool offerRecovery();
+    // Loads recovered work as an unsaved change of this window, which continues its copy.
+    bool restoreRecovered(const RecoveryCopy& copy);
+    // The session ends (a termination signal): the copy of unsaved work is written now, and the
+    // window closes without asking anything. Closing dialogs is the host's business.
+    void endSession();
+    bool isEnding() const { return m_ending; }
+
 signals:
     void closed();
 
@@ -132,6 +147,7 @@ private:
     void addReportPage();
     void deleteReportPage();
     void chooseGridStep();
+    void updateRecovery();
 
     report::Report* m_report;
     DesignerSettings m_settings;
@@ -155,6 +171,8 @@ private:
     RecentFiles m_recent;
     QEventLoop* m_loop = nullptr;
     bool m_syncingTabs = false;
+    RecoveryKeeper* m_recovery = nullptr;
+    bool m_ending = false;
 };
 
 } // namespace reportdesigner
