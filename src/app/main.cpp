@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
+#include "common/version.h"
 #include "common/terminationsignals.h"
 #include "common/widgets/messageboxpresenter.h"
 #include "common/widgets/rtlmessagebox.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -30,6 +32,20 @@ bool haveDisplay()
 
 int main(int argc, char** argv)
 {
+    // Answered before anything starts, so that a package check or a curious user needs no display,
+    // no database and no free single-instance lock.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("morvenda %s\n", common::kVersion);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs("usage: morvenda [-m]\n"
+                   "  (no argument)  design the single-weighing ticket\n"
+                   "  -m             design the multi-weighing ticket\n"
+                   "  --version      print the version\n",
+                   stdout);
+        return 0;
+    }
     // The application object comes first so that even the single-instance refusal is a real box.
     std::unique_ptr<QCoreApplication> application;
     common::MessageBoxPresenter boxes;

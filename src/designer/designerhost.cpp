@@ -89,6 +89,7 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     for (const DataSetFields& f : fields) {
         window.setDataSetFields(f.userName, f.fields);
     }
+    window.setCheckData(options.checkData);
     // The database is attached by now; its engine may have taken the termination signals.
     common::TerminationSignals::reclaim();
     if (const common::TerminationSignals* termination = common::TerminationSignals::instance()) {

@@ -56,6 +56,8 @@ struct DesignOptions {
     reportdesigner::FileDialogProvider* fileDialogs = nullptr;
     // Called with the shown window instead of running its modal loop; the designer closes after.
     std::function<void(reportdesigner::DesignerWindow&)> drive;
+    // Fills the ticket's row sources with the data the designer's template check prints with.
+    std::function<void()> checkData;
 };
 
 // Closes every open dialog and popup but keep, as their Cancel would.

@@ -31,6 +31,8 @@ int main(int argc, char** argv)
     set("XDG_RUNTIME_DIR", QStringLiteral("/run"));
     set("MORVENDA_COMMON_DOCUMENTS", QStringLiteral("/common-documents"));
     ::chmod(QFile::encodeName(root + QStringLiteral("/run")).constData(), 0700);
+    // No test reaches the machine's own print scheduler: printing tests start their own.
+    qputenv("CUPS_SERVER", QFile::encodeName(root + QStringLiteral("/no-print-scheduler.sock")));
     qunsetenv("MORVENDA_NONINTERACTIVE");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -4,9 +4,12 @@
 
 namespace os {
 
-QString commonDocumentsFolder(bool create)
+QString commonDocumentsFolder(bool create, const QString& stationFolder)
 {
     QString path = qEnvironmentVariable("MORVENDA_COMMON_DOCUMENTS");
+    if (path.isEmpty()) {
+        path = stationFolder;
+    }
     if (path.isEmpty()) {
         path = qEnvironmentVariable("XDG_DATA_HOME");
     }

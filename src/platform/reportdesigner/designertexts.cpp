@@ -115,6 +115,10 @@ QString cmdReportData()
 {
     return tr("Report &Data...");
 }
+QString cmdCheckTemplate()
+{
+    return tr("&Check Template");
+}
 QString cmdUndo()
 {
     return tr("&Undo");
@@ -364,6 +368,18 @@ QString panelData()
 QString panelScript()
 {
     return tr("Script");
+}
+QString panelCheck()
+{
+    return tr("Check");
+}
+QString checkSummary()
+{
+    return tr("%1 error(s), %2 warning(s)");
+}
+QString checkNothingFound()
+{
+    return tr("The check found nothing that would print badly.");
 }
 QString dataVariables()
 {

@@ -45,6 +45,7 @@ QString cmdClose();
 QString cmdPreview();
 QString cmdVariables();
 QString cmdReportData();
+QString cmdCheckTemplate();
 QString cmdUndo();
 QString cmdRedo();
 QString cmdCut();
@@ -110,6 +111,10 @@ QString panelInspector();
 QString panelReportTree();
 QString panelData();
 QString panelScript();
+QString panelCheck();
+// "%1 error(s), %2 warning(s)"
+QString checkSummary();
+QString checkNothingFound();
 QString dataVariables();
 QString inspectorProperty();
 QString inspectorValue();

@@ -18,6 +18,7 @@
 #include "platform/reportdesigner/reporttree.h"
 #include "platform/reportdesigner/ruler.h"
 #include "platform/reportdesigner/scripteditor.h"
+#include "platform/reportdesigner/templatecheckpanel.h"
 #include "platform/reportdesigner/variablesdialog.h"
 
 #include "common/messagedialog.h"
@@ -232,6 +233,11 @@ void DesignerWindow::buildWidgets()
     QDockWidget* data = dock(m_dataTree, texts::panelData(), QStringLiteral("dataDock"), Qt::RightDockWidgetArea);
     QDockWidget* script =
         dock(m_scriptEditor, texts::panelScript(), QStringLiteral("scriptDock"), Qt::RightDockWidgetArea);
+    m_checkPanel = new TemplateCheckPanel;
+    connect(m_checkPanel, &TemplateCheckPanel::objectChosen, this,
+            [this](const QString& name) { m_canvas->setSelectedNames({name}); });
+    m_checkDock = dock(m_checkPanel, texts::panelCheck(), QStringLiteral("checkDock"), Qt::BottomDockWidgetArea);
+    m_checkDock->hide(); // until the first check
     splitDockWidget(tree, inspector, Qt::Vertical);
     tabifyDockWidget(data, script);
     data->raise();
@@ -352,6 +358,9 @@ std::vector<CommandRow> DesignerWindow::commandRows()
             .withheldBy(Restriction::DontEditVariables),
         command(Report, "actionReportData", texts::cmdReportData(), none, [this] { editReportData(); })
             .withheldBy(Restriction::DontEditReportData),
+        separator(Report),
+        command(Report, "actionCheckTemplate", texts::cmdCheckTemplate(), QKeySequence(Qt::Key_F7),
+                [this] { checkTemplate(); }),
         // Datasets kept inside the report do not exist in this version, so there is no command to edit
         // them whether or not DontEditInternalDatasets is set.
     };
@@ -689,6 +698,19 @@ void DesignerWindow::editMemoText()
 }
 
 // ---- report commands
+
+void DesignerWindow::checkTemplate()
+{
+    if (m_canvas->isEditingText()) {
+        m_canvas->commitTextEdit();
+    }
+    if (m_checkData) {
+        m_checkData();
+    }
+    m_checkPanel->setFindings(report::checkTemplate(*m_report));
+    m_checkDock->show();
+    m_checkDock->raise();
+}
 
 void DesignerWindow::previewReport()
 {

@@ -11,11 +11,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QComboBox;
+class QDockWidget;
 class QEventLoop;
 class QLabel;
 class QMenu;
@@ -36,6 +38,7 @@ class RecoveryKeeper;
 struct RecoveryCopy;
 class ReportTree;
 class ScriptEditor;
+class TemplateCheckPanel;
 
 // The clipboard format of report objects: a template file's bytes.
 inline constexpr char kTemplateMimeType[] = "application/x-morvenda-report-template";
@@ -67,6 +70,9 @@ public:
     void setFileDialogProvider(FileDialogProvider* provider);
     // Field names the data tree lists for a dataset that has no registered row source.
     void setDataSetFields(const QString& userName, const QStringList& fields);
+    // Fills the report's row sources with the data the template check prints with; without it the
+    // check uses the rows they hold. The designer itself never writes data.
+    void setCheckData(std::function<void()> fill) { m_checkData = std::move(fill); }
 
     // ---- parts
     DesignDocument* document() const { return m_document; }
@@ -75,6 +81,7 @@ public:
     ReportTree* reportTree() const { return m_reportTree; }
     DataTree* dataTree() const { return m_dataTree; }
     ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    TemplateCheckPanel* checkPanel() const { return m_checkPanel; }
     QStringList recentFiles() const { return m_recent.files(); }
     // The command of that object name ("actionSave", ...); nullptr when absent.
     QAction* action(const QString& objectName) const;
@@ -96,6 +103,8 @@ public:
     void paste();
     void duplicate();
     void editMemoText();
+    // The pre-flight check: prepares the report with the check's data and lists the findings.
+    void checkTemplate();
 
     // Shows the window modally and returns when it closes.
     int exec();
@@ -148,6 +157,9 @@ private:
     ReportTree* m_reportTree = nullptr;
     DataTree* m_dataTree = nullptr;
     ScriptEditor* m_scriptEditor = nullptr;
+    TemplateCheckPanel* m_checkPanel = nullptr;
+    QDockWidget* m_checkDock = nullptr;
+    std::function<void()> m_checkData;
     QTabBar* m_pageTabs = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_zoomLabel = nullptr;
