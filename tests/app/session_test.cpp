@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/recoverystore.h"
+#include "support/programrun.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
@@ -158,11 +159,9 @@ protected:
     static void SetUpTestSuite()
     {
         QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
-        QProcess cli;
-        cli.start(testsupport::binDir() + QStringLiteral("/morvenda-cli"),
-                  {QStringLiteral("create-database"), QStringLiteral("--demo")});
-        ASSERT_TRUE(cli.waitForFinished(120000));
-        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        const testsupport::ProgramRun demo = testsupport::runProgram(
+            testsupport::binDir() + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")});
+        ASSERT_EQ(demo.exitCode, 0) << demo.errors.toStdString();
     }
     static void TearDownTestSuite() { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
     void SetUp() override { QDir(recoveryFolder()).removeRecursively(); }
@@ -385,14 +384,11 @@ struct XServer {
 
     QString run(const QString& program, const QStringList& arguments) const
     {
-        QProcess p;
         // The tools print names outside ASCII as they are only in a UTF-8 locale.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        p.setProcessEnvironment(env);
-        p.start(program, QStringList{QStringLiteral("-display"), display} + arguments);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return testsupport::runProgram(program, QStringList{QStringLiteral("-display"), display} + arguments, 10000, env)
+            .output;
     }
 
     // The window whose name starts with prefix; empty while there is none.
