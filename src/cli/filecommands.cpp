@@ -6,6 +6,7 @@
 #include "common/terminationsignals.h"
 #include "data/firebirddatamodule.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace cli {
@@ -22,6 +23,25 @@ QString onePath(Options& options, const QString& what)
     }
     return QFileInfo(paths.first()).absoluteFilePath();
 }
+
+// A file as it was before a command wrote to it, to tell its own output from what was there.
+struct FileState {
+    explicit FileState(const QString& path) : info(path)
+    {
+        exists = info.exists();
+        size = info.size();
+        modified = info.lastModified();
+    }
+    bool changed()
+    {
+        info.refresh();
+        return info.exists() && (!exists || info.size() != size || info.lastModified() != modified);
+    }
+    QFileInfo info;
+    bool exists;
+    qint64 size;
+    QDateTime modified;
+};
 
 // The end of a command stopped by a termination signal; what it says of the output is the last part.
 int stopped(const QString& command, int signalNumber, const QString& outcome)
@@ -45,14 +65,20 @@ int backup(const QStringList& arguments)
         data::TFirebirdDataModule module;
         module.SetDatabaseParams();
         module.setBackupVerbose(true); // gbak's own progress lines
+        FileState before(destination);
         {
-            // The backup is written beside the destination and only renamed when complete, so a
-            // stopped one leaves nothing: the destination is as it was.
             const common::TerminationSignals::Deferral windDown;
             module.DatabaseBackup(destination, false, metadataOnly);
             if (const int signalNumber = common::TerminationSignals::received()) {
+                // gbak writes beside the destination, and the module removes that partial output
+                // when gbak is stopped; the destination itself changes only when a whole backup
+                // takes its name, which may have happened just before the signal came.
+                if (before.changed()) {
+                    return stopped(QStringLiteral("backup"), signalNumber,
+                                   QStringLiteral("the backup %1 had been made already").arg(destination));
+                }
                 return stopped(QStringLiteral("backup"), signalNumber,
-                               QStringLiteral("no backup was made and nothing was left behind"));
+                               QStringLiteral("the partial backup %1 was removed").arg(destination));
             }
         }
         if (presenter.errors > 0 || !QFileInfo::exists(destination)) {

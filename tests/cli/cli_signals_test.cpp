@@ -62,9 +62,9 @@ TEST(CliSignalsTest, AStoppedBackupOrRestoreLeavesNothingBehind)
     const QString backupFile = files + QStringLiteral("/weighings.fbk");
     const Case cases[] = {
         {"backup stopped by SIGTERM", {QStringLiteral("backup"), backupFile}, SIGTERM, 143, backupFile,
-         QStringLiteral("morvenda-cli: backup: stopped by SIGTERM; no backup was made and nothing was left behind")},
+         QStringLiteral("morvenda-cli: backup: stopped by SIGTERM; the partial backup %1 was removed").arg(backupFile)},
         {"backup stopped by SIGINT", {QStringLiteral("backup"), backupFile}, SIGINT, 130, backupFile,
-         QStringLiteral("morvenda-cli: backup: stopped by SIGINT; no backup was made and nothing was left behind")},
+         QStringLiteral("morvenda-cli: backup: stopped by SIGINT; the partial backup %1 was removed").arg(backupFile)},
         {"restore stopped by SIGHUP", {QStringLiteral("restore"), files + QStringLiteral("/old.fbk"), target}, SIGHUP,
          129, QString(), QStringLiteral("morvenda-cli: restore: stopped by SIGHUP; the database was left as it was")},
     };
