@@ -15,6 +15,7 @@ class Report;
 namespace reportdesigner {
 class DesignerWindow;
 class FileDialogProvider;
+class SampleDataProvider;
 } // namespace reportdesigner
 
 namespace designer {
@@ -56,8 +57,9 @@ struct DesignOptions {
     std::function<void(reportdesigner::DesignerWindow&)> drive;
 };
 
-// Opens the designer modally on report and returns when the user has closed it.
+// Opens the designer modally on report and returns when the user has closed it. sampleData (not
+// owned, may be null) feeds the canvas's values view.
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
-                  const DesignOptions& options = {});
+                  const DesignOptions& options = {}, reportdesigner::SampleDataProvider* sampleData = nullptr);
 
 } // namespace designer

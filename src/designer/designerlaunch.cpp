@@ -5,6 +5,7 @@
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/field.h"
 #include "platform/sql/sqlquery.h"
+#include "designer/ticketsampledata.h"
 #include "ticket/ticketforms.h"
 
 namespace designer {
@@ -61,7 +62,9 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
     if (MultiWeighingMode) {
         fields.append({ticket::multiWeightsDataSetName(), fieldNames(subWeights)});
     }
-    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, options);
+    TicketSampleData sampleData(form, &module, ticket::CustomFieldCount);
+    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, options,
+                 &sampleData);
 }
 
 } // namespace designer

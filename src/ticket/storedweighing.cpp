@@ -131,4 +131,78 @@ StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber)
     return w;
 }
 
+namespace {
+
+QVariant firstValue(sql::SqlConnection& connection, const QString& statement)
+{
+    sql::SqlQuery q(connection);
+    q.setSql(statement);
+    q.open();
+    return q.eof() ? QVariant() : q.value(0);
+}
+
+// The table and column names below are this program's own constants, never user input.
+QString longestText(sql::SqlConnection& connection, const char* table, const char* column)
+{
+    return firstValue(connection, QStringLiteral("select first 1 %2 from %1 where char_length(%2) = "
+                                                 "(select max(char_length(%2)) from %1)")
+                                      .arg(QLatin1String(table), QLatin1String(column)))
+        .toString();
+}
+
+QVariant greatest(sql::SqlConnection& connection, const char* column, bool magnitude = true)
+{
+    const QString value = QLatin1String(column);
+    return firstValue(connection, QStringLiteral("select max(%1) from tblWeights")
+                                      .arg(magnitude ? QStringLiteral("abs(%1)").arg(value) : value));
+}
+
+} // namespace
+
+TicketValues readLongestValues(data::TFirebirdDataModule& module)
+{
+    sql::SqlConnection& c = module.DBConnection;
+    TicketValues t;
+    t.tblId = greatest(c, "TBLID").toString();
+    t.ticketNumber = greatest(c, "TICKETNUMBER").toString();
+    t.trckPlate = longestText(c, "tblTrucks", "TRKPLATE");
+    t.driverName = longestText(c, "tblDrivers", "NAME");
+    t.product = longestText(c, "tblProducts", "NAME");
+    t.company = longestText(c, "tblCompanies", "NAME");
+    t.userName = longestText(c, "tblUsers", "FULLNAME");
+    t.note = longestText(c, "tblWeights", "NOTES");
+    t.firstWeight = formatWeight(greatest(c, "FIRSTWEIGHT"));
+    t.secondWeight = formatWeight(greatest(c, "SECONDWEIGHT"));
+    t.netWeight = formatWeight(greatest(c, "NETWEIGHT"), true);
+    t.firstWeightDateTime = formatDateTime(greatest(c, "FIRSTWEIGHTDATETIME", false));
+    t.secondWeightDateTime = formatDateTime(greatest(c, "SECONDWEIGHTDATETIME", false));
+    t.Warehouse = longestText(c, "tblWarehouses", "NAME");
+    t.CargoCount = formatWeight(greatest(c, "CARGOCOUNT"));
+    t.WeightUnit = longestText(c, "tblWeights", "UNIT");
+    t.ProductUnitPrice = formatPrice(greatest(c, "PRODUCTUNITPRICE"));
+    t.ProductTotalPrice = formatPrice(greatest(c, "PRODUCTTOTALPRICE"));
+    t.price = formatPrice(greatest(c, "PRICE"));
+    t.WeightDiscount = formatWeight(greatest(c, "WEIGHTDISCOUNT"));
+    t.CompanyAddress = longestText(c, "tblCompanies", "ADDRESS");
+    t.CompanyPhone = longestText(c, "tblCompanies", "PHONE");
+    t.CompanyFax = longestText(c, "tblCompanies", "FAX");
+    t.CompanyVatNumber = longestText(c, "tblCompanies", "VATNUMBER");
+    t.TruckNotes = longestText(c, "tblWeights", "TRUCKNOTES");
+    t.CompanyCode = longestText(c, "tblCompanies", "CODE");
+    t.NetWeightBeforeDiscount = formatWeight(greatest(c, "NETWEIGHTBEFOREDISCOUNT"), true);
+    t.DiscountClassName = longestText(c, "MaterialDiscountClass", "CLASSNAME");
+    static const char* const kCustomTables[16] = {
+        "tblCustomField1",  "tblCustomField2",  "tblCustomField3",  "tblCustomField4",
+        "tblCustomField5",  "tblCustomField6",  "tblCustomField7",  "tblCustomField8",
+        "tblCustomField9",  "tblCustomField10", "tblCustomField11", "tblCustomField12",
+        "tblCustomField13", "tblCustomField14", "tblCustomField15", "tblCustomField16"};
+    for (int i = 0; i < 16; ++i) {
+        t.CustomField[size_t(i)] = longestText(c, kCustomTables[i], "FIELDVALUE");
+    }
+    t.VehicleType = longestText(c, "tblTruckType", "TRUCKTYPE");
+    t.firstUser = t.userName;
+    t.secondUser = t.userName;
+    return t;
+}
+
 } // namespace ticket

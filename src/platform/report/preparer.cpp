@@ -438,25 +438,7 @@ std::shared_ptr<const QTextLayout> Preparer::layoutFor(const TextItem& item)
 
 void Preparer::fitText(const MemoView& memo, TextItem& item)
 {
-    auto layout = layoutFor(item);
-    double needed = PagePainter::linesHeight(*layout, layout->lineCount());
-    if (needed > item.rect.height() + 0.01) {
-        if (memo.stretch()) {
-            item.rect.setHeight(needed + 2 * PagePainter::kTextGapY);
-        } else if (memo.shrinkToFit()) {
-            for (int size = item.font.pixelSize() - 1; size >= memo.effectiveMinFontHeight(); --size) {
-                item.font.setPixelSize(size);
-                layout = layoutFor(item);
-                needed = PagePainter::linesHeight(*layout, layout->lineCount());
-                if (needed <= item.rect.height() + 0.01) {
-                    break;
-                }
-            }
-        }
-    }
-    item.totalLines = layout->lineCount();
-    item.lineCount = PagePainter::linesThatFit(*layout, item.rect.height());
-    item.layout = std::move(layout);
+    fitMemoText(memo, item, [this](const TextItem& laid) { return layoutFor(laid); });
     if (item.lineCount < item.totalLines) {
         warn(QStringLiteral("\"%1\": the text does not fit; %2 of its %3 lines are printed")
                  .arg(memo.name())

@@ -8,9 +8,11 @@
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/editoperations.h"
 #include "platform/reportdesigner/recentfiles.h"
+#include "platform/reportdesigner/samplevalues.h"
 
 #include <QMainWindow>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,8 @@ public:
     void setFileDialogProvider(FileDialogProvider* provider);
     // Field names the data tree lists for a dataset that has no registered row source.
     void setDataSetFields(const QString& userName, const QStringList& fields);
+    // Where the values view gets its rows (not owned); without one only the expressions are shown.
+    void setSampleDataProvider(SampleDataProvider* provider);
 
     // ---- parts
     DesignDocument* document() const { return m_document; }
@@ -94,6 +98,10 @@ public:
     void paste();
     void duplicate();
     void editMemoText();
+    // Switches the canvas between the expressions and the values of sample data (ticketNumber: the
+    // stored weighing's). False, with the reason shown, when the values cannot be had.
+    bool showContent(CanvasContent content, int ticketNumber = 0);
+    CanvasContent content() const { return m_content; }
 
     // Shows the window modally and returns when it closes.
     int exec();
@@ -123,6 +131,12 @@ private:
     void addReportPage();
     void deleteReportPage();
     void chooseGridStep();
+    void chooseStoredWeighing();
+    // The content switch, in CanvasContent order.
+    QList<QAction*> contentActions() const;
+    // The unit choices, in LengthUnit order.
+    QList<QAction*> unitActions() const;
+    QList<QAction*> actionsNamed(std::initializer_list<const char*> names) const;
 
     report::Report* m_report;
     DesignerSettings m_settings;
@@ -143,6 +157,10 @@ private:
     RecentFiles m_recent;
     QEventLoop* m_loop = nullptr;
     bool m_syncingTabs = false;
+    bool m_loadingPreferences = false;
+    SampleDataProvider* m_sampleData = nullptr;
+    CanvasContent m_content = CanvasContent::Expressions;
+    int m_ticketNumber = 1;
 };
 
 } // namespace reportdesigner
