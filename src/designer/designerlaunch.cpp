@@ -2,11 +2,14 @@
 
 #include "common/folders.h"
 #include "data/firebirddatamodule.h"
+#include "designer/ticketsampledata.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/field.h"
 #include "platform/sql/sqlquery.h"
-#include "designer/ticketsampledata.h"
+#include "ticket/checkdata.h"
 #include "ticket/ticketforms.h"
+
+#include "common/error.h"
 
 namespace designer {
 
@@ -62,8 +65,25 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
     if (MultiWeighingMode) {
         fields.append({ticket::multiWeightsDataSetName(), fieldNames(subWeights)});
     }
+    DesignOptions withCheck = options;
+    if (!withCheck.checkData) {
+        // The check prints values as wide as the database's columns allow, in Arabic; the template,
+        // its variables and the database stay untouched.
+        withCheck.checkData = [&module, &form] {
+            ticket::FieldLengths lengths;
+            try {
+                lengths = ticket::storedFieldLengths(module, ticket::LengthSource::Declared);
+            } catch (const common::Error&) {
+                // Without the catalogue the ticket record's own widths bound the values.
+            }
+            form.fillTicketRecord(ticket::widestValues(lengths), 0, ticket::TPrintTicketMession::ptmAll);
+            form.cdsWeightsTable.edit();
+            form.prepareQRField();
+            form.cdsWeightsTable.post();
+        };
+    }
     TicketSampleData sampleData(form, &module, ticket::CustomFieldCount);
-    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, options,
+    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, withCheck,
                  &sampleData);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "platform/report/memoryrowsource.h"
+#include "ticket/checkdata.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
 
@@ -29,8 +30,10 @@ reportdesigner::SampleRows TicketSampleData::rows(CanvasContent content, int tic
         if (!m_module) {
             throw common::Error(QStringLiteral("There is no database to read the values from."));
         }
-        values = content == CanvasContent::StoredWeighing ? ticket::readWeighing(*m_module, ticketNumber).values
-                                                          : ticket::readLongestValues(*m_module);
+        // The longest values: as long as the longest each column holds, as the template check has them.
+        values = content == CanvasContent::StoredWeighing
+                     ? ticket::readWeighing(*m_module, ticketNumber).values
+                     : ticket::widestValues(ticket::storedFieldLengths(*m_module, ticket::LengthSource::Longest));
         break;
     }
     const QVariantMap row = ticket::TicketRecordRow(values);

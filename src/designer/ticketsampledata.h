@@ -1,7 +1,7 @@
 #pragma once
 // The ticket's sample data for the designer's values view: the demo placeholders, a stored weighing
-// by ticket number, or the longest values stored per field, as the ticket record a printed ticket
-// would carry. Everything is read; nothing is written to the database.
+// by ticket number, or Arabic values as long as the longest stored per column, as the ticket record
+// a printed ticket would carry. Everything is read; nothing is written to the database.
 
 #include "platform/reportdesigner/samplevalues.h"
 

@@ -23,12 +23,6 @@ struct StoredWeighing {
 // Reads the weighing with this ticket number; throws common::Error when there is none.
 StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber);
 
-// For every ticket field the longest value stored for it, formatted for display: per text column
-// the value with the greatest character length (one query per column, max(char_length) on the
-// server, no rows read by the program), per number the greatest magnitude, per date the latest.
-// Empty where the database holds none. Reads only.
-TicketValues readLongestValues(data::TFirebirdDataModule& module);
-
 QString formatWeight(const QVariant& value, bool absolute = false);
 QString formatDateTime(const QVariant& value);
 QString formatPrice(const QVariant& value);

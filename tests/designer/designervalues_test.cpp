@@ -162,17 +162,18 @@ TEST_F(ValuesViewTest, SingleTemplateShowsPlaceholdersStoredAndLongestValues)
         EXPECT_EQ(shown("frxDBDataset1CustomField16"), in.values[15]);
         EXPECT_FALSE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1Company")));
 
-        // The longest client of the database is not this weighing's, and its name does not fit.
+        // The longest client name of the database is not this weighing's: values as long as it, in
+        // Arabic, do not fit; the plate, as long as the longest stored, does.
         ASSERT_TRUE(window.showContent(CanvasContent::LongestValues));
-        EXPECT_EQ(shown("frxDBDataset1Company"), in.company);
-        EXPECT_EQ(shown("frxDBDataset1CompanyAddress"), in.address);
-        EXPECT_TRUE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1CompanyAddress")));
+        EXPECT_EQ(shown("frxDBDataset1Company").size(), in.company.size());
+        EXPECT_EQ(shown("frxDBDataset1TrkPlate").size(), in.plate.size());
         EXPECT_TRUE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1Company")));
+        EXPECT_TRUE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1CompanyAddress")));
 
         // A ticket number with no weighing is reported and the view stays as it was.
         EXPECT_FALSE(window.showContent(CanvasContent::StoredWeighing, 999));
         EXPECT_EQ(window.content(), CanvasContent::LongestValues);
-        EXPECT_EQ(shown("frxDBDataset1Company"), in.company);
+        EXPECT_EQ(shown("frxDBDataset1Company").size(), in.company.size());
     });
     EXPECT_EQ(fingerprint(in.path), before) << "the values view wrote to the database";
 }

@@ -1,10 +1,5 @@
 #include "platform/report/viewlayout.h"
 
-#include "platform/report/pagepainter.h"
-#include "platform/report/textfont.h"
-
-#include <QTextLayout>
-
 #include <algorithm>
 
 namespace report {
@@ -17,64 +12,6 @@ FrameStyle frameStyleOf(const View& view)
     frame.color = view.frameColor();
     frame.fill = view.fillColor();
     return frame;
-}
-
-TextItem memoTextItem(const MemoView& memo, const QString& text, const QRectF& rect)
-{
-    TextItem item;
-    item.name = memo.name();
-    item.rect = rect;
-    item.frame = frameStyleOf(memo);
-    item.text = text;
-    item.font = memoFont(memo);
-    item.color = memo.textColor();
-    item.hAlign = memo.hAlign();
-    item.vAlign = memo.vAlign();
-    item.wordWrap = memo.wordWrap();
-    item.direction = memo.direction();
-    return item;
-}
-
-void fitMemoText(const MemoView& memo, TextItem& item, const TextLayouter& layoutOf)
-{
-    auto layout = layoutOf(item);
-    double needed = PagePainter::linesHeight(*layout, layout->lineCount());
-    if (needed > item.rect.height() + 0.01) {
-        if (memo.stretch()) {
-            item.rect.setHeight(needed + 2 * PagePainter::kTextGapY);
-        } else if (memo.shrinkToFit()) {
-            for (int size = item.font.pixelSize() - 1; size >= memo.effectiveMinFontHeight(); --size) {
-                item.font.setPixelSize(size);
-                layout = layoutOf(item);
-                needed = PagePainter::linesHeight(*layout, layout->lineCount());
-                if (needed <= item.rect.height() + 0.01) {
-                    break;
-                }
-            }
-        }
-    }
-    item.totalLines = layout->lineCount();
-    item.lineCount = PagePainter::linesThatFit(*layout, item.rect.height());
-    item.layout = std::move(layout);
-}
-
-bool isMemoTextCut(const MemoView& memo, const QString& text)
-{
-    if (text.isEmpty()) {
-        return false;
-    }
-    TextItem item = memoTextItem(memo, text, QRectF(0, 0, memo.width(), memo.height()));
-    fitMemoText(memo, item, &PagePainter::layoutText);
-    if (item.lineCount < item.totalLines) {
-        return true;
-    }
-    const double room = item.rect.width() - 2 * PagePainter::kTextGapX + 0.5;
-    for (int i = 0; i < item.lineCount; ++i) {
-        if (item.layout->lineAt(i).naturalTextWidth() > room) {
-            return true;
-        }
-    }
-    return false;
 }
 
 QrSymbol::Level qrLevel(QrView::ErrorLevel level)

@@ -18,20 +18,6 @@ inline constexpr double kQrTextHeight = 16;
 
 FrameStyle frameStyleOf(const View& view);
 
-// The text item a memo draws for a text inside a rectangle: its frame, font, colour, alignment,
-// wrapping and direction.
-TextItem memoTextItem(const MemoView& memo, const QString& text, const QRectF& rect);
-
-using TextLayouter = std::function<std::shared_ptr<const QTextLayout>(const TextItem&)>;
-// Fits a memo's text into its item as print does: a stretching memo grows to the text's height, a
-// shrinking one lowers its font down to its minimum, and then only the whole lines that fit from the
-// first one are drawn. Sets the item's rectangle, font, layout, lineCount and totalLines.
-void fitMemoText(const MemoView& memo, TextItem& item, const TextLayouter& layoutOf);
-
-// Whether a memo cuts that text: lines left out at the bottom, or (without word wrap) a line wider
-// than the memo, whose ends are not drawn.
-bool isMemoTextCut(const MemoView& memo, const QString& text);
-
 QrSymbol::Level qrLevel(QrView::ErrorLevel level);
 // The object's mode, or the one the text needs when the object leaves it automatic.
 QrSymbol::Mode qrMode(const QrView& qr, const QString& text);

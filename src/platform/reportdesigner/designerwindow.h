@@ -13,11 +13,13 @@
 #include <QMainWindow>
 
 #include <initializer_list>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QComboBox;
+class QDockWidget;
 class QEventLoop;
 class QLabel;
 class QMenu;
@@ -34,8 +36,11 @@ class DesignCanvas;
 class DesignDocument;
 class FileDialogProvider;
 class ObjectInspector;
+class RecoveryKeeper;
+struct RecoveryCopy;
 class ReportTree;
 class ScriptEditor;
+class TemplateCheckPanel;
 
 // The clipboard format of report objects: a template file's bytes.
 inline constexpr char kTemplateMimeType[] = "application/x-morvenda-report-template";
@@ -69,6 +74,9 @@ public:
     void setDataSetFields(const QString& userName, const QStringList& fields);
     // Where the values view gets its rows (not owned); without one only the expressions are shown.
     void setSampleDataProvider(SampleDataProvider* provider);
+    // Fills the report's row sources with the data the template check prints with; without it the
+    // check uses the rows they hold. The designer itself never writes data.
+    void setCheckData(std::function<void()> fill) { m_checkData = std::move(fill); }
 
     // ---- parts
     DesignDocument* document() const { return m_document; }
@@ -77,6 +85,7 @@ public:
     ReportTree* reportTree() const { return m_reportTree; }
     DataTree* dataTree() const { return m_dataTree; }
     ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    TemplateCheckPanel* checkPanel() const { return m_checkPanel; }
     QStringList recentFiles() const { return m_recent.files(); }
     // The command of that object name ("actionSave", ...); nullptr when absent.
     QAction* action(const QString& objectName) const;
@@ -102,9 +111,24 @@ public:
     // stored weighing's). False, with the reason shown, when the values cannot be had.
     bool showContent(CanvasContent content, int ticketNumber = 0);
     CanvasContent content() const { return m_content; }
+    // The pre-flight check: prepares the report with the check's data and lists the findings.
+    void checkTemplate();
 
     // Shows the window modally and returns when it closes.
     int exec();
+
+    // ---- unsaved work
+    // The keeper of this window's recovery copy; null when the settings name no recovery folder.
+    RecoveryKeeper* recovery() const { return m_recovery; }
+    // Offers the recovery copies found in the folder, newest first: restore, discard, or keep for a
+    // later start. Copies that cannot be used are reported and set aside. True when one was restored.
+    bool offerRecovery();
+    // Loads recovered work as an unsaved change of this window, which continues its copy.
+    bool restoreRecovered(const RecoveryCopy& copy);
+    // The session ends (a termination signal): the copy of unsaved work is written now, and the
+    // window closes without asking anything. Closing dialogs is the host's business.
+    void endSession();
+    bool isEnding() const { return m_ending; }
 
 signals:
     void closed();
@@ -137,6 +161,7 @@ private:
     // The unit choices, in LengthUnit order.
     QList<QAction*> unitActions() const;
     QList<QAction*> actionsNamed(std::initializer_list<const char*> names) const;
+    void updateRecovery();
 
     report::Report* m_report;
     DesignerSettings m_settings;
@@ -146,6 +171,9 @@ private:
     ReportTree* m_reportTree = nullptr;
     DataTree* m_dataTree = nullptr;
     ScriptEditor* m_scriptEditor = nullptr;
+    TemplateCheckPanel* m_checkPanel = nullptr;
+    QDockWidget* m_checkDock = nullptr;
+    std::function<void()> m_checkData;
     QTabBar* m_pageTabs = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_zoomLabel = nullptr;
@@ -161,6 +189,8 @@ private:
     SampleDataProvider* m_sampleData = nullptr;
     CanvasContent m_content = CanvasContent::Expressions;
     int m_ticketNumber = 1;
+    RecoveryKeeper* m_recovery = nullptr;
+    bool m_ending = false;
 };
 
 } // namespace reportdesigner

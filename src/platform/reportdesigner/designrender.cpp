@@ -2,6 +2,7 @@
 
 #include "platform/report/band.h"
 #include "platform/report/lineview.h"
+#include "platform/report/memofit.h"
 #include "platform/report/memoview.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/pictureview.h"
@@ -111,10 +112,12 @@ void paintView(QPainter& painter, const View& view, const QString* text)
     switch (view.kind()) {
     case ObjectKind::Memo: {
         const auto& memo = static_cast<const MemoView&>(view);
-        TextItem item = memoTextItem(memo, text ? *text : designText(memo), rect);
+        TextItem item = memoTextItem(memo, memoFont(memo));
+        item.frame = frameStyleOf(memo);
+        item.text = text ? *text : designText(memo);
         if (text && memo.shrinkToFit() && !memo.stretch() && !item.text.isEmpty()) {
             // A value shows at the size it prints; a stretching memo keeps its designed box here.
-            fitMemoText(memo, item, &PagePainter::layoutText);
+            fitMemoItem(memo, item, &PagePainter::layoutText);
         }
         PagePainter::paintText(painter, item);
         break;

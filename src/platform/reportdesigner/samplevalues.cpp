@@ -1,11 +1,11 @@
 #include "platform/reportdesigner/samplevalues.h"
 
+#include "platform/report/memofit.h"
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/rowsource.h"
-#include "platform/report/viewlayout.h"
 
 namespace reportdesigner {
 
@@ -102,7 +102,7 @@ CanvasValues::Shown CanvasValues::evaluate(const View& view)
     }
     shown.valid = true;
     if (view.kind() == ObjectKind::Memo) {
-        shown.cut = isMemoTextCut(static_cast<const MemoView&>(view), shown.text);
+        shown.cut = fitMemoText(static_cast<const MemoView&>(view), shown.text).isCut();
     }
     return shown;
 }
