@@ -1,0 +1,14 @@
+#pragma once
+// The database the data benchmarks measure on: 50 rows of every reference table and a number of
+// complete weighings that use them, written in one transaction.
+
+class QSqlQuery;
+
+namespace data {
+class TFirebirdDataModule;
+}
+
+void fillWeighings(data::TFirebirdDataModule& module, int weighings);
+
+// Runs a prepared statement; a failure ends the benchmark with its reason.
+void execOrDie(QSqlQuery& query);
