@@ -1,6 +1,8 @@
-// Dragging a selection of 50 objects across the designer's canvas: the time from each mouse move to
-// the canvas repainted, against the floor of repainting the same canvas with nothing moved.
-// Prints figures; the target is under 16 ms a move (60 frames a second).
+// Dragging objects across the designer's canvas: the time from each mouse move to the canvas
+// repainted, against the floor of repainting the same canvas with nothing moved; all 50 objects with
+// the guides off, then ten of them with the guides on (snapping to the other forty). Prints figures;
+// the target is under 16 ms a move (60 frames a second), and the program fails when the median move
+// with guides misses it.
 
 #include "platform/report/band.h"
 #include "platform/report/memoview.h"
@@ -97,36 +99,53 @@ int main(int argc, char** argv)
     }
 
     const double leftBefore = report.findObject(QStringLiteral("Memo0"))->left();
-    const QPoint start = canvas->viewportRectOf(report.findObject(QStringLiteral("Memo0"))).center();
-    send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    std::vector<double> moves;
-    for (int i = 1; i <= kMoves; ++i) {
-        // Across and back, so the selection keeps inside the page.
-        const int step = i <= kMoves / 2 ? i : kMoves - i;
-        const QPoint at = start + QPoint(12 + step * 2, 12 + step);
-        timer.start();
-        send(viewport, QEvent::MouseMove, at, Qt::LeftButton);
-        viewport->repaint();
-        moves.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    timer.start();
-    send(viewport, QEvent::MouseButtonRelease, start + QPoint(12, 12), Qt::NoButton);
-    viewport->repaint();
-    const double drop = timer.nsecsElapsed() / 1e6;
-
     const Figures f = figuresOf(floor);
-    const Figures m = figuresOf(moves);
-    std::printf("designer drag: %d selected objects, %d moves, platform %s, viewport %dx%d\n",
-                int(canvas->selection().size()), kMoves, qPrintable(QGuiApplication::platformName()), viewport->width(),
-                viewport->height());
+    std::printf("designer drag: %d moves, platform %s, viewport %dx%d\n", kMoves,
+                qPrintable(QGuiApplication::platformName()), viewport->width(), viewport->height());
     std::printf("  repaint, nothing moved (floor): median %.2f ms, p95 %.2f ms, worst %.2f ms\n", f.median, f.p95,
                 f.worst);
-    std::printf("  move + repaint:                 median %.2f ms, p95 %.2f ms, worst %.2f ms\n", m.median, m.p95,
-                m.worst);
-    std::printf("  ratio to floor (median): %.2f; moves over 16 ms: %ld of %d\n", m.median / std::max(f.median, 1e-6),
-                long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), kMoves);
-    std::printf(
-        "  drop (one undo step, canvas rebuilt and repainted): %.2f ms; first object moved from x %.0f to %.0f\n", drop,
-        leftBefore, report.findObject(QStringLiteral("Memo0"))->left());
+    const auto measure = [&](const char* label) {
+        const QPoint start = canvas->viewportRectOf(report.findObject(QStringLiteral("Memo0"))).center();
+        send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        std::vector<double> moves;
+        for (int i = 1; i <= kMoves; ++i) {
+            // Across and back, so the selection keeps inside the page.
+            const int step = i <= kMoves / 2 ? i : kMoves - i;
+            const QPoint at = start + QPoint(12 + step * 2, 12 + step);
+            timer.start();
+            send(viewport, QEvent::MouseMove, at, Qt::LeftButton);
+            viewport->repaint();
+            moves.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        timer.start();
+        send(viewport, QEvent::MouseButtonRelease, start + QPoint(12, 12), Qt::NoButton);
+        viewport->repaint();
+        const double drop = timer.nsecsElapsed() / 1e6;
+        const Figures m = figuresOf(moves);
+        std::printf("  %s, %d selected: median %.2f ms, p95 %.2f ms, worst %.2f ms; ratio to floor (median) %.2f; "
+                    "moves over 16 ms: %ld of %d; drop (one undo step, rebuilt, repainted) %.2f ms\n",
+                    label, int(canvas->selection().size()), m.median, m.p95, m.worst,
+                    m.median / std::max(f.median, 1e-6),
+                    long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), kMoves,
+                    drop);
+        return m;
+    };
+    canvas->setGuidesEnabled(false);
+    measure("move + repaint, guides off");
+    // Guides look at every view that does not move: a fifth of the views dragged among the rest.
+    canvas->setGuidesEnabled(true);
+    QList<report::ReportObject*> some;
+    for (int i = 0; i < kObjects; i += 5) {
+        some.append(report.findObject(QStringLiteral("Memo%1").arg(i)));
+    }
+    canvas->setSelection(some);
+    QApplication::processEvents();
+    const Figures guided = measure("move + repaint, guides on ");
+    std::printf("  first object moved from x %.0f to %.0f\n", leftBefore,
+                report.findObject(QStringLiteral("Memo0"))->left());
+    if (guided.median >= 16.0) {
+        std::printf("  MISSED: the median move with guides on takes 16 ms or more\n");
+        return 1;
+    }
     return 0;
 }

@@ -81,9 +81,10 @@ void endOnTermination(reportdesigner::DesignerWindow& window)
 } // namespace
 
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
-                  const DesignOptions& options)
+                  const DesignOptions& options, reportdesigner::SampleDataProvider* sampleData)
 {
     reportdesigner::DesignerWindow window(&report, component.settings());
+    window.setSampleDataProvider(sampleData);
     reportdesigner::SystemFileDialogProvider systemDialogs;
     window.setFileDialogProvider(options.fileDialogs ? options.fileDialogs : &systemDialogs);
     for (const DataSetFields& f : fields) {

@@ -17,6 +17,7 @@ class Report;
 namespace reportdesigner {
 class DesignerWindow;
 class FileDialogProvider;
+class SampleDataProvider;
 } // namespace reportdesigner
 
 namespace designer {
@@ -65,7 +66,8 @@ void closeModalDialogs(const QWidget* keep = nullptr);
 
 // Opens the designer modally on report and returns when the user has closed it. Unsaved work
 // kept from an earlier session is offered first; a termination signal closes it keeping the work.
+// sampleData (not owned, may be null) feeds the canvas's values view.
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
-                  const DesignOptions& options = {});
+                  const DesignOptions& options = {}, reportdesigner::SampleDataProvider* sampleData = nullptr);
 
 } // namespace designer

@@ -2,6 +2,7 @@
 
 #include "common/folders.h"
 #include "data/firebirddatamodule.h"
+#include "designer/ticketsampledata.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/field.h"
 #include "platform/sql/sqlquery.h"
@@ -81,7 +82,9 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
             form.cdsWeightsTable.post();
         };
     }
-    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, withCheck);
+    TicketSampleData sampleData(form, &module, ticket::CustomFieldCount);
+    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, withCheck,
+                 &sampleData);
 }
 
 } // namespace designer

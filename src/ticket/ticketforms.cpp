@@ -364,6 +364,11 @@ void TRepBasicWeightTicketForm::PrepareDemoReport(int customFieldCount)
             memo->setWordWrap(false);
         }
     }
+    PrepareReport(DemoValues(customFieldCount), 0, TPrintTicketMession::ptmAll);
+}
+
+TicketValues TRepBasicWeightTicketForm::DemoValues(int customFieldCount)
+{
     TicketValues v;
     const QStringList titles = customFieldTitles(kMaxCustomFields);
     for (int i = 1; i <= kMaxCustomFields; ++i) {
@@ -400,7 +405,24 @@ void TRepBasicWeightTicketForm::PrepareDemoReport(int customFieldCount)
     v.NetWeightBeforeDiscount = message(Msg::PhNetBeforeDiscount);
     v.DiscountClassName = message(Msg::PhDiscountClassName);
     v.VehicleType = v.firstUser = v.secondUser = QLatin1String("");
-    PrepareReport(v, 0, TPrintTicketMession::ptmAll);
+    return v;
+}
+
+QVariantMap TicketRecordRow(const TicketValues& values)
+{
+    // The record is filled exactly as a printed ticket fills it, in a form of its own, so that the
+    // caller's ticket record stays untouched.
+    TRepBasicWeightTicketForm scratch;
+    scratch.fillTicketRecord(values, 0, TPrintTicketMession::ptmAll);
+    scratch.cdsWeightsTable.edit();
+    scratch.prepareQRField();
+    scratch.cdsWeightsTable.post();
+    QVariantMap row;
+    const sql::ClientDataSet& record = scratch.cdsWeightsTable;
+    for (int i = 0; i < record.fieldCount(); ++i) {
+        row.insert(record.field(i).fieldName(), record.field(i).value());
+    }
+    return row;
 }
 
 void TRepBasicWeightTicketForm::prepareSnapshotsTable(const std::optional<QList<QImage>>& imgList)

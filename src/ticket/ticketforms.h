@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <array>
 #include <memory>
@@ -60,6 +61,8 @@ public:
     void fillTicketRecord(const TicketValues& values, int ticketType, TPrintTicketMession printMession);
     void prepareQRField();
     void PrepareDemoReport(int customFieldCount);
+    // The placeholders PrepareDemoReport prints (reading the custom-field titles), without preparing.
+    TicketValues DemoValues(int customFieldCount);
     void prepareSnapshotsTable(const std::optional<QList<QImage>>& imgList);
     void PrepareCustomFields(int fieldsCounts);
     void adjustQrPostion();
@@ -87,6 +90,10 @@ public:
     // Over the module's cdsPosSubWeightsTemp; absent without a module.
     std::unique_ptr<DataSetRowSource> dsMultiWeights;
 };
+
+// The ticket record these values make for a complete ticket, QR payload included, as field values
+// by field name; nothing of any form's report or record changes.
+QVariantMap TicketRecordRow(const TicketValues& values);
 
 // The custom-field count in use (0 to 16), read once at start-up.
 extern int CustomFieldCount;

@@ -497,7 +497,10 @@ private:
 
 // ---- compiler ------------------------------------------------------------------------------------
 
-ExpressionCompiler::ExpressionCompiler(const Report& report) : m_report(report) {}
+ExpressionCompiler::ExpressionCompiler(const Report& report, SourceLookup sources)
+    : m_report(report), m_sources(std::move(sources))
+{
+}
 
 ExpressionCompiler::~ExpressionCompiler() = default;
 
@@ -515,12 +518,12 @@ const ExprNode* ExpressionCompiler::compile(const QString& expression)
 
 RowSource* ExpressionCompiler::rowSource(const QString& dataSet) const
 {
-    return m_report.rowSource(dataSet);
+    return m_sources ? m_sources(dataSet) : m_report.rowSource(dataSet);
 }
 
 const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString& fieldName)
 {
-    RowSource* source = m_report.rowSource(dataSet);
+    RowSource* source = rowSource(dataSet);
     if (!source) {
         throw ReportError(QStringLiteral("unknown dataset \"%1\"").arg(dataSet));
     }

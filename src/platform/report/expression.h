@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,11 @@ private:
 // Compiles expressions against one report's datasets and variables. Nodes live as long as the compiler.
 class ExpressionCompiler {
 public:
-    explicit ExpressionCompiler(const Report& report);
+    // Where datasets are found by user name, instead of the report's registered row sources (the
+    // design canvas evaluates against sample rows without touching the report's own sources).
+    using SourceLookup = std::function<RowSource*(const QString& userName)>;
+
+    explicit ExpressionCompiler(const Report& report, SourceLookup sources = {});
     ~ExpressionCompiler();
 
     // Throw ReportError naming the unknown name or describing the syntax fault.
@@ -85,6 +90,7 @@ private:
     const ExprNode* own(std::unique_ptr<ExprNode> node);
 
     const Report& m_report;
+    SourceLookup m_sources;
     std::vector<std::unique_ptr<ExprNode>> m_nodes;
     QHash<QString, const ExprNode*> m_variables;
     QStringList m_compilingVariables;

@@ -1,11 +1,14 @@
 #include "platform/reportdesigner/canvasitems.h"
 
 #include "platform/report/band.h"
+#include "platform/report/memoview.h"
+#include "platform/report/qrview.h"
 #include "platform/report/page.h"
 #include "platform/report/view.h"
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designrender.h"
 #include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/samplevalues.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -79,6 +82,45 @@ ObjectItem::ObjectItem(ReportObject* object, QGraphicsItem* parent) : QGraphicsI
     }
 }
 
+void ObjectItem::setValues(CanvasValues* values)
+{
+    if (values == m_values) {
+        return;
+    }
+    prepareGeometryChange();
+    m_values = values;
+    update();
+}
+
+const QString* ObjectItem::shownText() const
+{
+    if (!m_values || !m_object->isView()) {
+        return nullptr;
+    }
+    const CanvasValues::Shown& shown = m_values->shown(static_cast<const View&>(*m_object));
+    return shown.valid ? &shown.text : nullptr;
+}
+
+QString ObjectItem::textShown() const
+{
+    if (const QString* value = shownText()) {
+        return *value;
+    }
+    if (m_object->isMemo()) {
+        return designText(static_cast<const MemoView&>(*m_object));
+    }
+    if (m_object->kind() == ObjectKind::Qr) {
+        const auto& qr = static_cast<const QrView&>(*m_object);
+        return qr.text();
+    }
+    return {};
+}
+
+bool ObjectItem::isMarkedCut() const
+{
+    return m_values && m_object->isMemo() && m_values->shown(static_cast<const View&>(*m_object)).cut;
+}
+
 QRectF ObjectItem::objectRect() const
 {
     const double width = m_object->isBand() ? bandWidth(static_cast<const Band&>(*m_object)) : m_object->width();
@@ -90,7 +132,8 @@ QRectF ObjectItem::boundingRect() const
     QRectF r = objectRect();
     if (m_object->isView()) {
         const auto& view = static_cast<const View&>(*m_object);
-        r = r.united(designBounds(view));
+        // Only a QR symbol's bounds depend on its text; asked often, so memos skip the lookup.
+        r = r.united(designBounds(view, view.kind() == ObjectKind::Qr ? shownText() : nullptr));
         const double pad = std::max(view.frameWidth(), 1.0) + 2;
         r.adjust(-pad, -pad, pad, pad);
     }
@@ -125,8 +168,20 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
-    paintView(*painter, view);
+    paintView(*painter, view, shownText());
     painter->restore();
+    if (isMarkedCut()) {
+        // The value does not fit: a red outline and a corner flag, never printed.
+        const QRectF r = objectRect();
+        painter->setPen(QPen(kCutColor, 0, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r);
+        const double flag = std::min({8.0, r.width(), r.height()});
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kCutColor);
+        painter->drawPolygon(QPolygonF({r.topRight(), r.topRight() - QPointF(flag, 0), r.topRight() + QPointF(0, flag)}));
+        return;
+    }
     if (view.frameLines() == 0 && view.kind() != ObjectKind::Line) {
         // Where a frameless object ends; not printed.
         painter->setPen(QPen(QColor(190, 190, 190), 0, Qt::DotLine));

@@ -14,10 +14,13 @@ class ReportPage;
 
 namespace reportdesigner {
 
+class CanvasValues;
 class DesignCanvas;
 
 inline constexpr int kHandleSize = 7; // pixels on the screen
 inline const QColor kSelectionColor(0, 120, 215);
+// Marks a memo whose shown value would be cut.
+inline const QColor kCutColor(220, 30, 30);
 
 // Where the page's printable area starts on the sheet.
 QPointF marginOrigin(const report::ReportPage& page);
@@ -41,6 +44,12 @@ class ObjectItem final : public QGraphicsItem {
 public:
     explicit ObjectItem(report::ReportObject* object, QGraphicsItem* parent = nullptr);
     report::ReportObject* object() const { return m_object; }
+    // Sample values to show instead of the design-time text (nullptr: the expressions).
+    void setValues(CanvasValues* values);
+    // Whether the item marks its memo as cutting the shown value.
+    bool isMarkedCut() const;
+    // The text a memo or QR symbol shows: its value in the values view, else its design text.
+    QString textShown() const;
     // The object's own rectangle, in its coordinates (a band spans the page's width unless set).
     QRectF objectRect() const;
     // To be called before the object's size changes under the item.
@@ -51,8 +60,11 @@ public:
 
 private:
     void paintBand(QPainter& painter, const report::Band& band);
+    // The values view's text of a memo or QR symbol; nullptr in the expressions view.
+    const QString* shownText() const;
 
     report::ReportObject* m_object;
+    CanvasValues* m_values = nullptr;
 };
 
 // Outlines of the selected objects and the handles of a single selection, drawn over everything.

@@ -20,7 +20,7 @@ class QMenu;
 
 namespace reportdesigner {
 
-enum class MenuId { MenuBar, File, Recent, Edit, Insert, Bands, Arrange, View, Report };
+enum class MenuId { MenuBar, File, Recent, Edit, Insert, Bands, Arrange, View, Units, Report };
 enum class ToolBarId { None, Insert, View };
 enum class EnabledWhen { Always, CanUndo, CanRedo, OneSelected, TwoSelected, ThreeSelected, TwoPages };
 

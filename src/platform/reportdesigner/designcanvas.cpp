@@ -9,11 +9,13 @@
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/designrender.h"
+#include "platform/reportdesigner/samplevalues.h"
 #include "platform/reportdesigner/selectiondrag.h"
 
 #include "common/messagedialog.h"
 
 #include <QApplication>
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -190,6 +192,100 @@ double DesignCanvas::snap(double value) const
     return std::round(value / m_gridStep) * m_gridStep;
 }
 
+// ---- preferences
+
+void DesignCanvas::setPreferences(const CanvasPreferences& preferences)
+{
+    m_preferences = preferences;
+    emit preferencesChanged();
+}
+
+void DesignCanvas::setLengthUnit(LengthUnit unit)
+{
+    CanvasPreferences changed = m_preferences;
+    changed.unit = unit;
+    setPreferences(changed);
+}
+
+void DesignCanvas::setRulersFromRight(bool fromRight)
+{
+    CanvasPreferences changed = m_preferences;
+    changed.rulersFromRight = fromRight;
+    setPreferences(changed);
+}
+
+void DesignCanvas::setGuidesEnabled(bool enabled)
+{
+    CanvasPreferences changed = m_preferences;
+    changed.guides = enabled;
+    setPreferences(changed);
+}
+
+QList<QLineF> DesignCanvas::guideLines() const
+{
+    return m_drag->guideLines();
+}
+
+QList<QLineF> DesignCanvas::spacingMarks() const
+{
+    return m_drag->spacingMarks();
+}
+
+void DesignCanvas::showGuides()
+{
+    if (!m_guideItem || !m_spacingItem) {
+        return;
+    }
+    QPainterPath guides;
+    for (const QLineF& line : m_drag->guideLines()) {
+        guides.moveTo(line.p1());
+        guides.lineTo(line.p2());
+    }
+    m_guideItem->setPath(guides);
+    QPainterPath spacing;
+    // Each gap: its line with short end bars.
+    const double bar = 4 / std::max(transform().m11(), 1e-6);
+    for (const QLineF& line : m_drag->spacingMarks()) {
+        spacing.moveTo(line.p1());
+        spacing.lineTo(line.p2());
+        const QPointF across = line.dx() != 0 ? QPointF(0, bar) : QPointF(bar, 0);
+        for (const QPointF& end : {line.p1(), line.p2()}) {
+            spacing.moveTo(end - across);
+            spacing.lineTo(end + across);
+        }
+    }
+    m_spacingItem->setPath(spacing);
+}
+
+// ---- values view
+
+void DesignCanvas::setValues(std::unique_ptr<CanvasValues> values)
+{
+    // The items let go of the old values before they are freed.
+    for (ObjectItem* item : m_items) {
+        item->setValues(values.get());
+    }
+    m_values = std::move(values);
+    updateSelectionItems();
+}
+
+QString DesignCanvas::shownText(const ReportObject* object) const
+{
+    const ObjectItem* item = itemOf(object);
+    return item ? item->textShown() : QString();
+}
+
+QStringList DesignCanvas::cutMemos() const
+{
+    QStringList names;
+    for (const ObjectItem* item : m_items) {
+        if (item->isMarkedCut()) {
+            names.append(item->object()->name());
+        }
+    }
+    return names;
+}
+
 // ---- scene
 
 void DesignCanvas::onContentChanged(bool)
@@ -215,6 +311,8 @@ void DesignCanvas::rebuild()
     m_pageItem = nullptr;
     m_selectionItem = nullptr;
     m_rubberBand = nullptr;
+    m_guideItem = nullptr;
+    m_spacingItem = nullptr;
     ReportPage* shown = page();
     if (!shown) {
         return;
@@ -225,6 +323,7 @@ void DesignCanvas::rebuild()
     const std::function<void(ReportObject*, QGraphicsItem*, QPointF)> add = [&](ReportObject* object,
                                                                                 QGraphicsItem* parent, QPointF offset) {
         auto* item = new ObjectItem(object, parent);
+        item->setValues(m_values.get());
         item->setPos(offset + QPointF(object->left(), object->top()));
         // Views directly on the page stay above the bands.
         item->setZValue(object->isView() && parent == m_pageItem ? 1 : 0);
@@ -238,6 +337,10 @@ void DesignCanvas::rebuild()
     }
     m_selectionItem = new SelectionItem;
     m_scene->addItem(m_selectionItem);
+    m_guideItem = m_scene->addPath(QPainterPath(), QPen(QColor(230, 0, 140), 0));
+    m_guideItem->setZValue(1500);
+    m_spacingItem = m_scene->addPath(QPainterPath(), QPen(QColor(0, 150, 120), 0));
+    m_spacingItem->setZValue(1500);
     const QRectF sheet(0, 0, shown->sheetWidth(), shown->sheetHeight());
     m_scene->setSceneRect(sheet.adjusted(-kSceneMargin, -kSceneMargin, kSceneMargin, kSceneMargin));
 
@@ -478,6 +581,45 @@ void DesignCanvas::alignSelection(Alignment alignment)
     const QList<ReportObject*> chosen = selection();
     const QStringList keep = m_selected;
     m_document->change(texts::stepMove(), [&] { align(chosen, alignment); });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::mirrorSelection()
+{
+    const QList<ReportObject*> chosen = selection();
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QStringList keep = m_selected;
+    m_document->change(texts::stepMirror(), [&] { mirrorHorizontally(chosen); });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::mirrorBand()
+{
+    const QList<ReportObject*> chosen = selection();
+    ReportObject* band = nullptr;
+    for (ReportObject* object = chosen.value(0); object && !band; object = object->parent()) {
+        if (object->isBand()) {
+            band = object;
+        }
+    }
+    if (!band) {
+        return;
+    }
+    const QStringList keep = m_selected;
+    m_document->change(texts::stepMirror(), [&] { mirrorHorizontally({band}); });
+    setSelectedNames(keep);
+}
+
+void DesignCanvas::mirrorPage()
+{
+    ReportPage* shown = page();
+    if (!shown) {
+        return;
+    }
+    const QStringList keep = m_selected;
+    m_document->change(texts::stepMirror(), [&] { mirrorHorizontally(viewsOnPage(*shown)); });
     setSelectedNames(keep);
 }
 
@@ -769,17 +911,35 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
         }
         m_gesture = Gesture::Moving;
         QList<ObjectItem*> items;
-        for (ReportObject* object : topLevelOnly(selection())) {
+        const QList<ReportObject*> moving = topLevelOnly(selection());
+        for (ReportObject* object : moving) {
             if (ObjectItem* item = itemOf(object)) {
                 items.append(item);
             }
         }
+        QList<QRectF> targets;
+        if (m_preferences.guides) {
+            // Every other view of the page, but not those that move along inside a moved one.
+            for (const ObjectItem* item : m_items) {
+                const ReportObject* object = item->object();
+                bool carried = false;
+                for (const ReportObject* up = object; up && !carried; up = up->parent()) {
+                    carried = moving.contains(up);
+                }
+                if (object->isView() && !carried) {
+                    targets.append(item->mapRectToScene(item->objectRect()));
+                }
+            }
+        }
+        // Guides catch within a few pixels on the screen, whatever the zoom.
+        m_drag->setGuideTargets(targets, 5 / std::max(transform().m11(), 1e-6));
         m_drag->beginMove(m_pressScene, items);
         [[fallthrough]];
     }
     case Gesture::Moving: {
         if (m_drag->moveTo(scenePos)) {
             updateSelectionItems();
+            showGuides();
         }
         return;
     }
@@ -859,8 +1019,11 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void DesignCanvas::finishMove()
 {
+    m_drag->setGuideTargets({}, 0);
     const QList<ObjectItem*> moved = m_drag->takeMoved();
     const QPointF delta = m_drag->moveDelta();
+    m_drag->clear();
+    showGuides();
     if (moved.isEmpty() || delta.isNull()) {
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/lengthunit.h"
 
 #include <QGraphicsView>
 #include <QPointer>
@@ -15,6 +16,7 @@
 
 #include <memory>
 
+class QGraphicsPathItem;
 class QGraphicsRectItem;
 
 namespace report {
@@ -25,6 +27,7 @@ class ReportPage;
 
 namespace reportdesigner {
 
+class CanvasValues;
 class DesignDocument;
 class ObjectItem;
 class PageItem;
@@ -65,6 +68,29 @@ public:
     bool isGridVisible() const { return m_showGrid; }
     void setGridVisible(bool visible);
 
+    // The user's preferences for the canvas: the unit of rulers and inspector, rulers counting from
+    // the right edge, snapping to guides while dragging.
+    LengthUnit lengthUnit() const { return m_preferences.unit; }
+    void setLengthUnit(LengthUnit unit);
+    bool rulersFromRight() const { return m_preferences.rulersFromRight; }
+    void setRulersFromRight(bool fromRight);
+    bool isGuidesEnabled() const { return m_preferences.guides; }
+    void setGuidesEnabled(bool enabled);
+    const CanvasPreferences& preferences() const { return m_preferences; }
+    void setPreferences(const CanvasPreferences& preferences);
+    // Scene lines shown while dragging: guides to the edges and centres of other views, equal gaps.
+    QList<QLineF> guideLines() const;
+    QList<QLineF> spacingMarks() const;
+
+    // The values view: views show what they would print with these sample values, and memos that
+    // would cut theirs are marked; nullptr shows the expressions. Editing works the same in both.
+    void setValues(std::unique_ptr<CanvasValues> values);
+    bool showsValues() const { return m_values != nullptr; }
+    // Names of the memos on the shown page marked as cutting their value.
+    QStringList cutMemos() const;
+    // The text a memo or QR symbol on the shown page shows now.
+    QString shownText(const report::ReportObject* object) const;
+
     // Selection, in the order it was made (the first object is the reference for alignment).
     QList<report::ReportObject*> selection() const;
     const QStringList& selectedNames() const { return m_selected; }
@@ -81,6 +107,12 @@ public:
     void resizeSelection(double dw, double dh);
     void deleteSelection();
     void alignSelection(Alignment alignment);
+    // Horizontal mirrors inside the printable width, one undo step each: the selected views, the
+    // views of the selected band (or of the band holding the first selected view), every view of the
+    // shown page.
+    void mirrorSelection();
+    void mirrorBand();
+    void mirrorPage();
     void bringSelectionToFront();
     void sendSelectionToBack();
     // The next click on the page places a new view of that kind; Escape cancels.
@@ -109,6 +141,7 @@ signals:
     // The visible part of the page moved (scroll or zoom): rulers follow it.
     void viewportMoved();
     void insertFinished();
+    void preferencesChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -138,6 +171,7 @@ private:
     // Puts a new object with its top left corner at a sheet position, on the grid, inside its parent.
     void placeAt(report::ReportObject& object, QPointF sheetPos) const;
     void finishMove();
+    void showGuides();
     void finishResize();
     // Removes the in-place editor and returns its text.
     QString closeTextEditor();
@@ -149,6 +183,9 @@ private:
     PageItem* m_pageItem = nullptr;
     SelectionItem* m_selectionItem = nullptr;
     QGraphicsRectItem* m_rubberBand = nullptr;
+    QGraphicsPathItem* m_guideItem = nullptr;
+    QGraphicsPathItem* m_spacingItem = nullptr;
+    CanvasPreferences m_preferences;
     std::vector<ObjectItem*> m_items;
     int m_pageIndex = 0;
     double m_zoom = 1;
@@ -156,6 +193,7 @@ private:
     bool m_snap = true;
     bool m_showGrid = true;
     QStringList m_selected;
+    std::unique_ptr<CanvasValues> m_values;
 
     Gesture m_gesture = Gesture::None;
     QPoint m_pressViewport;

@@ -243,6 +243,78 @@ QString cmdGridStep()
 {
     return tr("Grid S&tep...");
 }
+QString cmdMirrorSelection()
+{
+    return tr("&Mirror Selection");
+}
+QString cmdMirrorBand()
+{
+    return tr("Mirror &Band");
+}
+QString cmdMirrorPage()
+{
+    return tr("Mirror &Page");
+}
+QString stepMirror()
+{
+    return tr("Mirror");
+}
+QString menuUnits()
+{
+    return tr("&Units");
+}
+QString cmdUnitMillimetres()
+{
+    return tr("&Millimetres");
+}
+QString cmdUnitCentimetres()
+{
+    return tr("&Centimetres");
+}
+QString cmdUnitInches()
+{
+    return tr("&Inches");
+}
+QString cmdUnitLayout()
+{
+    return tr("&Layout Units (1/96 inch)");
+}
+QString cmdRulersFromRight()
+{
+    return tr("Rulers from &Right Edge");
+}
+QString cmdSnapToGuides()
+{
+    return tr("Snap to G&uides");
+}
+QString cmdShowExpressions()
+{
+    return tr("Show E&xpressions");
+}
+QString cmdShowDemoValues()
+{
+    return tr("Show &Demo Values");
+}
+QString cmdShowStoredWeighing()
+{
+    return tr("Show Stored &Weighing...");
+}
+QString cmdShowLongestValues()
+{
+    return tr("Show &Longest Values");
+}
+QString ticketNumberCaption()
+{
+    return tr("Stored Weighing");
+}
+QString ticketNumberLabel()
+{
+    return tr("Ticket number:");
+}
+QString cannotShowValues()
+{
+    return tr("The values cannot be shown: %1");
+}
 QString stepMove()
 {
     return tr("Move");

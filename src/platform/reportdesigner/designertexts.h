@@ -77,6 +77,24 @@ QString cmdFitPage();
 QString cmdShowGrid();
 QString cmdSnapToGrid();
 QString cmdGridStep();
+QString cmdMirrorSelection();
+QString cmdMirrorBand();
+QString cmdMirrorPage();
+QString stepMirror();
+QString menuUnits();
+QString cmdUnitMillimetres();
+QString cmdUnitCentimetres();
+QString cmdUnitInches();
+QString cmdUnitLayout();
+QString cmdRulersFromRight();
+QString cmdSnapToGuides();
+QString cmdShowExpressions();
+QString cmdShowDemoValues();
+QString cmdShowStoredWeighing();
+QString cmdShowLongestValues();
+QString ticketNumberCaption();
+QString ticketNumberLabel();
+QString cannotShowValues(); // %1: cause
 
 // Undo step names of edits that have no menu command
 QString stepMove();

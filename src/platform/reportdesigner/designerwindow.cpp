@@ -23,6 +23,7 @@
 
 #include "common/messagedialog.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -45,6 +46,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
+
+#include <limits>
 
 namespace reportdesigner {
 
@@ -119,8 +122,16 @@ DesignerWindow::~DesignerWindow()
 
 void DesignerWindow::setSettings(const DesignerSettings& settings)
 {
+    const bool elsewhere = settings.settingsOrganization != m_settings.settingsOrganization ||
+                           settings.settingsApplication != m_settings.settingsApplication;
     m_settings = settings;
     m_canvas->setSettings(settings);
+    if (elsewhere) {
+        m_loadingPreferences = true;
+        m_canvas->setPreferences(
+            CanvasPreferences::load(m_settings.settingsOrganization, m_settings.settingsApplication));
+        m_loadingPreferences = false;
+    }
     rebuildMenus();
     updateCaption();
     updateRecovery();
@@ -171,6 +182,53 @@ void DesignerWindow::setDataSetFields(const QString& userName, const QStringList
     m_dataTree->setDataSetFields(userName, fields);
 }
 
+void DesignerWindow::setSampleDataProvider(SampleDataProvider* provider)
+{
+    m_sampleData = provider;
+    if (!provider) {
+        showContent(CanvasContent::Expressions);
+    }
+    updateActions();
+}
+
+bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
+{
+    if (content == CanvasContent::Expressions) {
+        m_canvas->setValues(nullptr);
+        m_content = content;
+        updateActions();
+        return true;
+    }
+    bool shown = false;
+    if (m_sampleData) {
+        try {
+            SampleRows rows = m_sampleData->rows(content, ticketNumber);
+            m_canvas->setValues(std::make_unique<CanvasValues>(*m_report, std::move(rows)));
+            m_content = content;
+            if (content == CanvasContent::StoredWeighing) {
+                m_ticketNumber = ticketNumber;
+            }
+            shown = true;
+        } catch (const std::exception& error) {
+            showError(texts::cannotShowValues().arg(common::errorText(error)));
+        }
+    }
+    updateActions();
+    return shown;
+}
+
+void DesignerWindow::chooseStoredWeighing()
+{
+    bool ok = false;
+    const int number = QInputDialog::getInt(this, texts::ticketNumberCaption(), texts::ticketNumberLabel(),
+                                            m_ticketNumber, 1, std::numeric_limits<int>::max(), 1, &ok);
+    if (ok) {
+        showContent(CanvasContent::StoredWeighing, number);
+    } else {
+        updateActions();
+    }
+}
+
 QString DesignerWindow::caption() const
 {
     const QString fileName = m_report->fileName();
@@ -194,6 +252,14 @@ QAction* DesignerWindow::action(const QString& objectName) const
 void DesignerWindow::buildWidgets()
 {
     m_canvas = new DesignCanvas(m_document, m_settings, this);
+    m_canvas->setPreferences(CanvasPreferences::load(m_settings.settingsOrganization, m_settings.settingsApplication));
+    connect(m_canvas, &DesignCanvas::preferencesChanged, this, [this] {
+        // Kept per user, for the next designer.
+        if (!m_loadingPreferences) {
+            m_canvas->preferences().save(m_settings.settingsOrganization, m_settings.settingsApplication);
+        }
+        updateActions();
+    });
     m_pageTabs = new QTabBar;
     m_pageTabs->setObjectName(QStringLiteral("pageTabs"));
     m_pageTabs->setExpanding(false);
@@ -330,6 +396,12 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         command(Arrange, "actionDistributeV", texts::cmdDistributeV(), none, align(Alignment::DistributeV),
                 ThreeSelected),
         separator(Arrange),
+        command(Arrange, "actionMirrorSelection", texts::cmdMirrorSelection(), none,
+                [canvas] { canvas->mirrorSelection(); }, OneSelected),
+        command(Arrange, "actionMirrorBand", texts::cmdMirrorBand(), none, [canvas] { canvas->mirrorBand(); },
+                OneSelected),
+        command(Arrange, "actionMirrorPage", texts::cmdMirrorPage(), none, [canvas] { canvas->mirrorPage(); }),
+        separator(Arrange),
         command(Arrange, "actionBringToFront", texts::cmdBringToFront(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
                 [canvas] { canvas->bringSelectionToFront(); }),
         command(Arrange, "actionSendToBack", texts::cmdSendToBack(), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
@@ -350,6 +422,28 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         toggle(View, "actionSnapToGrid", texts::cmdSnapToGrid(), canvas->isSnapToGrid(),
                [canvas](bool on) { canvas->setSnapToGrid(on); }),
         command(View, "actionGridStep", texts::cmdGridStep(), none, [this] { chooseGridStep(); }),
+        toggle(View, "actionSnapToGuides", texts::cmdSnapToGuides(), canvas->isGuidesEnabled(),
+               [canvas](bool on) { canvas->setGuidesEnabled(on); }),
+        toggle(View, "actionRulersFromRight", texts::cmdRulersFromRight(), canvas->rulersFromRight(),
+               [canvas](bool on) { canvas->setRulersFromRight(on); }),
+        submenu(View, Units, texts::menuUnits(), QStringLiteral("unitsMenu")),
+        command(Units, "actionUnitMillimetres", texts::cmdUnitMillimetres(), none,
+                [canvas] { canvas->setLengthUnit(LengthUnit::Millimetre); }),
+        command(Units, "actionUnitCentimetres", texts::cmdUnitCentimetres(), none,
+                [canvas] { canvas->setLengthUnit(LengthUnit::Centimetre); }),
+        command(Units, "actionUnitInches", texts::cmdUnitInches(), none,
+                [canvas] { canvas->setLengthUnit(LengthUnit::Inch); }),
+        command(Units, "actionUnitLayout", texts::cmdUnitLayout(), none,
+                [canvas] { canvas->setLengthUnit(LengthUnit::LayoutUnit); }),
+        separator(View),
+        command(View, "actionShowExpressions", texts::cmdShowExpressions(), QKeySequence(Qt::CTRL | Qt::Key_E),
+                [this] { showContent(CanvasContent::Expressions); }),
+        command(View, "actionShowDemoValues", texts::cmdShowDemoValues(), none,
+                [this] { showContent(CanvasContent::DemoValues); }),
+        command(View, "actionShowStoredWeighing", texts::cmdShowStoredWeighing(), none,
+                [this] { chooseStoredWeighing(); }),
+        command(View, "actionShowLongestValues", texts::cmdShowLongestValues(), none,
+                [this] { showContent(CanvasContent::LongestValues); }),
 
         submenu(MenuBar, Report, texts::menuReport()),
         command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { addReportPage(); }),
@@ -426,6 +520,19 @@ void DesignerWindow::rebuildMenus()
     viewBar->addWidget(m_zoomBox);
     viewBar->addAction(action(QStringLiteral("actionFitWidth")));
     viewBar->addAction(action(QStringLiteral("actionFitPage")));
+    auto* units = new QActionGroup(this);
+    for (QAction* act : unitActions()) {
+        act->setCheckable(true);
+        units->addAction(act);
+    }
+    // One content at a time, shown checked.
+    auto* contents = new QActionGroup(this);
+    viewBar->addSeparator();
+    for (QAction* act : contentActions()) {
+        act->setCheckable(true);
+        contents->addAction(act);
+        viewBar->addAction(act);
+    }
     updateActions();
 }
 
@@ -473,6 +580,44 @@ void DesignerWindow::updateActions()
         m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_canvas->zoom() * 100)));
     }
     m_modifiedLabel->setText(m_document->isModified() ? texts::statusModified() : QString());
+    const QList<QAction*> units = unitActions();
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        units[i]->setChecked(int(i) == int(m_canvas->lengthUnit()));
+    }
+    if (QAction* fromRight = action(QStringLiteral("actionRulersFromRight"))) {
+        fromRight->setChecked(m_canvas->rulersFromRight());
+    }
+    if (QAction* guides = action(QStringLiteral("actionSnapToGuides"))) {
+        guides->setChecked(m_canvas->isGuidesEnabled());
+    }
+    const QList<QAction*> contents = contentActions();
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        contents[i]->setChecked(int(i) == int(m_content));
+        // Values need a host that supplies them.
+        contents[i]->setEnabled(i == 0 || m_sampleData != nullptr);
+    }
+}
+
+QList<QAction*> DesignerWindow::actionsNamed(std::initializer_list<const char*> names) const
+{
+    QList<QAction*> found;
+    for (const char* name : names) {
+        if (QAction* act = action(QString::fromLatin1(name))) {
+            found.append(act);
+        }
+    }
+    return found;
+}
+
+QList<QAction*> DesignerWindow::unitActions() const
+{
+    return actionsNamed({"actionUnitMillimetres", "actionUnitCentimetres", "actionUnitInches", "actionUnitLayout"});
+}
+
+QList<QAction*> DesignerWindow::contentActions() const
+{
+    return actionsNamed(
+        {"actionShowExpressions", "actionShowDemoValues", "actionShowStoredWeighing", "actionShowLongestValues"});
 }
 
 // ---- script

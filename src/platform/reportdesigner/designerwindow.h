@@ -8,9 +8,11 @@
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/editoperations.h"
 #include "platform/reportdesigner/recentfiles.h"
+#include "platform/reportdesigner/samplevalues.h"
 
 #include <QMainWindow>
 
+#include <initializer_list>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +72,8 @@ public:
     void setFileDialogProvider(FileDialogProvider* provider);
     // Field names the data tree lists for a dataset that has no registered row source.
     void setDataSetFields(const QString& userName, const QStringList& fields);
+    // Where the values view gets its rows (not owned); without one only the expressions are shown.
+    void setSampleDataProvider(SampleDataProvider* provider);
     // Fills the report's row sources with the data the template check prints with; without it the
     // check uses the rows they hold. The designer itself never writes data.
     void setCheckData(std::function<void()> fill) { m_checkData = std::move(fill); }
@@ -103,6 +107,10 @@ public:
     void paste();
     void duplicate();
     void editMemoText();
+    // Switches the canvas between the expressions and the values of sample data (ticketNumber: the
+    // stored weighing's). False, with the reason shown, when the values cannot be had.
+    bool showContent(CanvasContent content, int ticketNumber = 0);
+    CanvasContent content() const { return m_content; }
     // The pre-flight check: prepares the report with the check's data and lists the findings.
     void checkTemplate();
 
@@ -147,6 +155,12 @@ private:
     void addReportPage();
     void deleteReportPage();
     void chooseGridStep();
+    void chooseStoredWeighing();
+    // The content switch, in CanvasContent order.
+    QList<QAction*> contentActions() const;
+    // The unit choices, in LengthUnit order.
+    QList<QAction*> unitActions() const;
+    QList<QAction*> actionsNamed(std::initializer_list<const char*> names) const;
     void updateRecovery();
 
     report::Report* m_report;
@@ -171,6 +185,10 @@ private:
     RecentFiles m_recent;
     QEventLoop* m_loop = nullptr;
     bool m_syncingTabs = false;
+    bool m_loadingPreferences = false;
+    SampleDataProvider* m_sampleData = nullptr;
+    CanvasContent m_content = CanvasContent::Expressions;
+    int m_ticketNumber = 1;
     RecoveryKeeper* m_recovery = nullptr;
     bool m_ending = false;
 };

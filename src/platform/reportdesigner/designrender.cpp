@@ -2,6 +2,7 @@
 
 #include "platform/report/band.h"
 #include "platform/report/lineview.h"
+#include "platform/report/memofit.h"
 #include "platform/report/memoview.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/pictureview.h"
@@ -53,10 +54,10 @@ QrSymbol encodeCached(const QrView& qr, const QString& text)
 }
 
 // The symbol as print places it, at the object's corner.
-QrPlacement placement(const QrView& qr)
+QrPlacement placement(const QrView& qr, const QString& text)
 {
-    return placeQr(qr, qrDesignText(qr), QPointF(0, 0), QRectF(),
-                   [&qr](const QString& text) { return encodeCached(qr, text); });
+    return placeQr(qr, text, QPointF(0, 0), QRectF(),
+                   [&qr](const QString& encoded) { return encodeCached(qr, encoded); });
 }
 
 QRectF qrRect(const QrPlacement& placed)
@@ -96,31 +97,28 @@ QString designText(const MemoView& memo)
     return memo.text();
 }
 
-QRectF designBounds(const View& view)
+QRectF designBounds(const View& view, const QString* text)
 {
     if (view.kind() == ObjectKind::Qr) {
         const auto& qr = static_cast<const QrView&>(view);
-        return qrRect(placement(qr)).united(QRectF(0, 0, view.width(), view.height()));
+        return qrRect(placement(qr, text ? *text : qrDesignText(qr))).united(QRectF(0, 0, view.width(), view.height()));
     }
     return QRectF(0, 0, view.width(), view.height());
 }
 
-void paintView(QPainter& painter, const View& view)
+void paintView(QPainter& painter, const View& view, const QString* text)
 {
     const QRectF rect(0, 0, view.width(), view.height());
     switch (view.kind()) {
     case ObjectKind::Memo: {
         const auto& memo = static_cast<const MemoView&>(view);
-        TextItem item;
-        item.rect = rect;
+        TextItem item = memoTextItem(memo, memoFont(memo));
         item.frame = frameStyleOf(memo);
-        item.text = designText(memo);
-        item.font = memoFont(memo);
-        item.color = memo.textColor();
-        item.hAlign = memo.hAlign();
-        item.vAlign = memo.vAlign();
-        item.wordWrap = memo.wordWrap();
-        item.direction = memo.direction();
+        item.text = text ? *text : designText(memo);
+        if (text && memo.shrinkToFit() && !memo.stretch() && !item.text.isEmpty()) {
+            // A value shows at the size it prints; a stretching memo keeps its designed box here.
+            fitMemoItem(memo, item, &PagePainter::layoutText);
+        }
         PagePainter::paintText(painter, item);
         break;
     }
@@ -146,7 +144,8 @@ void paintView(QPainter& painter, const View& view)
     }
     case ObjectKind::Qr: {
         const auto& qr = static_cast<const QrView&>(view);
-        const QrPlacement placed = placement(qr);
+        const QString shown = text ? *text : qrDesignText(qr);
+        const QrPlacement placed = placement(qr, shown);
         QrItem item;
         item.name = qr.name();
         item.symbol = placed.symbol;
@@ -157,7 +156,7 @@ void paintView(QPainter& painter, const View& view)
         item.quietZone = qr.quietZone();
         item.rotation = qr.rotation();
         item.showText = qr.showText();
-        item.text = qrDesignText(qr);
+        item.text = shown;
         item.color = qr.color();
         if (item.text.isEmpty()) {
             item.symbol = QrSymbol();

@@ -22,10 +22,11 @@ namespace reportdesigner {
 using report::memoFont;
 // The text a memo shows at design time.
 QString designText(const report::MemoView& memo);
-// The area a view paints in its own coordinates (a QR symbol grows with its content).
-QRectF designBounds(const report::View& view);
+// The area a view paints in its own coordinates (a QR symbol grows with its content). `text`, when
+// given, stands for the design-time text of a memo or QR symbol (the canvas's values view).
+QRectF designBounds(const report::View& view, const QString* text = nullptr);
 // Paints the view with its top left corner at (0, 0), in 1/96 inch.
-void paintView(QPainter& painter, const report::View& view);
+void paintView(QPainter& painter, const report::View& view, const QString* text = nullptr);
 // The label of a band strip: "Master Data: MasterData1 (dataset)".
 QString bandLabel(const report::Band& band);
 

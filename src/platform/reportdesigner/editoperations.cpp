@@ -199,6 +199,60 @@ ReportPage* addPage(Report& report, const DesignerSettings& settings)
     return report.addPage(std::move(page));
 }
 
+namespace {
+
+void collectViews(ReportObject* object, QList<ReportObject*>& views)
+{
+    if (object->isView()) {
+        if (!views.contains(object)) {
+            views.append(object);
+        }
+        return;
+    }
+    for (const auto& child : object->children()) {
+        collectViews(child.get(), views);
+    }
+}
+
+} // namespace
+
+QList<ReportObject*> viewsOnPage(const ReportPage& page)
+{
+    QList<ReportObject*> views;
+    for (const auto& child : page.children()) {
+        collectViews(child.get(), views);
+    }
+    return views;
+}
+
+void mirrorHorizontally(const QList<ReportObject*>& objects)
+{
+    QList<ReportObject*> views;
+    for (ReportObject* object : objects) {
+        if (!object->isPage()) {
+            collectViews(object, views);
+        }
+    }
+    // A view inside a selected view is carried along with it, not mirrored on its own.
+    for (ReportObject* view : topLevelOnly(views)) {
+        const ReportPage* page = pageOf(view);
+        if (!page) {
+            continue;
+        }
+        const double printableLeft = page->leftMarginMm() * kUnitsPerMm;
+        const double x = sheetRect(*view).left() - printableLeft;
+        const double mirrored = page->contentWidth() - x - view->width();
+        view->setLeft(view->left() + (mirrored - x));
+        if (auto* memo = dynamic_cast<MemoView*>(view)) {
+            if (memo->hAlign() == MemoView::HAlign::Left) {
+                memo->setHAlign(MemoView::HAlign::Right);
+            } else if (memo->hAlign() == MemoView::HAlign::Right) {
+                memo->setHAlign(MemoView::HAlign::Left);
+            }
+        }
+    }
+}
+
 void align(const QList<ReportObject*>& objects, Alignment alignment)
 {
     QList<ReportObject*> views;

@@ -50,6 +50,13 @@ void applyPageDefaults(report::ReportPage& page, const DesignerSettings& setting
 
 // Aligns to the first object of the list (its reference); distribution spreads from the outermost.
 void align(const QList<report::ReportObject*>& objects, Alignment alignment);
+// Mirrors views horizontally inside the printable width of their page: a view at x with width w
+// (x from the printable area's left edge) moves to width - x - w, and left and right text alignment
+// swap. Bands among the objects mirror the views they hold; each view moves once.
+void mirrorHorizontally(const QList<report::ReportObject*>& objects);
+// The views a mirror of the whole page moves.
+QList<report::ReportObject*> viewsOnPage(const report::ReportPage& page);
+
 // Moves the objects to the top or the bottom of their parent's stacking order (later children draw
 // over earlier ones). Returns the objects as they now are.
 QList<report::ReportObject*> bringToFront(const QList<report::ReportObject*>& objects);

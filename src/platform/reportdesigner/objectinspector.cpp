@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <cmath>
 #include <limits>
 
 namespace reportdesigner {
@@ -51,6 +52,7 @@ ObjectInspector::ObjectInspector(DesignDocument* document, DesignCanvas* canvas,
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_document, &DesignDocument::contentChanged, this, &ObjectInspector::scheduleRefresh);
     connect(m_canvas, &DesignCanvas::selectionChanged, this, &ObjectInspector::scheduleRefresh);
+    connect(m_canvas, &DesignCanvas::preferencesChanged, this, &ObjectInspector::scheduleRefresh);
     refreshNow();
 }
 
@@ -135,13 +137,23 @@ void ObjectInspector::refreshNow()
         }
         case PropertyType::Number: {
             auto* spin = new QDoubleSpinBox;
+            // Positions and sizes in the user's unit; the template keeps 1/96 inch.
+            const bool length = isLengthProperty(key);
+            const LengthUnit unit = m_canvas->lengthUnit();
+            const double scale = length ? unitSize(unit) : 1.0;
+            const int decimals = length ? unitDecimals(unit) : 2;
             spin->setRange(-100000, 100000);
-            spin->setDecimals(2);
-            spin->setValue(first.toDouble());
+            spin->setDecimals(decimals);
+            if (length) {
+                spin->setSuffix(QLatin1Char(' ') + unitSymbol(unit));
+            }
+            spin->setValue(first.toDouble() / scale);
             spin->setKeyboardTracking(false);
-            connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, key, first] {
-                if (std::abs(spin->value() - first.toDouble()) > 0.004) {
-                    setValue(key, spin->value());
+            const double shown = spin->value();
+            const double tolerance = 0.4 * std::pow(10.0, -decimals);
+            connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, key, shown, scale, tolerance] {
+                if (std::abs(spin->value() - shown) > tolerance) {
+                    setValue(key, spin->value() * scale);
                 }
             });
             editor = spin;

@@ -4,6 +4,7 @@
 #include "platform/reportdesigner/canvasitems.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace reportdesigner {
 
@@ -15,15 +16,104 @@ constexpr double kMinSize = 2;
 
 } // namespace
 
+void SelectionDrag::setGuideTargets(const QList<QRectF>& targets, double threshold)
+{
+    m_targets = targets;
+    m_threshold = threshold;
+}
+
 void SelectionDrag::beginMove(QPointF pressScene, const QList<ObjectItem*>& items)
 {
     m_pressScene = pressScene;
     m_moving = items;
     m_movingStart.clear();
+    m_startBounds = QRectF();
     for (const ObjectItem* item : items) {
         m_movingStart.append(item->pos());
+        m_startBounds = m_startBounds.united(item->mapRectToScene(item->objectRect()));
     }
     m_moveDelta = QPointF();
+    m_guides.clear();
+    m_spacings.clear();
+}
+
+double SelectionDrag::guideAxis(const QRectF& moved, bool horizontal, bool& snapped)
+{
+    const auto low = [horizontal](const QRectF& r) { return horizontal ? r.left() : r.top(); };
+    const auto high = [horizontal](const QRectF& r) { return horizontal ? r.right() : r.bottom(); };
+    // Across the axis: whether two rectangles share a row (for horizontal gaps) or a column.
+    const auto acrossOverlap = [horizontal](const QRectF& a, const QRectF& b) {
+        return horizontal ? a.top() < b.bottom() && b.top() < a.bottom() : a.left() < b.right() && b.left() < a.right();
+    };
+    const auto line = [horizontal](double at, double from, double to) {
+        return horizontal ? QLineF(at, from, at, to) : QLineF(from, at, to, at);
+    };
+    const auto acrossLow = [horizontal](const QRectF& r) { return horizontal ? r.top() : r.left(); };
+    const auto acrossHigh = [horizontal](const QRectF& r) { return horizontal ? r.bottom() : r.right(); };
+
+    // Edges and centres first: the nearest pair within reach wins.
+    const double mine[3] = {low(moved), (low(moved) + high(moved)) / 2, high(moved)};
+    double best = m_threshold + 1e-9;
+    double offset = 0;
+    for (const QRectF& target : std::as_const(m_targets)) {
+        const double theirs[3] = {low(target), (low(target) + high(target)) / 2, high(target)};
+        for (double m : mine) {
+            for (double t : theirs) {
+                if (std::abs(t - m) < best) {
+                    best = std::abs(t - m);
+                    offset = t - m;
+                }
+            }
+        }
+    }
+    if (best <= m_threshold) {
+        snapped = true;
+        const QRectF placed = horizontal ? moved.translated(offset, 0) : moved.translated(0, offset);
+        const double placedEdges[3] = {low(placed), (low(placed) + high(placed)) / 2, high(placed)};
+        for (const QRectF& target : std::as_const(m_targets)) {
+            const double theirs[3] = {low(target), (low(target) + high(target)) / 2, high(target)};
+            for (double m : placedEdges) {
+                for (double t : theirs) {
+                    if (std::abs(t - m) < 1e-6) {
+                        m_guides.append(line(t, std::min(acrossLow(placed), acrossLow(target)),
+                                             std::max(acrossHigh(placed), acrossHigh(target))));
+                    }
+                }
+            }
+        }
+        return offset;
+    }
+
+    // Between two neighbours in the same row (column): equal gaps on both sides.
+    const QRectF* before = nullptr;
+    const QRectF* after = nullptr;
+    for (const QRectF& target : std::as_const(m_targets)) {
+        if (!acrossOverlap(target, moved)) {
+            continue;
+        }
+        if (high(target) <= low(moved) + m_threshold && (!before || high(target) > high(*before))) {
+            before = &target;
+        } else if (low(target) >= high(moved) - m_threshold && (!after || low(target) < low(*after))) {
+            after = &target;
+        }
+    }
+    if (!before || !after) {
+        return 0;
+    }
+    const double gapBefore = low(moved) - high(*before);
+    const double gapAfter = low(*after) - high(moved);
+    if (std::abs(gapBefore - gapAfter) > 2 * m_threshold) {
+        return 0;
+    }
+    snapped = true;
+    offset = (gapAfter - gapBefore) / 2;
+    const double across = horizontal ? moved.center().y() : moved.center().x();
+    const auto gap = [horizontal, across](double from, double to) {
+        return horizontal ? QLineF(from, across, to, across) : QLineF(across, from, across, to);
+    };
+    m_spacings.append(gap(high(*before), low(moved) + offset));
+    m_spacings.append(gap(high(moved) + offset, low(*after)));
+    return offset;
 }
 
 bool SelectionDrag::moveTo(QPointF scenePos)
@@ -33,8 +123,26 @@ bool SelectionDrag::moveTo(QPointF scenePos)
     }
     const QPointF raw = scenePos - m_pressScene;
     const ReportObject* anchor = m_moving.constFirst()->object();
-    const double dx = anchor->isBand() ? 0 : m_snap(anchor->left() + raw.x()) - anchor->left();
-    const double dy = m_snap(anchor->top() + raw.y()) - anchor->top();
+    double dx = anchor->isBand() ? 0 : m_snap(anchor->left() + raw.x()) - anchor->left();
+    double dy = m_snap(anchor->top() + raw.y()) - anchor->top();
+    m_guides.clear();
+    m_spacings.clear();
+    const bool viewsOnly = std::none_of(m_moving.cbegin(), m_moving.cend(),
+                                        [](const ObjectItem* item) { return item->object()->isBand(); });
+    if (viewsOnly && !m_targets.isEmpty()) {
+        // Guides take over from the grid on the axis where they catch.
+        const QRectF moved = m_startBounds.translated(raw);
+        bool snappedX = false;
+        bool snappedY = false;
+        const double offsetX = guideAxis(moved, true, snappedX);
+        const double offsetY = guideAxis(moved, false, snappedY);
+        if (snappedX) {
+            dx = raw.x() + offsetX;
+        }
+        if (snappedY) {
+            dy = raw.y() + offsetY;
+        }
+    }
     m_moveDelta = QPointF(dx, dy);
     for (qsizetype i = 0; i < m_moving.size(); ++i) {
         const bool band = m_moving.at(i)->object()->isBand();
@@ -102,6 +210,8 @@ void SelectionDrag::resizeTo(QPointF scenePos, ReportObject& object, ObjectItem&
 
 void SelectionDrag::clear()
 {
+    m_guides.clear();
+    m_spacings.clear();
     m_moving.clear();
     m_movingStart.clear();
     m_moveDelta = QPointF();

@@ -3,6 +3,7 @@
 // down. Positions follow the canvas's grid; the canvas turns the outcome into one change of the
 // document when the button is released.
 
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -22,11 +23,19 @@ public:
     // snap: a coordinate on the grid (or as it is when snapping is off).
     explicit SelectionDrag(std::function<double(double)> snap) : m_snap(std::move(snap)) {}
 
+    // Guides for the next move: scene rectangles of the other views, whose edges and centres the
+    // moved views snap to when within `threshold` scene units. No targets: no guides.
+    void setGuideTargets(const QList<QRectF>& targets, double threshold);
     // Moving the items of the selected objects (top level only) from a press at a scene point.
     void beginMove(QPointF pressScene, const QList<ObjectItem*>& items);
     // Places the items for the pointer at scenePos: the first lands on the grid, the others keep
-    // their distance to it, bands only move up and down. False when there is nothing to move.
+    // their distance to it, bands only move up and down. Views near another view's edge or centre
+    // snap to it instead (a guide line shows it), or, between two neighbours, to equal gaps on both
+    // sides (spacing marks show them). False when there is nothing to move.
     bool moveTo(QPointF scenePos);
+    // Scene lines to draw for the last move: the guides, and the equal gaps.
+    const QList<QLineF>& guideLines() const { return m_guides; }
+    const QList<QLineF>& spacingMarks() const { return m_spacings; }
     // The moved items (the move ends) and how far they went.
     QList<ObjectItem*> takeMoved();
     QPointF moveDelta() const { return m_moveDelta; }
@@ -43,6 +52,8 @@ public:
     void clear();
 
 private:
+    // Snaps one axis of the moved bounds; returns the offset to add to the raw move.
+    double guideAxis(const QRectF& moved, bool horizontal, bool& snapped);
     QRectF resizedRect(QPointF scenePos, const report::ReportObject& object) const;
 
     std::function<double(double)> m_snap;
@@ -50,6 +61,11 @@ private:
     QList<ObjectItem*> m_moving;
     QList<QPointF> m_movingStart;
     QPointF m_moveDelta;
+    QRectF m_startBounds;
+    QList<QRectF> m_targets;
+    double m_threshold = 0;
+    QList<QLineF> m_guides;
+    QList<QLineF> m_spacings;
     int m_handle = -1;
     QRectF m_resizeStart;
     QRectF m_resizeRect;

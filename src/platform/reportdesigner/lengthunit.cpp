@@ -1,0 +1,98 @@
+#include "platform/reportdesigner/lengthunit.h"
+
+#include "platform/report/page.h"
+
+#include <QSettings>
+
+namespace reportdesigner {
+
+namespace {
+
+struct UnitRow {
+    LengthUnit unit;
+    double size; // engine units in one
+    const char* symbol;
+    const char* key;
+    int decimals;
+};
+
+constexpr UnitRow kUnits[] = {
+    {LengthUnit::Millimetre, report::kUnitsPerMm, "mm", "mm", 2},
+    {LengthUnit::Centimetre, 10 * report::kUnitsPerMm, "cm", "cm", 3},
+    {LengthUnit::Inch, 96, "in", "inch", 3},
+    {LengthUnit::LayoutUnit, 1, "/96 in", "layout", 2},
+};
+
+const UnitRow& rowOf(LengthUnit unit)
+{
+    for (const UnitRow& row : kUnits) {
+        if (row.unit == unit) {
+            return row;
+        }
+    }
+    return kUnits[0];
+}
+
+} // namespace
+
+double unitSize(LengthUnit unit)
+{
+    return rowOf(unit).size;
+}
+
+QString unitSymbol(LengthUnit unit)
+{
+    return QString::fromLatin1(rowOf(unit).symbol);
+}
+
+int unitDecimals(LengthUnit unit)
+{
+    return rowOf(unit).decimals;
+}
+
+QString unitKey(LengthUnit unit)
+{
+    return QString::fromLatin1(rowOf(unit).key);
+}
+
+LengthUnit unitFromKey(const QString& key)
+{
+    for (const UnitRow& row : kUnits) {
+        if (key == QLatin1String(row.key)) {
+            return row.unit;
+        }
+    }
+    return LengthUnit::Millimetre;
+}
+
+bool isLengthProperty(const QString& key)
+{
+    return key == QLatin1String("left") || key == QLatin1String("top") || key == QLatin1String("width") ||
+           key == QLatin1String("height");
+}
+
+namespace {
+const QString kUnitKey = QStringLiteral("Canvas/Unit");
+const QString kRulersKey = QStringLiteral("Canvas/RulersFromRight");
+const QString kGuidesKey = QStringLiteral("Canvas/Guides");
+} // namespace
+
+CanvasPreferences CanvasPreferences::load(const QString& organization, const QString& application)
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, organization, application);
+    CanvasPreferences preferences;
+    preferences.unit = unitFromKey(settings.value(kUnitKey, unitKey(LengthUnit::Millimetre)).toString());
+    preferences.rulersFromRight = settings.value(kRulersKey, false).toBool();
+    preferences.guides = settings.value(kGuidesKey, true).toBool();
+    return preferences;
+}
+
+void CanvasPreferences::save(const QString& organization, const QString& application) const
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, organization, application);
+    settings.setValue(kUnitKey, unitKey(unit));
+    settings.setValue(kRulersKey, rulersFromRight);
+    settings.setValue(kGuidesKey, guides);
+}
+
+} // namespace reportdesigner

@@ -1,0 +1,194 @@
+// The designer's values view on a real installation: the demo placeholders, a stored weighing with
+// Arabic values at full column widths and 16 custom fields, and the longest stored values, on both
+// built-in templates; the database is only read.
+
+#include "data/firebirddatamodule.h"
+#include "designer/designerlaunch.h"
+#include "platform/reportdesigner/designcanvas.h"
+#include "platform/reportdesigner/designdocument.h"
+#include "platform/reportdesigner/designerwindow.h"
+#include "platform/sql/sqlquery.h"
+#include "support/recordingpresenter.h"
+#include "support/testdatabase.h"
+#include "ticket/ticketforms.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using reportdesigner::CanvasContent;
+
+constexpr int kTicket = 7;
+
+// Arabic words repeated to exactly `length` characters, ending in a letter.
+QString arabicText(const QString& word, int length)
+{
+    QString text;
+    while (text.size() < length) {
+        text += word + QLatin1Char(' ');
+    }
+    text.truncate(length);
+    if (text.endsWith(QLatin1Char(' '))) {
+        text[length - 1] = QChar(0x0628);
+    }
+    return text;
+}
+
+struct Installation {
+    QString path;
+    QString company = arabicText(QStringLiteral("شركة"), 100);
+    QString shortCompany = QStringLiteral("شركة الرمال");
+    QString address = arabicText(QStringLiteral("عنوان"), 500);
+    QString plate = arabicText(QStringLiteral("لوحة"), 50);
+    QStringList titles;
+    QStringList values;
+};
+
+void exec(data::TFirebirdDataModule& module, const QString& statement, const QVariantMap& params = {})
+{
+    sql::SqlQuery q(module.DBConnection);
+    q.setSql(statement);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        q.setParam(it.key(), it.value());
+    }
+    q.execSql();
+}
+
+// 16 custom fields in use; weighing kTicket of the short-named client, and one more client with a
+// name and an address at their full column widths.
+Installation installation()
+{
+    static int counter = 0;
+    Installation in;
+    in.path = testsupport::createSchemaDatabase(QStringLiteral("values-%1.fdb").arg(counter++));
+    auto module = testsupport::connectModule(in.path);
+    data::TFirebirdDataModule& m = *module;
+    exec(m, QStringLiteral("insert into tblCompanies (NAME, ADDRESS) values (:name, :address)"),
+         {{QStringLiteral("name"), in.shortCompany}, {QStringLiteral("address"), QStringLiteral("الرياض")}});
+    exec(m, QStringLiteral("insert into tblCompanies (NAME, ADDRESS) values (:name, :address)"),
+         {{QStringLiteral("name"), in.company}, {QStringLiteral("address"), in.address}});
+    exec(m, QStringLiteral("insert into tblTrucks (TRKPLATE) values (:plate)"), {{QStringLiteral("plate"), in.plate}});
+    QString columns;
+    QString params;
+    QVariantMap weighing = {{QStringLiteral("ticket"), kTicket}};
+    for (int i = 1; i <= 16; ++i) {
+        in.titles << arabicText(QStringLiteral("عنوان%1").arg(i), 50);
+        in.values << arabicText(QStringLiteral("قيمة%1").arg(i), 50);
+        exec(m,
+             QStringLiteral("insert into tblBackupFields (TABLENAME, ACTIVE, FIELDTITLE, USEAUTOCOMPLETE) "
+                            "values (:table, 'Y', :title, 0)"),
+             {{QStringLiteral("table"), QStringLiteral("tblCustomField%1").arg(i)},
+              {QStringLiteral("title"), in.titles.last()}});
+        exec(m, QStringLiteral("insert into tblCustomField%1 (FIELDVALUE) values (:value)").arg(i),
+             {{QStringLiteral("value"), in.values.last()}});
+        columns += QStringLiteral(", CF%1ID").arg(i);
+        params += QStringLiteral(", 1");
+    }
+    exec(m, QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('BACKUP_FIELDS_COUNT', '16')"));
+    exec(m,
+         QStringLiteral("insert into tblWeights (TICKETNUMBER, FIRSTWEIGHT, SECONDWEIGHT, NETWEIGHT, CMPID, TRKID%1) "
+                        "values (:ticket, 14250, 42870, 28620, 1, 1%2)")
+             .arg(columns, params),
+         weighing);
+    return in;
+}
+
+// Every row of the tables the values come from, as one fingerprint, read through its own connection.
+QByteArray fingerprint(const QString& path)
+{
+    auto module = testsupport::connectModule(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* table : {"tblWeights", "tblCompanies", "tblTrucks", "tblBackupFields", "tblCustomField1",
+                              "tblConfig"}) {
+        sql::SqlQuery q(module->DBConnection);
+        q.setSql(QStringLiteral("select * from %1").arg(QLatin1String(table)));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                hash.addData(q.value(i).toString().toUtf8());
+                hash.addData(QByteArrayView("|"));
+            }
+        }
+    }
+    return hash.result();
+}
+
+class ValuesViewTest : public ::testing::Test {
+protected:
+    void TearDown() override { designer::ReleaseTicketForm(); }
+
+    // Runs the designer in a run mode on the installation, handing the shown window to `check`.
+    void design(const Installation& in, const QStringList& arguments,
+                const std::function<void(reportdesigner::DesignerWindow&)>& check)
+    {
+        auto module = testsupport::connectModule(in.path);
+        designer::DesignOptions options;
+        options.drive = [&](reportdesigner::DesignerWindow& window) {
+            check(window);
+            window.document()->undoStack()->setClean();
+        };
+        designer::LaunchDesigner(*module, arguments, options);
+    }
+
+    testsupport::RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(ValuesViewTest, SingleTemplateShowsPlaceholdersStoredAndLongestValues)
+{
+    const Installation in = installation();
+    const QByteArray before = fingerprint(in.path);
+    design(in, {}, [&](reportdesigner::DesignerWindow& window) {
+        reportdesigner::DesignCanvas* canvas = window.canvas();
+        report::Report* report = window.document()->report();
+        const auto shown = [&](const char* name) {
+            return canvas->shownText(report->findObject(QString::fromLatin1(name)));
+        };
+        EXPECT_EQ(shown("frxDBDataset1Company"), QStringLiteral("[frxDBDataset1.\"Company\"]"));
+
+        ASSERT_TRUE(window.showContent(CanvasContent::DemoValues));
+        EXPECT_EQ(shown("frxDBDataset1Company"), QStringLiteral("<العميل>"));
+        EXPECT_EQ(shown("frxDBDataset1CustomField16"), QString(QLatin1Char('<') + in.titles[15] + QLatin1Char('>')));
+
+        ASSERT_TRUE(window.showContent(CanvasContent::StoredWeighing, kTicket));
+        EXPECT_EQ(shown("frxDBDataset1Company"), in.shortCompany);
+        EXPECT_EQ(shown("frxDBDataset1TrkPlate"), in.plate);
+        EXPECT_EQ(shown("frxDBDataset1CustomField1"), in.values[0]);
+        EXPECT_EQ(shown("frxDBDataset1CustomField16"), in.values[15]);
+        EXPECT_FALSE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1Company")));
+
+        // The longest client name of the database is not this weighing's: values as long as it, in
+        // Arabic, do not fit; the plate, as long as the longest stored, does.
+        ASSERT_TRUE(window.showContent(CanvasContent::LongestValues));
+        EXPECT_EQ(shown("frxDBDataset1Company").size(), in.company.size());
+        EXPECT_EQ(shown("frxDBDataset1TrkPlate").size(), in.plate.size());
+        EXPECT_TRUE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1Company")));
+        EXPECT_TRUE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1CompanyAddress")));
+
+        // A ticket number with no weighing is reported and the view stays as it was.
+        EXPECT_FALSE(window.showContent(CanvasContent::StoredWeighing, 999));
+        EXPECT_EQ(window.content(), CanvasContent::LongestValues);
+        EXPECT_EQ(shown("frxDBDataset1Company").size(), in.company.size());
+    });
+    EXPECT_EQ(fingerprint(in.path), before) << "the values view wrote to the database";
+}
+
+TEST_F(ValuesViewTest, MultiTemplateShowsTheStoredWeighing)
+{
+    const Installation in = installation();
+    design(in, {QStringLiteral("-m")}, [&](reportdesigner::DesignerWindow& window) {
+        report::Report* report = window.document()->report();
+        ASSERT_EQ(report, &designer::RepWeightTicketSample1()->repMultiWeightsTicket);
+        ASSERT_TRUE(window.showContent(CanvasContent::StoredWeighing, kTicket));
+        QStringList shownValues;
+        for (const report::ReportObject* object : report->objects()) {
+            shownValues.append(window.canvas()->shownText(object));
+        }
+        EXPECT_TRUE(shownValues.contains(in.shortCompany)) << shownValues.join(QLatin1Char('\n')).toStdString();
+    });
+}

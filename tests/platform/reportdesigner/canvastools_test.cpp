@@ -1,0 +1,360 @@
+// The canvas tools for laying out a real ticket: the values view with sample data and its cut marks,
+// horizontal mirrors with undo, guides while dragging, rulers counting from the right edge and the
+// user's unit in inspector and rulers, kept for the next designer.
+
+#include "designerfixture.h"
+
+#include "platform/report/memoryrowsource.h"
+#include "platform/report/qrview.h"
+#include "platform/reportdesigner/canvasitems.h"
+#include "platform/reportdesigner/lengthunit.h"
+#include "platform/reportdesigner/objectinspector.h"
+#include "platform/reportdesigner/ruler.h"
+#include "platform/reportdesigner/samplevalues.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTest>
+#include <QUndoStack>
+
+#include <stdexcept>
+
+namespace designertest {
+
+using namespace reportdesigner;
+using report::MemoView;
+
+namespace {
+
+// The longest plate the weighbridge stores (50 characters) and a driver's name.
+const QString kPlate = QStringLiteral("أ ب ج ١٢٣٤ لوحة سيارة نقل ثقيل مسجلة في الرياض ٥٦");
+const QString kDriver = QStringLiteral("عبد الرحمن");
+
+QString isolated(const QString& value)
+{
+    return QChar(0x2068) + value + QChar(0x2069);
+}
+
+// The host's side: one ticket record, or a failure for a weighing that is not stored.
+class FakeSampleData final : public SampleDataProvider {
+public:
+    SampleRows rows(CanvasContent content, int ticketNumber) override
+    {
+        asked.append(content);
+        if (content == CanvasContent::StoredWeighing && ticketNumber != 7) {
+            throw std::runtime_error("There is no weighing with the ticket number 99.");
+        }
+        auto source = std::make_shared<report::MemoryRowSource>(
+            QStringList{QStringLiteral("TrkPlate"), QStringLiteral("Driver")});
+        source->appendRow({{QStringLiteral("TrkPlate"), content == CanvasContent::DemoValues
+                                                            ? QStringLiteral("<رقم السيارة>")
+                                                            : kPlate},
+                           {QStringLiteral("Driver"), kDriver}});
+        return {{QStringLiteral("frxDBDataset1"), source}};
+    }
+    QList<CanvasContent> asked;
+};
+
+struct Geometry {
+    QString name;
+    double left, top, width, height;
+    bool operator==(const Geometry&) const = default;
+};
+
+void PrintTo(const Geometry& g, std::ostream* out)
+{
+    *out << g.name.toStdString() << " (" << g.left << ", " << g.top << ", " << g.width << ", " << g.height << ")";
+}
+
+std::vector<Geometry> geometries(const report::Report& report)
+{
+    std::vector<Geometry> all;
+    for (const report::ReportObject* o : report.objects()) {
+        all.push_back({o->name(), o->left(), o->top(), o->width(), o->height()});
+    }
+    return all;
+}
+
+void drag(QWidget* widget, QPoint from, QPoint to, const std::function<void()>& whileHeld = {})
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    const QPoint way = to - from;
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(widget, from + way * i / 4);
+    }
+    if (whileHeld) {
+        whileHeld();
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+TEST_F(DesignerTest, ValuesViewShowsSampleValuesAndMarksMemosThatCutThem)
+{
+    auto* plate = static_cast<MemoView*>(object(QStringLiteral("mmPlate")));
+    const QString expression = plate->text();
+    // Without a host that supplies values only the expressions can be shown.
+    EXPECT_FALSE(m_window->action(QStringLiteral("actionShowDemoValues"))->isEnabled());
+    EXPECT_EQ(canvas()->shownText(plate), expression);
+
+    FakeSampleData host;
+    m_window->setSampleDataProvider(&host);
+    ASSERT_TRUE(m_window->action(QStringLiteral("actionShowDemoValues"))->isEnabled());
+    m_window->action(QStringLiteral("actionShowDemoValues"))->trigger();
+    EXPECT_EQ(m_window->content(), CanvasContent::DemoValues);
+    EXPECT_TRUE(m_window->action(QStringLiteral("actionShowDemoValues"))->isChecked());
+    EXPECT_EQ(canvas()->shownText(plate), QStringLiteral("Plate: ") + isolated(QStringLiteral("<رقم السيارة>")));
+    EXPECT_EQ(canvas()->shownText(object(QStringLiteral("mmTitle"))), QStringLiteral("بطاقة الوزن"));
+    EXPECT_TRUE(canvas()->cutMemos().isEmpty());
+
+    // The stored weighing's 50-character plate does not fit the 160-unit memo of one line.
+    ASSERT_TRUE(m_window->showContent(CanvasContent::StoredWeighing, 7));
+    EXPECT_EQ(canvas()->shownText(plate), QStringLiteral("Plate: ") + isolated(kPlate));
+    EXPECT_EQ(canvas()->cutMemos(), QStringList{QStringLiteral("mmPlate")});
+    // The mark is on the screen: the red flag in the memo's top right corner.
+    settle();
+    const QImage shot = viewport()->grab().toImage();
+    const QRect box = canvas()->viewportRectOf(plate);
+    EXPECT_EQ(shot.pixelColor(box.topRight() + QPoint(-2, 1)), kCutColor);
+
+    // Editing in the values view changes the expression, never a value.
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, box.center());
+    ASSERT_TRUE(canvas()->isEditingText());
+    EXPECT_EQ(canvas()->textEditor()->toPlainText(), expression);
+    canvas()->textEditor()->setPlainText(QStringLiteral("[frxDBDataset1.\"Driver\"]"));
+    canvas()->commitTextEdit();
+    plate = static_cast<MemoView*>(object(QStringLiteral("mmPlate")));
+    EXPECT_EQ(plate->text(), QStringLiteral("[frxDBDataset1.\"Driver\"]"));
+    // A value that is the whole text stands alone, without isolating marks.
+    EXPECT_EQ(canvas()->shownText(plate), kDriver);
+    EXPECT_TRUE(canvas()->cutMemos().isEmpty());
+
+    // Back to the expressions, with nothing of the values left in the template.
+    m_window->action(QStringLiteral("actionShowExpressions"))->trigger();
+    EXPECT_EQ(canvas()->shownText(plate), QStringLiteral("[frxDBDataset1.\"Driver\"]"));
+    EXPECT_FALSE(m_report->saveToData().contains(kDriver.toUtf8()));
+}
+
+TEST_F(DesignerTest, ValuesThatCannotBeHadAreReportedAndTheViewStays)
+{
+    FakeSampleData host;
+    m_window->setSampleDataProvider(&host);
+    ASSERT_TRUE(m_window->showContent(CanvasContent::DemoValues));
+    EXPECT_FALSE(m_window->showContent(CanvasContent::StoredWeighing, 99));
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("99")));
+    EXPECT_EQ(m_window->content(), CanvasContent::DemoValues);
+    EXPECT_TRUE(m_window->action(QStringLiteral("actionShowDemoValues"))->isChecked());
+
+    // A memo whose field the sample rows lack keeps showing its expression.
+    auto* memo = static_cast<MemoView*>(object(QStringLiteral("mmTitle")));
+    m_window->document()->change(QStringLiteral("text"),
+                                 [&] { memo->setText(QStringLiteral("[frxDBDataset1.\"Nosuch\"]")); });
+    EXPECT_EQ(canvas()->shownText(object(QStringLiteral("mmTitle"))), QStringLiteral("[frxDBDataset1.\"Nosuch\"]"));
+}
+
+TEST_F(DesignerTest, MirrorsInsideThePrintableWidthAsOneUndoStep)
+{
+    // A memo straight on the page as well as those of the band.
+    report::ReportPage* page = m_report->reportPages().front();
+    m_window->document()->change(QStringLiteral("add"), [&] {
+        auto* loose = page->addChild(std::make_unique<MemoView>(QStringLiteral("mmLoose")));
+        loose->setGeometry(40, 500, 100, 20);
+        static_cast<MemoView*>(m_report->findObject(QStringLiteral("mmPlate")))->setHAlign(MemoView::HAlign::Right);
+    });
+    m_window->document()->undoStack()->clear();
+    const double width = page->contentWidth();
+
+    struct Case {
+        const char* name;
+        QStringList select;
+        const char* action;
+        QStringList mirrored;
+    };
+    const QStringList band = {QStringLiteral("mmTitle"), QStringLiteral("mmPlate"), QStringLiteral("QRCode1")};
+    const Case cases[] = {
+        {"selection", {QStringLiteral("mmTitle"), QStringLiteral("QRCode1")}, "actionMirrorSelection",
+         {QStringLiteral("mmTitle"), QStringLiteral("QRCode1")}},
+        {"band of the selected view", {QStringLiteral("mmPlate")}, "actionMirrorBand", band},
+        {"selected band", {QStringLiteral("MasterData1")}, "actionMirrorBand", band},
+        {"page", {}, "actionMirrorPage", band + QStringList{QStringLiteral("mmLoose")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Geometry> before = geometries(*m_report);
+        canvas()->setSelectedNames(c.select);
+        m_window->action(QString::fromLatin1(c.action))->trigger();
+        ASSERT_EQ(m_window->document()->undoStack()->count(), 1);
+        for (const Geometry& was : before) {
+            const report::ReportObject* now = object(was.name);
+            const double expected =
+                c.mirrored.contains(was.name) ? width - was.left - was.width : was.left;
+            EXPECT_DOUBLE_EQ(now->left(), expected) << was.name.toStdString();
+            EXPECT_DOUBLE_EQ(now->top(), was.top) << was.name.toStdString();
+        }
+        // Left and right alignment swap; centred text stays centred.
+        const auto hAlign = [this](const char* name) {
+            return static_cast<MemoView*>(object(QString::fromLatin1(name)))->hAlign();
+        };
+        const bool titleMirrored = c.mirrored.contains(QStringLiteral("mmTitle"));
+        const bool plateMirrored = c.mirrored.contains(QStringLiteral("mmPlate"));
+        EXPECT_EQ(hAlign("mmTitle"), titleMirrored ? MemoView::HAlign::Right : MemoView::HAlign::Left);
+        EXPECT_EQ(hAlign("mmPlate"), plateMirrored ? MemoView::HAlign::Left : MemoView::HAlign::Right);
+
+        m_window->action(QStringLiteral("actionUndo"))->trigger();
+        EXPECT_EQ(geometries(*m_report), before);
+        EXPECT_EQ(hAlign("mmTitle"), MemoView::HAlign::Left);
+        EXPECT_EQ(hAlign("mmPlate"), MemoView::HAlign::Right);
+        m_window->document()->undoStack()->clear();
+    }
+}
+
+TEST_F(DesignerTest, DraggedViewsSnapToGuidesOfTheirNeighbours)
+{
+    // mmTitle's left edge off the grid, where only a guide can bring another view.
+    m_window->document()->change(QStringLiteral("place"), [&] {
+        m_report->findObject(QStringLiteral("mmTitle"))->setLeft(101);
+    });
+    struct Case {
+        const char* name;
+        bool guides;
+        double expectedLeft;
+        bool guideShown;
+    };
+    const Case cases[] = {{"guides on: the neighbour's left edge", true, 101, true},
+                          {"guides off: the grid", false, 104, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->document()->undoStack()->clear();
+        canvas()->setGuidesEnabled(c.guides);
+        report::ReportObject* plate = object(QStringLiteral("mmPlate"));
+        const double startLeft = plate->left();
+        const QPoint from = centreOf(QStringLiteral("mmPlate"));
+        // To about 100.5 units: within reach of 101, nearer 104 than 96 on the grid.
+        const QPointF target = canvas()->mapFromScene(canvas()->mapToScene(from) + QPointF(100.5 - startLeft, 0));
+        QList<QLineF> seen;
+        drag(viewport(), from, target.toPoint(), [&] { seen = canvas()->guideLines(); });
+        EXPECT_DOUBLE_EQ(object(QStringLiteral("mmPlate"))->left(), c.expectedLeft);
+        const double sheetX = report::kUnitsPerMm * m_report->reportPages().front()->leftMarginMm() + 101;
+        const bool vertical = std::any_of(seen.cbegin(), seen.cend(), [&](const QLineF& l) {
+            return std::abs(l.x1() - sheetX) < 1e-6 && std::abs(l.x2() - sheetX) < 1e-6;
+        });
+        EXPECT_EQ(vertical, c.guideShown);
+        EXPECT_TRUE(canvas()->guideLines().isEmpty()) << "guides go when the button is released";
+        m_window->action(QStringLiteral("actionUndo"))->trigger();
+    }
+}
+
+TEST_F(DesignerTest, EqualGapsAreShownAndTakenBetweenTwoNeighbours)
+{
+    // Three memos in a row, away from the sample's views: gaps 92 and 92 when the middle one is at 208.
+    report::ReportObject* band = object(QStringLiteral("MasterData1"));
+    m_window->document()->change(QStringLiteral("add"), [&] {
+        for (const auto& [name, left] : {std::pair{"mmA", 16.0}, {"mmB", 160.0}, {"mmC", 400.0}}) {
+            auto* memo = band->addChild(std::make_unique<MemoView>(QString::fromLatin1(name)));
+            memo->setGeometry(left, 280, 100, 20);
+        }
+    });
+    canvas()->setSnapToGrid(false);
+    const QPoint from = centreOf(QStringLiteral("mmB"));
+    const QPointF target = canvas()->mapFromScene(canvas()->mapToScene(from) + QPointF(46.5, 0));
+    QList<QLineF> gaps;
+    drag(viewport(), from, target.toPoint(), [&] { gaps = canvas()->spacingMarks(); });
+    EXPECT_DOUBLE_EQ(object(QStringLiteral("mmB"))->left(), 208);
+    ASSERT_EQ(gaps.size(), 2);
+    EXPECT_DOUBLE_EQ(gaps[0].length(), 92);
+    EXPECT_DOUBLE_EQ(gaps[1].length(), 92);
+}
+
+TEST_F(DesignerTest, TheChosenUnitShowsInInspectorAndRulersAndIsKept)
+{
+    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+    settle();
+    struct Case {
+        const char* name;
+        const char* action;
+        const char* suffix;
+        double left; // mmTitle's 16 units
+        const char* firstLabel;
+        double firstLabelUnits; // where, from the printable area's left edge
+    };
+    const Case cases[] = {
+        {"millimetres", "actionUnitMillimetres", " mm", 4.23, "10", 10 * report::kUnitsPerMm},
+        {"centimetres", "actionUnitCentimetres", " cm", 0.423, "1", 10 * report::kUnitsPerMm},
+        {"inches", "actionUnitInches", " in", 0.167, "1", 96},
+        {"layout units", "actionUnitLayout", " /96 in", 16, "100", 100},
+    };
+    auto* ruler = m_window->findChild<Ruler*>(QStringLiteral("horizontalRuler"));
+    ASSERT_NE(ruler, nullptr);
+    const double origin = report::kUnitsPerMm * m_report->reportPages().front()->leftMarginMm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window->action(QString::fromLatin1(c.action))->trigger();
+        settle();
+        auto* left = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_left"));
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->suffix(), QString::fromLatin1(c.suffix));
+        EXPECT_NEAR(left->value(), c.left, 1e-9);
+        const QList<Ruler::Mark> marks = ruler->marks();
+        const auto found = std::find_if(marks.cbegin(), marks.cend(),
+                                        [&](const Ruler::Mark& m) { return m.label == QLatin1String(c.firstLabel); });
+        ASSERT_NE(found, marks.cend());
+        const int expected = canvas()->mapFromScene(QPointF(origin + c.firstLabelUnits, 0)).x() +
+                             canvas()->viewport()->mapTo(m_window, QPoint()).x() - ruler->mapTo(m_window, QPoint()).x();
+        EXPECT_EQ(found->position, expected);
+    }
+
+    // A value typed in centimetres is stored in the engine's unit.
+    m_window->action(QStringLiteral("actionUnitCentimetres"))->trigger();
+    settle();
+    auto* left = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_left"));
+    left->setValue(2.5);
+    emit left->editingFinished();
+    EXPECT_NEAR(object(QStringLiteral("mmTitle"))->left(), 25 * report::kUnitsPerMm, 1e-9);
+
+    // The next designer of this user starts in centimetres.
+    const QSettings stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("MorvendaTest"),
+                           QStringLiteral("Designer"));
+    EXPECT_EQ(stored.value(QStringLiteral("Canvas/Unit")).toString(), QStringLiteral("cm"));
+    openDesigner();
+    EXPECT_EQ(canvas()->lengthUnit(), LengthUnit::Centimetre);
+    EXPECT_TRUE(m_window->action(QStringLiteral("actionUnitCentimetres"))->isChecked());
+}
+
+TEST_F(DesignerTest, RulersCountFromTheRightEdgeWhenAsked)
+{
+    auto* ruler = m_window->findChild<Ruler*>(QStringLiteral("horizontalRuler"));
+    const report::ReportPage* page = m_report->reportPages().front();
+    const double right = report::kUnitsPerMm * page->leftMarginMm() + page->contentWidth();
+    const auto positionOf = [&](double sheetX) {
+        return canvas()->mapFromScene(QPointF(sheetX, 0)).x() + canvas()->viewport()->mapTo(m_window, QPoint()).x() -
+               ruler->mapTo(m_window, QPoint()).x();
+    };
+    const auto labelAt = [&](int position) {
+        for (const Ruler::Mark& m : ruler->marks()) {
+            if (m.position == position) {
+                return m.label;
+            }
+        }
+        return QStringLiteral("(no tick)");
+    };
+    m_window->action(QStringLiteral("actionRulersFromRight"))->trigger();
+    ASSERT_TRUE(canvas()->rulersFromRight());
+    canvas()->centerOn(right, 0);
+    settle();
+    EXPECT_EQ(labelAt(positionOf(right)), QStringLiteral("0"));
+    EXPECT_EQ(labelAt(positionOf(right - 20 * report::kUnitsPerMm)), QStringLiteral("20"));
+
+    openDesigner();
+    EXPECT_TRUE(canvas()->rulersFromRight()) << "kept for the user's next designer";
+    m_window->action(QStringLiteral("actionRulersFromRight"))->trigger();
+    ruler = m_window->findChild<Ruler*>(QStringLiteral("horizontalRuler"));
+    EXPECT_EQ(labelAt(positionOf(report::kUnitsPerMm * page->leftMarginMm() + 20 * report::kUnitsPerMm)),
+              QStringLiteral("20"));
+}
+
+} // namespace designertest
