@@ -1,13 +1,14 @@
 // The in-memory tables against floors measured in the same run, on a throw-away embedded database:
 //  1. opening cdsDailyReportReadOnly over 100,000 weighings with its look-ups, calculated fields and
-//     totals active, against iterating the same statement with a bare Qt SQL query reading every
-//     column (target ratio <= 1.5), and the memory the loaded rows take (target <= 200 MB);
+//     totals active, against iterating the same statement with a bare Qt SQL (QIBASE) query reading
+//     every column (target ratio <= 1.5), and the memory the loaded rows take (target <= 200 MB);
 //  2. applying 10,000 updated rows against executing the same prepared UPDATE statements directly
 //     in one transaction (target ratio <= 1.5).
 // The floor of the second is given the provider's own advantage too: one prepared statement per
 // distinct statement text.
 // Prints the best of a few runs and the ratios; exits non-zero when a target is missed.
 
+#include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
@@ -65,9 +66,23 @@ void execOrDie(QSqlQuery& q)
     }
 }
 
-void fill(data::TFirebirdDataModule& m)
+// The floor reads and writes through Qt SQL's own Firebird driver on a connection of its own.
+QSqlDatabase floorDatabase(const QString& path)
 {
-    QSqlDatabase db = m.DBConnection.database();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("floor"));
+    db.setDatabaseName(path);
+    db.setUserName(QStringLiteral("sysdba"));
+    db.setPassword(common::factoryDefaultPassword());
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        std::fprintf(stderr, "floor connection failed: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+void fill(QSqlDatabase db)
+{
     db.transaction();
     QSqlQuery ref(db);
     const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES ('Company %1')",
@@ -139,8 +154,9 @@ int main(int argc, char** argv)
     data::TFirebirdDataModule m;
     m.DBConnection.params().setValue(QStringLiteral("Database"), path);
     m.DBConnection.open();
+    QSqlDatabase floorDb = floorDatabase(path);
     std::printf("filling %d weighings...\n", kWeighings);
-    fill(m);
+    fill(floorDb);
 
     // Every look-up source that reads from an in-memory table is open, as on the report screen.
     for (const char* name :
@@ -156,7 +172,7 @@ int main(int argc, char** argv)
     sql::ClientDataSet& report = m.clientDataSet(QStringLiteral("cdsDailyReportReadOnly"));
     const QString statement = m.query(QStringLiteral("qrDailyReportReadOnly")).sql();
     const double floorOpen = bestMs(3, [&] {
-        QSqlQuery q(m.DBConnection.database());
+        QSqlQuery q(floorDb);
         q.setForwardOnly(true);
         q.exec(statement);
         const int n = q.record().count();
@@ -197,7 +213,7 @@ int main(int argc, char** argv)
     // The floor runs the statement the provider builds for such a row: the changed column set, the
     // row found by every non-blob column's original value, prepared once.
     const QSqlRecord rec = [&] {
-        QSqlQuery q(m.DBConnection.database());
+        QSqlQuery q(floorDb);
         q.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
         return q.record();
     }();
@@ -207,7 +223,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < 3; ++r) {
         // Floor: the same statements, prepared once, executed directly in one transaction.
         ++round;
-        QSqlDatabase db = m.DBConnection.database();
+        QSqlDatabase db = floorDb;
         std::vector<QVariantList> originals;
         {
             QSqlQuery read(db);
