@@ -3,13 +3,19 @@
 #include "app/startup.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
+#include "common/version.h"
+#include "common/terminationsignals.h"
 #include "common/widgets/messageboxpresenter.h"
 #include "common/widgets/rtlmessagebox.h"
+#include "designer/designerhost.h"
 #include "designer/designerlaunch.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -26,6 +32,20 @@ bool haveDisplay()
 
 int main(int argc, char** argv)
 {
+    // Answered before anything starts, so that a package check or a curious user needs no display,
+    // no database and no free single-instance lock.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("morvenda %s\n", common::kVersion);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs("usage: morvenda [-m]\n"
+                   "  (no argument)  design the single-weighing ticket\n"
+                   "  -m             design the multi-weighing ticket\n"
+                   "  --version      print the version\n",
+                   stdout);
+        return 0;
+    }
     // The application object comes first so that even the single-instance refusal is a real box.
     std::unique_ptr<QCoreApplication> application;
     common::MessageBoxPresenter boxes;
@@ -33,13 +53,26 @@ int main(int argc, char** argv)
     const bool display = haveDisplay();
     if (display) {
         auto gui = std::make_unique<QApplication>(argc, argv);
-        gui->setApplicationDisplayName(QStringLiteral("Morvenda"));
+        // Message boxes take their title from here. Not the display name: under X11 the toolkit
+        // appends that to every window title, and the designer's caption must read exactly as set.
+        QCoreApplication::setApplicationName(QStringLiteral("Morvenda"));
         application = std::move(gui);
         common::setMessagePresenter(&boxes);
         common::setRtlMessagePresenter(&rtlBoxes);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
+
+    // A session that ends (SIGTERM, SIGINT, SIGHUP) ends this program the ordinary way: the designer
+    // keeps the unsaved work and closes, a start-up message is closed, the database is closed after.
+    common::TerminationSignals* termination = common::TerminationSignals::install();
+    QObject::connect(termination, &common::TerminationSignals::requested, application.get(), [] {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            designer::closeModalDialogs();
+        }
+        // Should something still wait for a person after all, the recovery copy is on disk by now.
+        QTimer::singleShot(8000, [] { std::_Exit(0); });
+    });
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 #include "common/installation.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
+#include "common/terminationsignals.h"
 #include "data/firebirddatamodule.h"
 #include "platform/os/namedmutex.h"
 
@@ -46,7 +47,10 @@ int RunStartup(const QStringList& arguments, const DesignerLaunch& launch, const
     common::LoadInstallationSettings();
 
     auto module = std::make_unique<data::TFirebirdDataModule>();
-    if (!ConnectOrReport(*module)) {
+    const bool connected = ConnectOrReport(*module);
+    // Attaching loads the database engine, which installs its own handlers for SIGINT and SIGTERM.
+    common::TerminationSignals::reclaim();
+    if (!connected) {
         return 0;
     }
     if (!module->is_table_exists(QStringLiteral("tblBackupFields"))) {

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messages.h"
+#include "common/terminationsignals.h"
 #include "data/firebirddatamodule.h"
 
 #include <QFileInfo>
@@ -87,6 +88,9 @@ bool openInstallationDatabase(data::TFirebirdDataModule& module, bool required)
     }
     try {
         module.ConnectToDataBase();
+        // The engine installs its own SIGINT and SIGTERM handlers on attaching, which would keep the
+        // program running through them.
+        common::TerminationSignals::reclaim();
     } catch (const common::Error& e) {
         const QString text = e.message();
         if (text.contains(QStringLiteral("already opened"), Qt::CaseInsensitive) ||

@@ -2,12 +2,14 @@
 
 #include "cli/clisupport.h"
 #include "cli/demodata.h"
+#include "cli/doctor.h"
 #include "cli/filecommands.h"
 #include "cli/settingcommands.h"
 #include "cli/ticketcommands.h"
 #include "common/error.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
+#include "common/version.h"
 #include "data/firebirddatamodule.h"
 
 #include <QFile>
@@ -26,17 +28,33 @@ const char* const kUsage =
     "  create-database [--demo]   create the local database file with the schema\n"
     "                             (--demo adds sample data)\n"
     "  render (--builtin single|multi | --template FILE) (--demo [--custom-fields N] | --ticket NUMBER)\n"
-    "         (--pdf OUT | --png OUT [--dpi D] | --print) [--items FILE]\n"
+    "         (--pdf OUT | --png OUT [--dpi D] | --print [--printer NAME]) [--items FILE]\n"
     "                             prepare a ticket and export it (OUT may hold %d for every page);\n"
+    "                             --print sends it through CUPS to the named or the default printer;\n"
     "                             --items writes every drawn item, one JSON object a line\n"
     "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
     "                             list the template's objects, one JSON object a line\n"
+    "  check (--builtin single|multi | --template FILE) [--demo | --ticket NUMBER | --longest]\n"
+    "        [--custom-fields N]\n"
+    "                             the pre-flight check, one finding a line (\"error|warning: OBJECT:\n"
+    "                             text\"), exit code 1 when there are errors; the data: the demo\n"
+    "                             ticket, a stored weighing, the longest value each database column\n"
+    "                             holds, or by default values as wide as the columns\n"
     "  backup DEST [--metadata-only]   back the installation's database up with gbak\n"
     "  restore SOURCE [TARGET]    restore a backup over TARGET (default: the local database file)\n"
     "  run-script FILE            run the statements of FILE, separated by #endl lines\n"
     "  store-password (--server | --factory)\n"
     "                             read a database password from standard input and store it\n"
-    "                             encrypted in the machine settings\n";
+    "                             encrypted in the machine settings (readable by its owner only; when\n"
+    "                             root writes it, also by the group kestrova if the machine has it); the\n"
+    "                             first password stored creates the installation's own pass phrase\n"
+    "  doctor                     the installation as the programs see it, one line a fact: settings files\n"
+    "                             (paths, modes), shared folder, database (reachable, engine, schema),\n"
+    "                             the connection as the database reports it, gbak, Arabic fonts, default\n"
+    "                             printer; exit code 1 when the designer lacks something it needs (readable\n"
+    "                             settings, a writable shared folder, the database, an Arabic font)\n"
+    "  --version                  print the version\n"
+    "  --help                     print this text\n";
 
 } // namespace
 
@@ -98,6 +116,10 @@ int run(const QStringList& arguments)
         std::fputs(kUsage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;
     }
+    if (arguments.first() == QStringLiteral("--version")) {
+        printLine(stdout, QStringLiteral("morvenda-cli %1").arg(QLatin1StringView(common::kVersion)));
+        return 0;
+    }
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (command == QStringLiteral("create-database")) {
@@ -108,6 +130,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("inspect")) {
         return inspect(rest);
+    }
+    if (command == QStringLiteral("check")) {
+        return check(rest);
     }
     if (command == QStringLiteral("backup")) {
         return backup(rest);
@@ -120,6 +145,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("store-password")) {
         return storePassword(rest);
+    }
+    if (command == QStringLiteral("doctor")) {
+        return doctor(rest);
     }
     std::fputs(kUsage, stderr);
     return fail(QStringLiteral("unknown command \"%1\"").arg(command));

@@ -3,8 +3,11 @@
 #include "cli/clisupport.h"
 #include "common/error.h"
 #include "common/installation.h"
+#include "common/terminationsignals.h"
 #include "data/firebirddatamodule.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace cli {
@@ -22,6 +25,33 @@ QString onePath(Options& options, const QString& what)
     return QFileInfo(paths.first()).absoluteFilePath();
 }
 
+// A file as it was before a command wrote to it, to tell its own output from what was there.
+struct FileState {
+    explicit FileState(const QString& path) : info(path)
+    {
+        exists = info.exists();
+        size = info.size();
+        modified = info.lastModified();
+    }
+    bool changed()
+    {
+        info.refresh();
+        return info.exists() && (!exists || info.size() != size || info.lastModified() != modified);
+    }
+    QFileInfo info;
+    bool exists;
+    qint64 size;
+    QDateTime modified;
+};
+
+// The end of a command stopped by a termination signal; what it says of the output is the last part.
+int stopped(const QString& command, int signalNumber, const QString& outcome)
+{
+    printLine(stderr, QStringLiteral("morvenda-cli: %1: stopped by %2; %3")
+                          .arg(command, common::TerminationSignals::nameOf(signalNumber), outcome));
+    return common::TerminationSignals::exitCodeFor(signalNumber);
+}
+
 } // namespace
 
 int backup(const QStringList& arguments)
@@ -36,7 +66,20 @@ int backup(const QStringList& arguments)
         data::TFirebirdDataModule module;
         module.SetDatabaseParams();
         module.setBackupVerbose(true); // gbak's own progress lines
-        module.DatabaseBackup(destination, false, metadataOnly);
+        FileState before(destination);
+        {
+            const common::TerminationSignals::Deferral windDown;
+            module.DatabaseBackup(destination, false, metadataOnly);
+            if (const int signalNumber = common::TerminationSignals::received()) {
+                // gbak truncated or created the file: half a backup is worse than none.
+                if (before.changed()) {
+                    QFile::remove(destination);
+                    return stopped(QStringLiteral("backup"), signalNumber,
+                                   QStringLiteral("the partial backup %1 was removed").arg(destination));
+                }
+                return stopped(QStringLiteral("backup"), signalNumber, QStringLiteral("no backup was made"));
+            }
+        }
         if (presenter.errors > 0 || !QFileInfo::exists(destination)) {
             return fail(QStringLiteral("backup: the backup was not made"));
         }
@@ -70,7 +113,18 @@ int restore(const QStringList& arguments)
         data::TFirebirdDataModule module;
         module.SetDatabaseParams();
         module.setBackupVerbose(true);
-        if (!module.DatabaseRestore(source, target, false)) {
+        bool restored = false;
+        {
+            // The restore works on a copy beside the target, removed unless it replaced the target.
+            const common::TerminationSignals::Deferral windDown;
+            restored = module.DatabaseRestore(source, target, false);
+            if (const int signalNumber = common::TerminationSignals::received()) {
+                return stopped(QStringLiteral("restore"), signalNumber,
+                               restored ? QStringLiteral("the database had been restored already")
+                                        : QStringLiteral("the database was left as it was"));
+            }
+        }
+        if (!restored) {
             return fail(QStringLiteral("restore: the database was not restored"));
         }
         printLine(stdout, QStringLiteral("restored %1 to %2")

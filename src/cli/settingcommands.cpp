@@ -11,8 +11,48 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <vector>
 
 namespace cli {
+
+namespace {
+
+// Gives an installation that still uses the fixed default pass phrase one of its own, and moves
+// the passwords already in the key over to it, so that none of them becomes unreadable. A
+// password that does not decrypt now is kept as it is: it was unreadable before, too.
+void createCipherKey(os::SettingsStore& store)
+{
+    common::InstallationSettings& settings = common::installationSettings();
+    if (!settings.cipherPassphrase.isEmpty()) {
+        return;
+    }
+    struct Secret {
+        QString name;
+        QString plain;
+    };
+    std::vector<Secret> secrets;
+    for (const QString& name : {common::settingname::serverPassword(), common::settingname::factoryPassword()}) {
+        const QString cipher = store.readString(name);
+        if (cipher.isEmpty()) {
+            continue;
+        }
+        const QString plain = common::DecryptText(cipher);
+        if (plain.isEmpty()) {
+            printLine(stderr, QStringLiteral("morvenda-cli: warning: %1 does not decrypt with the current key; it is "
+                                             "kept as it is (store it again to make it usable)")
+                                  .arg(name));
+            continue;
+        }
+        secrets.push_back({name, plain});
+    }
+    settings.cipherPassphrase = common::NewCipherPassphrase();
+    store.writeString(common::settingname::cipherKey(), settings.cipherPassphrase);
+    for (const Secret& secret : secrets) {
+        store.writeString(secret.name, common::EncryptText(secret.plain));
+    }
+}
+
+} // namespace
 
 int storePassword(const QStringList& arguments)
 {
@@ -33,9 +73,21 @@ int storePassword(const QStringList& arguments)
         common::LoadInstallationSettings(); // the cipher key of this installation
         const QString name = server ? common::settingname::serverPassword() : common::settingname::factoryPassword();
         os::SettingsStore store(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath(), true);
+        store.setPrivate(true);
+        const bool newKey = common::installationSettings().cipherPassphrase.isEmpty();
+        createCipherKey(store);
         store.writeString(name, common::EncryptText(password));
+        // The new key, the passwords moved over to it and the new password land in one write.
         store.sync();
-        printLine(stdout, QStringLiteral("stored %1 in %2").arg(name, store.fileName()));
+        if (newKey) {
+            printLine(stdout, QStringLiteral("created a pass phrase of this installation (%1)")
+                                  .arg(common::settingname::cipherKey()));
+        }
+        const os::SettingsStore::Access access = store.privateAccess();
+        printLine(stdout, QStringLiteral("stored %1 in %2 (readable by %3)")
+                              .arg(name, store.fileName(),
+                                   access.group.isEmpty() ? QStringLiteral("its owner only")
+                                                          : QStringLiteral("its owner and the group ") + access.group));
         return 0;
     } catch (const os::OsError& e) {
         return fail(QStringLiteral("store-password: ") + e.message());

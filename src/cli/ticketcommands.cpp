@@ -1,12 +1,15 @@
 #include "cli/ticketcommands.h"
 
 #include "cli/clisupport.h"
+#include "ticket/checkdata.h"
 #include "ticket/storedweighing.h"
 #include "common/error.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
+#include "platform/report/reporterror.h"
+#include "platform/report/templatecheck.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
 #include "ticket/ticketforms.h"
@@ -219,6 +222,39 @@ void writeItems(const QString& path, const report::PreparedReport& prepared)
     }
 }
 
+int ticketNumber(const QString& text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok) {
+        throw common::Error(QStringLiteral("--ticket takes a ticket number, not \"%1\"").arg(text));
+    }
+    return number;
+}
+
+// The sample rows of the multi-weighing template: the sub-weighings of one weighing.
+void openSubWeighings(data::TFirebirdDataModule& module, int tblId)
+{
+    module.query(QStringLiteral("qrPosSubWeightsTemp")).setParam(QStringLiteral("tblID"), tblId);
+    sql::ClientDataSet& subs = module.clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
+    subs.close();
+    subs.open();
+}
+
+QList<QImage> snapshotsOf(data::TFirebirdDataModule& module, int tblId);
+
+// Fills the form with the stored weighing of that ticket number, its sub-weighings and pictures,
+// and prepares it.
+void prepareStoredTicket(data::TFirebirdDataModule& module, ticket::TRepWeightTicketSample1& form, int number)
+{
+    const ticket::StoredWeighing weighing = ticket::readWeighing(module, number);
+    if (form.dsMultiWeights) {
+        openSubWeighings(module, weighing.tblId);
+    }
+    form.prepareSnapshotsTable(snapshotsOf(module, weighing.tblId));
+    form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
+}
+
 QList<QImage> snapshotsOf(data::TFirebirdDataModule& module, int tblId)
 {
     sql::SqlQuery q(module.DBConnection);
@@ -250,6 +286,7 @@ int render(const QStringList& arguments)
         const QString pdf = options.take(QStringLiteral("--pdf"));
         const QString png = options.take(QStringLiteral("--png"));
         const bool print = options.takeFlag(QStringLiteral("--print"));
+        const QString printer = options.take(QStringLiteral("--printer"));
         const QString itemsFile = options.take(QStringLiteral("--items"));
         double dpi = 96;
         if (options.has(QStringLiteral("--dpi"))) {
@@ -261,6 +298,9 @@ int render(const QStringList& arguments)
         }
         if (int(!pdf.isEmpty()) + int(!png.isEmpty()) + int(print) != 1) {
             throw common::Error(QStringLiteral("give one of --pdf OUT, --png OUT or --print"));
+        }
+        if (!printer.isEmpty() && !print) {
+            throw common::Error(QStringLiteral("--printer NAME goes with --print"));
         }
 
         CliPresenter presenter;
@@ -280,23 +320,11 @@ int render(const QStringList& arguments)
             loadTemplate(form, choice, customFields);
             form.PrepareDemoReport(*customFields);
         } else {
-            bool ok = false;
-            const int number = ticketText.toInt(&ok);
-            if (!ok) {
-                throw common::Error(QStringLiteral("--ticket takes a ticket number, not \"%1\"").arg(ticketText));
-            }
+            const int number = ticketNumber(ticketText);
             ticket::CustomFieldCount = 0;
             ticket::ReadCustomFieldCount(module);
             loadTemplate(form, choice, customFields ? customFields : std::optional<int>(ticket::CustomFieldCount));
-            const ticket::StoredWeighing weighing = ticket::readWeighing(module, number);
-            if (form.dsMultiWeights) {
-                module.query(QStringLiteral("qrPosSubWeightsTemp")).setParam(QStringLiteral("tblID"), weighing.tblId);
-                sql::ClientDataSet& subs = module.clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
-                subs.close();
-                subs.open();
-            }
-            form.prepareSnapshotsTable(snapshotsOf(module, weighing.tblId));
-            form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
+            prepareStoredTicket(module, form, number);
         }
         // The payload comes from the filled record; the report is prepared again to print it.
         form.cdsWeightsTable.edit();
@@ -311,8 +339,12 @@ int render(const QStringList& arguments)
             pngOptions.dpi = dpi;
             pngOptions.pageIndex = png.contains(QStringLiteral("%d")) ? -1 : 0;
             form.frxReport1.exportPng(png, pngOptions);
-        } else {
-            form.frxReport1.print();
+        }
+        QString job;
+        if (print) {
+            report::PrintOptions printOptions;
+            printOptions.printerName = printer;
+            job = form.frxReport1.print(printOptions);
         }
         if (!itemsFile.isEmpty()) {
             writeItems(itemsFile, form.frxReport1.prepared());
@@ -320,11 +352,16 @@ int render(const QStringList& arguments)
         for (const QString& warning : form.frxReport1.warnings()) {
             printLine(stderr, QStringLiteral("warning: ") + warning);
         }
-        printLine(stdout, QStringLiteral("rendered %1 page(s) to %2")
-                              .arg(form.frxReport1.prepared().pages.size())
-                              .arg(!pdf.isEmpty()   ? pdf
-                                   : !png.isEmpty() ? png
-                                                    : QStringLiteral("the printer")));
+        QString target = !pdf.isEmpty() ? pdf : png;
+        if (print) {
+            target = printer.isEmpty() ? QStringLiteral("the default printer")
+                                       : QStringLiteral("the printer \"%1\"").arg(printer);
+            if (!job.isEmpty()) {
+                target += QStringLiteral(" as job %1").arg(job);
+            }
+        }
+        printLine(stdout,
+                  QStringLiteral("rendered %1 page(s) to %2").arg(form.frxReport1.prepared().pages.size()).arg(target));
         return presenter.errors == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         return fail(QStringLiteral("render: ") + common::errorText(e));
@@ -364,6 +401,80 @@ int inspect(const QStringList& arguments)
         return 0;
     } catch (const std::exception& e) {
         return fail(QStringLiteral("inspect: ") + common::errorText(e));
+    }
+}
+
+int check(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const TemplateChoice choice = takeTemplate(options);
+        const bool demo = options.takeFlag(QStringLiteral("--demo"));
+        const bool longest = options.takeFlag(QStringLiteral("--longest"));
+        const QString ticketText = options.take(QStringLiteral("--ticket"));
+        std::optional<int> customFields;
+        if (options.has(QStringLiteral("--custom-fields"))) {
+            customFields = takeCount(options, QStringLiteral("--custom-fields"), 0, 16);
+        }
+        options.finish();
+        if (int(demo) + int(longest) + int(!ticketText.isEmpty()) > 1) {
+            throw common::Error(QStringLiteral("give at most one of --demo, --ticket NUMBER or --longest"));
+        }
+
+        CliPresenter presenter;
+        PresenterScope scope(&presenter);
+        data::TFirebirdDataModule module;
+        const bool haveDatabase = openInstallationDatabase(module, longest || !ticketText.isEmpty());
+        ticket::TRepWeightTicketSample1 form(haveDatabase ? &module : nullptr);
+        ticket::CustomFieldCount = 0;
+        if (haveDatabase) {
+            ticket::ReadCustomFieldCount(module);
+        }
+        // Without a database the demo ticket has no custom fields, as it renders; the widest data
+        // is checked with all sixteen.
+        const int count = customFields ? *customFields
+                          : haveDatabase ? ticket::CustomFieldCount
+                          : demo         ? 0
+                                         : 16;
+        loadTemplate(form, choice, count);
+
+        // Preparation stops at the first unknown name; the check below names them all.
+        const auto fill = [](const auto& prepare) {
+            try {
+                prepare();
+            } catch (const report::ReportError&) {
+            }
+        };
+        if (haveDatabase && form.dsMultiWeights && ticketText.isEmpty()) {
+            openSubWeighings(module, 1); // the designer's sample rows
+        }
+        if (demo) {
+            fill([&] { form.PrepareDemoReport(count); });
+        } else if (!ticketText.isEmpty()) {
+            const int number = ticketNumber(ticketText);
+            fill([&] { prepareStoredTicket(module, form, number); });
+        } else {
+            ticket::FieldLengths lengths;
+            if (haveDatabase) {
+                lengths = ticket::storedFieldLengths(
+                    module, longest ? ticket::LengthSource::Longest : ticket::LengthSource::Declared);
+            }
+            fill([&] { form.PrepareReport(ticket::widestValues(lengths), 0, ticket::TPrintTicketMession::ptmAll); });
+        }
+        form.cdsWeightsTable.edit();
+        form.prepareQRField();
+        form.cdsWeightsTable.post();
+
+        const std::vector<report::Finding> findings = report::checkTemplate(form.frxReport1);
+        QString out;
+        for (const report::Finding& finding : findings) {
+            out += finding.line() + QLatin1Char('\n');
+        }
+        const QByteArray bytes = out.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return report::hasErrors(findings) ? 1 : 0;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("check: ") + common::errorText(e));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// morvenda-cli render and inspect: the ticket routines without the designer.
+// morvenda-cli render, inspect and check: the ticket routines without the designer.
 
 #include <QStringList>
 
@@ -7,5 +7,7 @@ namespace cli {
 
 int render(const QStringList& arguments);
 int inspect(const QStringList& arguments);
+// The pre-flight check: one finding a line; exit code 1 when there are errors.
+int check(const QStringList& arguments);
 
 } // namespace cli

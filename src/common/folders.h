@@ -15,6 +15,11 @@ QString GetSpecialFolderPath(int csidl, bool create);
 QString GetSharedDocumentsFolder();
 QString GetTicketTemplatesFolder();
 
+// Keeps a file or folder just created inside a setgid folder (the station's shared folder) usable by
+// every member of the folder's group: adds group read and write, and for a folder group search and
+// setgid, whatever the creating user's umask. Elsewhere (a per-user folder) nothing changes.
+void shareWithGroup(const QString& path);
+
 // Joins a folder and a name with one separator; throws common::Error on characters no path may hold.
 QString joinPath(const QString& folder, const QString& name);
 QString withTrailingSeparator(const QString& path);

@@ -56,6 +56,12 @@ inline QString factoryPassword()
 {
     return QStringLiteral("APP_DATABASE_FACTORY_PASSWORD");
 }
+// Machine-wide: the station's shared folder, which every user of the station shares (the
+// package creates it group-writable); empty means the per-user data folder.
+inline QString sharedFolder()
+{
+    return QStringLiteral("APP_SHARED_FOLDER");
+}
 inline QString cipherKey()
 {
     return QStringLiteral("APP_CIPHER_KEY");

@@ -1,5 +1,7 @@
 #include "common/process.h"
 
+#include "common/terminationsignals.h"
+
 #include <QProcess>
 
 namespace common {
@@ -43,13 +45,28 @@ bool ExecuteAndWait(const QStringList& arguments, const QProcessEnvironment& ext
         env.insert(extraEnvironment);
         process.setProcessEnvironment(env);
     }
+    // A library loaded since start-up (the database client) may have taken the signals over.
+    TerminationSignals::reclaim();
+    if (TerminationSignals::received() != 0) {
+        return false;
+    }
     process.start(arguments.first(), arguments.mid(1));
     if (!process.waitForStarted(-1)) {
         return false;
     }
     process.closeWriteChannel(); // the child reads no input of ours
-    if (!process.waitForFinished(-1)) {
-        return false;
+    // Waiting in slices lets a termination request stop the child at once instead of after it ends.
+    // It is killed outright: a child that holds a database through the embedded engine would swallow
+    // a polite SIGTERM just as this program would.
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning) {
+            return false;
+        }
+        if (TerminationSignals::received() != 0) {
+            process.kill();
+            process.waitForFinished(-1);
+            return false;
+        }
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

@@ -5,6 +5,7 @@
 #include "data/modulesupport.h"
 
 #include "common/error.h"
+#include "common/folders.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
@@ -127,12 +128,76 @@ public:
         if (!renamed) {
             throw common::Error(QString::fromLocal8Bit(std::strerror(renameError)));
         }
+        common::shareWithGroup(m_target);
         m_done = true;
     }
 
 private:
     QString m_target;
     QString m_staging;
+    bool m_done = false;
+};
+
+// The backup is written beside its destination under a name of its own and takes the
+// destination's name only once the backup tool has finished it: a backup that fails half-way
+// leaves no partial file, and an earlier backup of the same name stays until a whole one replaces
+// it. The staging file is made here, so a folder that cannot take the backup is named at once
+// with the system's reason, instead of through the tool's own words.
+class StagedBackup {
+public:
+    explicit StagedBackup(const QString& destination) : m_destination(destination)
+    {
+        const QFileInfo info(destination);
+        const QString folder = info.absolutePath();
+        const QFileInfo folderInfo(folder);
+        if (!folderInfo.exists()) {
+            throw common::Error(QStringLiteral("the folder %1 does not exist").arg(folder));
+        }
+        if (!folderInfo.isDir()) {
+            throw common::Error(QStringLiteral("%1 is not a folder").arg(folder));
+        }
+        if (info.isDir()) {
+            throw common::Error(QStringLiteral("%1 is a folder, not a backup file").arg(destination));
+        }
+        m_staging = folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".partial-") +
+                    QString::number(QCoreApplication::applicationPid());
+        QFile::remove(m_staging);
+        const int fd = ::open(QFile::encodeName(m_staging).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            throw common::Error(QStringLiteral("the backup cannot be written into the folder %1: %2")
+                                    .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        ::close(fd);
+        m_created = true;
+    }
+    ~StagedBackup()
+    {
+        if (m_created && !m_done) {
+            QFile::remove(m_staging);
+        }
+    }
+    StagedBackup(const StagedBackup&) = delete;
+    StagedBackup& operator=(const StagedBackup&) = delete;
+
+    const QString& stagingFile() const { return m_staging; }
+
+    // True when the tool left a backup in the staging file and it now has the destination's name.
+    void complete()
+    {
+        if (QFileInfo(m_staging).size() == 0) {
+            throw common::Error(QStringLiteral("the backup tool wrote no backup to %1").arg(m_destination));
+        }
+        if (std::rename(QFile::encodeName(m_staging).constData(), QFile::encodeName(m_destination).constData()) != 0) {
+            throw common::Error(QStringLiteral("the backup cannot be written to %1: %2")
+                                    .arg(m_destination, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        m_done = true;
+    }
+
+private:
+    QString m_destination;
+    QString m_staging;
+    bool m_created = false;
     bool m_done = false;
 };
 
@@ -204,6 +269,9 @@ bool TFirebirdDataModule::CreateDatabaseFile(const QString& path)
     if (!result) {
         return false;
     }
+    // Firebird creates the file with the creating user's umask; in the station's shared folder every
+    // user of the station must be able to open it.
+    common::shareWithGroup(path);
     UnloadClientLibrary();
     return *result;
 }
@@ -321,7 +389,8 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
             arguments << QStringLiteral("-m");
         }
         const QString database = DBConnection.params().value(QStringLiteral("Database"));
-        arguments << database << destFileName;
+        StagedBackup staged(QFileInfo(destFileName).absoluteFilePath());
+        arguments << database << staged.stagingFile();
         // The embedded engine lets one process at a time open a local file: while gbak reads it, this
         // process lets go of it. The in-memory tables keep their rows; the connection is back after.
         const bool release = isLocalFile(database) && DBConnection.isConnected();
@@ -331,6 +400,9 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
         const bool done = runBackupTool(arguments);
         if (release) {
             DBConnection.resume();
+        }
+        if (done) {
+            staged.complete();
         }
         if (!silent) {
             if (done) {

@@ -152,7 +152,7 @@ void TFirebirdDataModule::bindRules()
     ClientDataSet& users = cds("cdsUsers");
     users.setBeforeInsert([](ClientDataSet&) { return false; });
     column(users, QStringLiteral("USERROLES")).setOnGetText([](const Field&, const QVariant& value) {
-        return value.isNull() ? QString() : common::DecryptText(value.toString());
+        return value.isNull() ? QString() : common::DecryptStoredText(value.toString());
     });
 
     // Discount classes.

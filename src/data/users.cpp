@@ -88,7 +88,7 @@ bool TFirebirdDataModule::LogIn(const QString& aUserName, const QString& aPwd, i
             continue;
         }
         userFullName = query.value(QStringLiteral("FULLNAME")).toString();
-        userRoles = common::DecryptText(query.value(QStringLiteral("USERROLES")).toString());
+        userRoles = common::DecryptStoredText(query.value(QStringLiteral("USERROLES")).toString());
         userId = query.value(QStringLiteral("USRID")).toInt();
         UserName = query.value(QStringLiteral("USERNAME")).toString();
         return true;

@@ -1,8 +1,12 @@
 #include "designer/designerhost.h"
 
+#include "common/terminationsignals.h"
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
+#include "platform/reportdesigner/recoverystore.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 namespace designer {
@@ -37,8 +41,44 @@ reportdesigner::DesignerSettings DesignerComponent::settings() const
     s.captionPrefix = captionPrefix();
     s.settingsOrganization = QStringLiteral("Dalvoren");
     s.settingsApplication = QStringLiteral("MorvendaDesigner");
+    s.recoveryFolder = reportdesigner::RecoveryStore::defaultFolder();
     return s;
 }
+
+void closeModalDialogs(const QWidget* keep)
+{
+    // Menus open on top of one another; each close uncovers the next.
+    for (int depth = 0; depth < 16 && QApplication::activePopupWidget(); ++depth) {
+        QApplication::activePopupWidget()->close();
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == keep || !widget->isVisible()) {
+            continue;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+            // Ends the dialog's own event loop as its Cancel would.
+            dialog->reject();
+        } else if (widget->isModal()) {
+            widget->close();
+        }
+    }
+}
+
+namespace {
+
+// A termination signal while the designer is open: the unsaved work goes into the recovery copy,
+// every dialog in the way is closed (also ones that open while the window winds down), and the
+// window closes, so that the launch returns and the database is closed in order.
+void endOnTermination(reportdesigner::DesignerWindow& window)
+{
+    window.endSession();
+    closeModalDialogs(&window);
+    auto* sweep = new QTimer(&window);
+    QObject::connect(sweep, &QTimer::timeout, &window, [&window] { closeModalDialogs(&window); });
+    sweep->start(50);
+}
+
+} // namespace
 
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
                   const DesignOptions& options)
@@ -49,12 +89,25 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     for (const DataSetFields& f : fields) {
         window.setDataSetFields(f.userName, f.fields);
     }
+    window.setCheckData(options.checkData);
+    // The database is attached by now; its engine may have taken the termination signals.
+    common::TerminationSignals::reclaim();
+    if (const common::TerminationSignals* termination = common::TerminationSignals::instance()) {
+        QObject::connect(termination, &common::TerminationSignals::requested, &window,
+                         [&window] { endOnTermination(window); });
+        if (common::TerminationSignals::received() != 0) {
+            return;
+        }
+    }
     if (options.drive) {
         window.show();
+        window.offerRecovery();
         options.drive(window);
         window.close();
         return;
     }
+    // Offered from inside the window's own loop, with the window on screen behind the question.
+    QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
     // Start-up measurements run the real program until its window is on screen, then close it.
     if (qEnvironmentVariable("MORVENDA_CLOSE_WHEN_SHOWN") == QStringLiteral("1")) {
         QTimer::singleShot(0, &window, [&window] { window.close(); });

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace report {
 class Report;
 }
@@ -54,9 +56,15 @@ struct DesignOptions {
     reportdesigner::FileDialogProvider* fileDialogs = nullptr;
     // Called with the shown window instead of running its modal loop; the designer closes after.
     std::function<void(reportdesigner::DesignerWindow&)> drive;
+    // Fills the ticket's row sources with the data the designer's template check prints with.
+    std::function<void()> checkData;
 };
 
-// Opens the designer modally on report and returns when the user has closed it.
+// Closes every open dialog and popup but keep, as their Cancel would.
+void closeModalDialogs(const QWidget* keep = nullptr);
+
+// Opens the designer modally on report and returns when the user has closed it. Unsaved work
+// kept from an earlier session is offered first; a termination signal closes it keeping the work.
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
                   const DesignOptions& options = {});
 

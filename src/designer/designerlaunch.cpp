@@ -5,7 +5,10 @@
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/field.h"
 #include "platform/sql/sqlquery.h"
+#include "ticket/checkdata.h"
 #include "ticket/ticketforms.h"
+
+#include "common/error.h"
 
 namespace designer {
 
@@ -61,7 +64,24 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
     if (MultiWeighingMode) {
         fields.append({ticket::multiWeightsDataSetName(), fieldNames(subWeights)});
     }
-    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, options);
+    DesignOptions withCheck = options;
+    if (!withCheck.checkData) {
+        // The check prints values as wide as the database's columns allow, in Arabic; the template,
+        // its variables and the database stay untouched.
+        withCheck.checkData = [&module, &form] {
+            ticket::FieldLengths lengths;
+            try {
+                lengths = ticket::storedFieldLengths(module, ticket::LengthSource::Declared);
+            } catch (const common::Error&) {
+                // Without the catalogue the ticket record's own widths bound the values.
+            }
+            form.fillTicketRecord(ticket::widestValues(lengths), 0, ticket::TPrintTicketMession::ptmAll);
+            form.cdsWeightsTable.edit();
+            form.prepareQRField();
+            form.cdsWeightsTable.post();
+        };
+    }
+    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, withCheck);
 }
 
 } // namespace designer

@@ -244,7 +244,7 @@ QStringList TRepBasicWeightTicketForm::customFieldTitles(int rows)
     return titles;
 }
 
-void TRepBasicWeightTicketForm::PrepareReport(const TicketValues& v, int ticketType, TPrintTicketMession mission)
+void TRepBasicWeightTicketForm::fillTicketRecord(const TicketValues& v, int ticketType, TPrintTicketMession mission)
 {
     using M = TPrintTicketMession;
     const bool first = mission == M::ptmFirstWeight;
@@ -295,6 +295,13 @@ void TRepBasicWeightTicketForm::PrepareReport(const TicketValues& v, int ticketT
     for (int i = 0; i < kMaxCustomFields; ++i) {
         put(first || all, QStringLiteral("CustomField%1").arg(i + 1).toLatin1().constData(), v.CustomField[size_t(i)]);
     }
+    t.post();
+}
+
+void TRepBasicWeightTicketForm::PrepareReport(const TicketValues& v, int ticketType, TPrintTicketMession mission)
+{
+    const bool second = mission == TPrintTicketMession::ptmSecondWeight;
+    fillTicketRecord(v, ticketType, mission);
 
     // A second-weighing ticket is printed on a sheet that already carries the captions: they are
     // blanked for this preparation. The template gets them back afterwards, so that a later ticket
@@ -315,7 +322,6 @@ void TRepBasicWeightTicketForm::PrepareReport(const TicketValues& v, int ticketT
         }
     };
     try {
-        t.post();
         frxReport1.setVariable(QStringLiteral("vOwnerName"), quotedExpression(common::appState().OwnerName));
         frxReport1.setVariable(QStringLiteral("vOwnerAddress"), quotedExpression(common::appState().OwnerAddress));
         frxReport1.prepare();

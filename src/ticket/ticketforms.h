@@ -55,6 +55,9 @@ public:
     sql::ClientDataSet cdsSnapshots{QStringLiteral("cdsSnapshots")};
 
     void PrepareReport(const TicketValues& values, int ticketType, TPrintTicketMession printMession);
+    // The first part of PrepareReport: the ticket record holds the values the mission prints, and
+    // nothing else changes (the template, its variables and its prepared pages stay as they are).
+    void fillTicketRecord(const TicketValues& values, int ticketType, TPrintTicketMession printMession);
     void prepareQRField();
     void PrepareDemoReport(int customFieldCount);
     void prepareSnapshotsTable(const std::optional<QList<QImage>>& imgList);

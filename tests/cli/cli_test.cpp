@@ -234,12 +234,14 @@ TEST_F(CliTest, BackupRestoreAndRunScript)
 
     struct Case {
         QStringList args;
-        const char* reason;
+        std::string reason;
     };
     const Case failures[] = {
         {{QStringLiteral("restore"), folder + QStringLiteral("/missing.fbk")}, "does not exist"},
         {{QStringLiteral("run-script"), folder + QStringLiteral("/missing.sql")}, "لم يتم العثور على الملف"},
         {{QStringLiteral("backup")}, "give one backup file"},
+        {{QStringLiteral("backup"), folder + QStringLiteral("/no-such-folder/demo.fbk")},
+         "the folder " + (folder + QStringLiteral("/no-such-folder does not exist")).toStdString()},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

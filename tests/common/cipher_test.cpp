@@ -73,3 +73,33 @@ TEST(CipherTest, KeyComesFromTheInstallationSetting)
     installationSettings().cipherPassphrase.clear();
     EXPECT_EQ(DecryptText(cipher), QStringLiteral("secret"));
 }
+
+// Texts kept in the database (users' roles) were encrypted under the fixed default before the
+// installation had a pass phrase of its own: they still read afterwards, and new texts use the key.
+TEST(CipherTest, StoredTextsFromBeforeTheInstallationsKeyStillRead)
+{
+    installationSettings().cipherPassphrase.clear();
+    const QString underDefault = EncryptText(QStringLiteral("مدير;مشغل"));
+    installationSettings().cipherPassphrase = NewCipherPassphrase();
+    const QString underKey = EncryptText(QStringLiteral("مشغل"));
+    EXPECT_TRUE(DecryptText(underDefault).isEmpty());
+    EXPECT_EQ(DecryptStoredText(underDefault), QStringLiteral("مدير;مشغل"));
+    EXPECT_EQ(DecryptStoredText(underKey), QStringLiteral("مشغل"));
+    EXPECT_TRUE(DecryptStoredText(QStringLiteral("not a cipher text")).isEmpty());
+    // A text under some other installation's key opens with neither.
+    const QString foreign = [] {
+        installationSettings().cipherPassphrase = NewCipherPassphrase();
+        return EncryptText(QStringLiteral("x"));
+    }();
+    installationSettings().cipherPassphrase = NewCipherPassphrase();
+    EXPECT_TRUE(DecryptStoredText(foreign).isEmpty());
+    installationSettings().cipherPassphrase.clear();
+}
+
+TEST(CipherTest, NewPassphrasesAreRandom32ByteTexts)
+{
+    const QString a = NewCipherPassphrase();
+    const QString b = NewCipherPassphrase();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(QByteArray::fromBase64(a.toLatin1()).size(), 32);
+}

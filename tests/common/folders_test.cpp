@@ -5,7 +5,10 @@
 #include "support/testenvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,105 @@ TEST(FoldersTest, TestsNeverUseTheRealHome)
 TEST(FoldersTest, KeyPath)
 {
     EXPECT_EQ(GetRegistryKeyPath(), QStringLiteral("\\Software\\Dalvoren\\Kestrova"));
+}
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value) : m_name(name), m_saved(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, QFile::encodeName(value));
+        }
+    }
+    ~ScopedVariable()
+    {
+        if (m_had) {
+            qputenv(m_name, m_saved);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_saved;
+    bool m_had;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(FoldersTest, TheStationSharedFolderComesFromTheMachineSettings)
+{
+    struct Case {
+        const char* name;
+        QString environment; // null: $MORVENDA_COMMON_DOCUMENTS unset
+        QString setting;     // APP_SHARED_FOLDER; empty: not written
+        QString expected;
+    };
+    const QString base = testsupport::freshFolder(QStringLiteral("station"));
+    const QString station = base + QStringLiteral("/var-lib-kestrova");
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    const Case cases[] = {
+        {"the machine setting names the station's folder", QString(), station, station},
+        {"the environment still wins", base + QStringLiteral("/env"), station, base + QStringLiteral("/env")},
+        {"without the setting the per-user data folder", QString(), QString(), data},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::clearSettings();
+        if (!c.setting.isEmpty()) {
+            testsupport::writeMachineSetting(settingname::sharedFolder(), c.setting);
+        }
+        ScopedVariable documents("MORVENDA_COMMON_DOCUMENTS", c.environment);
+        EXPECT_EQ(GetSharedDocumentsFolder(), c.expected + QStringLiteral("/Dalvoren/Kestrova/")) << c.name;
+        EXPECT_EQ(GetTicketTemplatesFolder(), c.expected + QStringLiteral("/Dalvoren/Kestrova/ticket_templates/"))
+            << c.name;
+    }
+    testsupport::clearSettings();
+}
+
+TEST(FoldersTest, FoldersMadeInASetgidFolderStayUsableByItsGroup)
+{
+    struct Case {
+        const char* name;
+        mode_t stationMode;
+        mode_t expected; // of every level the call creates
+    };
+    const Case cases[] = {
+        // As the package creates /var/lib/kestrova: the group's members share what anyone makes there.
+        {"setgid station folder", 02770, 02770},
+        // A per-user folder keeps the user's own mask.
+        {"private folder", 0700, 0700},
+    };
+    const mode_t savedMask = ::umask(077);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString station = testsupport::freshFolder(QStringLiteral("station-") + QString::number(c.stationMode, 8));
+        ASSERT_EQ(::chmod(QFile::encodeName(station).constData(), c.stationMode), 0);
+        CommonDocuments docs(station);
+        const QString templates = GetTicketTemplatesFolder();
+        for (const char* level : {"/Dalvoren", "/Dalvoren/Kestrova", "/Dalvoren/Kestrova/ticket_templates"}) {
+            EXPECT_EQ(modeOf(station + QLatin1String(level)), c.expected) << c.name << level;
+        }
+        // A file written there gets the group's rights as well (the template writer and the
+        // database creation call this after writing).
+        QFile file(templates + QStringLiteral("made-here.tkt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        shareWithGroup(file.fileName());
+        EXPECT_EQ(modeOf(file.fileName()), c.stationMode == 02770 ? mode_t(0660) : mode_t(0600)) << c.name;
+    }
+    ::umask(savedMask);
 }

@@ -6,9 +6,13 @@
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,16 @@ TEST(DropDatabaseTest, DeletesTheLocalFileOrSaysItIsMissing)
     EXPECT_FALSE(module.DBConnection.isConnected());
 }
 
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 TEST(BackupTest, BackupOfTheOpenDatabaseAndRestoreElsewhere)
 {
     const QString path = testsupport::createSchemaDatabase(QStringLiteral("backup-source.fdb"));
@@ -142,23 +156,28 @@ TEST(BackupTest, BackupOfTheOpenDatabaseAndRestoreElsewhere)
 
 TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
 {
-    // A stand-in gbak records its arguments and the password it was given.
+    // A stand-in gbak records its arguments and the password it was given, and writes a backup.
     const QString folder = testsupport::freshFolder(QStringLiteral("fakegbak"));
     const QString tool = testsupport::writeTestFile(QStringLiteral("fakegbak/gbak"),
                                    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
-                                   "printf '%s' \"$ISC_PASSWORD\" > \"$(dirname \"$0\")/password\"\nexit 0\n");
+                                   "printf '%s' \"$ISC_PASSWORD\" > \"$(dirname \"$0\")/password\"\n"
+                                   "for last; do :; done; printf 'backup' > \"$last\"\nexit 0\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PathScope path(folder);
     TFirebirdDataModule module;
     module.DBConnection.params().setValue(QStringLiteral("Database"), QStringLiteral("/srv/k.fdb"));
     module.DBConnection.params().setValue(QStringLiteral("Password"), QStringLiteral("s3cret-pw"));
     testsupport::RecordingPresenter presenter;
-    module.DatabaseBackup(QStringLiteral("/srv/backup file.fbk"), true, true);
+    const QString backups = testsupport::freshFolder(QStringLiteral("fakegbak-backups"));
+    module.DatabaseBackup(backups + QStringLiteral("/backup file.fbk"), true, true);
     QFile args(folder + QStringLiteral("/args"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // gbak writes beside the destination under a name of its own; the backup then takes its name.
     EXPECT_EQ(given, QStringList({QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("/srv/k.fdb"),
-                                  QStringLiteral("/srv/backup file.fbk")}));
+                                  backups + QStringLiteral("/.backup file.fbk.partial-") +
+                                      QString::number(QCoreApplication::applicationPid())}));
+    EXPECT_EQ(fileBytes(backups + QStringLiteral("/backup file.fbk")), QByteArray("backup"));
     QFile password(folder + QStringLiteral("/password"));
     ASSERT_TRUE(password.open(QIODevice::ReadOnly));
     EXPECT_EQ(password.readAll(), QByteArray("s3cret-pw"));
@@ -166,9 +185,9 @@ TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
 
     // A tool that fails: the failure is shown unless silent; a restore failure always.
     testsupport::writeTestFile(QStringLiteral("fakegbak/gbak"), "#!/bin/sh\nexit 1\n");
-    module.DatabaseBackup(QStringLiteral("/srv/x.fbk"), true, false);
+    module.DatabaseBackup(backups + QStringLiteral("/x.fbk"), true, false);
     EXPECT_TRUE(presenter.messages.isEmpty());
-    module.DatabaseBackup(QStringLiteral("/srv/x.fbk"), false, false);
+    module.DatabaseBackup(backups + QStringLiteral("/x.fbk"), false, false);
     ASSERT_EQ(presenter.messages.size(), 1);
     EXPECT_EQ(presenter.messages[0].text, common::message(Msg::BackupFailed));
     EXPECT_FALSE(module.DatabaseRestore(QStringLiteral("/srv/x.fbk"), QStringLiteral("/srv/y.fdb"), true));
@@ -178,13 +197,154 @@ TEST(BackupTest, ThePasswordNeverAppearsOnTheToolsCommandLine)
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
+// A file system mounted on a folder for the life of the object (root only).
+class TemporaryMount {
+public:
+    TemporaryMount(const QStringList& options, const QString& folder) : m_folder(folder)
+    {
+        m_mounted = ::geteuid() == 0 && QProcess::execute(QStringLiteral("mount"), options + QStringList{folder}) == 0;
+    }
+    ~TemporaryMount()
+    {
+        if (m_mounted) {
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+        }
+    }
+    TemporaryMount(const TemporaryMount&) = delete;
+    TemporaryMount& operator=(const TemporaryMount&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// A folder that the backup cannot be written into, for the life of the object. Root passes every
+// permission check, so for root the folder is a read-only bind mount of itself; for anybody else
+// it is a folder without write permission.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& folder)
+        : m_folder(folder),
+          m_mount({QStringLiteral("--bind"), QStringLiteral("-o"), QStringLiteral("ro"), folder}, folder)
+    {
+        m_ready = ::geteuid() == 0 ? m_mount.mounted() : QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~UnwritableFolder()
+    {
+        if (!m_mount.mounted()) {
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    bool ready() const { return m_ready; }
+
+private:
+    QString m_folder;
+    TemporaryMount m_mount;
+    bool m_ready = false;
+};
+
+QStringList everyEntry(const QString& folder)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
+
+// A backup that cannot be written fails with the backup failure and a second line naming the
+// folder, also when silent, and leaves no file behind; an earlier backup of the same name stays.
+TEST(BackupTest, AFolderThatCannotTakeTheBackupIsNamedAndNothingIsLeft)
+{
+    const QString database = testsupport::createSchemaDatabase(QStringLiteral("backup-failures.fdb"));
+    const QString root = testsupport::freshFolder(QStringLiteral("backup-failures"));
+    const QString plainFile = testsupport::writeTestFile(QStringLiteral("backup-failures/plain"), "not a folder");
+    const QString readOnly = testsupport::freshFolder(QStringLiteral("backup-failures/read-only"));
+    const QString earlier = testsupport::writeTestFile(QStringLiteral("backup-failures/read-only/k.fbk"), "earlier");
+    UnwritableFolder unwritable(readOnly);
+    ASSERT_TRUE(unwritable.ready()) << "cannot make a folder that this user cannot write";
+
+    struct Case {
+        const char* name;
+        QString destination;
+        QString folder;  // named in the message
+        const char* why; // the reason given
+    };
+    const Case cases[] = {
+        {"a missing folder", root + QStringLiteral("/missing/sub/k.fbk"), root + QStringLiteral("/missing/sub"),
+         "does not exist"},
+        {"a parent that is a file", plainFile + QStringLiteral("/k.fbk"), plainFile, "is not a folder"},
+        {"a folder that cannot be written", readOnly + QStringLiteral("/k.fbk"), readOnly, "cannot be written"},
+        {"a destination that is a folder", root, root, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingPresenter presenter;
+        TFirebirdDataModule module;
+        module.DBConnection.params().setValue(QStringLiteral("Database"), database);
+        module.DatabaseBackup(c.destination, true, false);
+        ASSERT_EQ(presenter.messages.size(), 1);
+        const QString text = presenter.messages[0].text;
+        EXPECT_TRUE(text.startsWith(common::message(Msg::BackupFailed) + QStringLiteral("\r\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.folder)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.why))) << text.toStdString();
+    }
+    EXPECT_EQ(everyEntry(root), QStringList({QStringLiteral("plain"), QStringLiteral("read-only")}));
+    EXPECT_EQ(everyEntry(readOnly), QStringList(QStringLiteral("k.fbk")));
+    EXPECT_EQ(fileBytes(earlier), QByteArray("earlier"));
+}
+
+// A backup tool that stops half-way: its partial output is removed and the earlier backup of the
+// same name is still there, whole.
+TEST(BackupTest, ABackupThatFailsHalfWayLeavesNoPartialFile)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("halfway-tool"));
+    const QString tool = testsupport::writeTestFile(QStringLiteral("halfway-tool/gbak"),
+                                                    "#!/bin/sh\nfor last; do :; done\n"
+                                                    "printf 'half a backup' > \"$last\"\nexit 1\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString backups = testsupport::freshFolder(QStringLiteral("halfway-backups"));
+    const QString earlier = testsupport::writeTestFile(QStringLiteral("halfway-backups/k.fbk"), "earlier whole backup");
+    PathScope path(folder);
+    testsupport::RecordingPresenter presenter;
+    TFirebirdDataModule module;
+    module.DBConnection.params().setValue(QStringLiteral("Database"), QStringLiteral("/nowhere/k.fdb"));
+    module.DatabaseBackup(earlier, false, false);
+    ASSERT_EQ(presenter.messages.size(), 1);
+    EXPECT_EQ(presenter.messages[0].text, common::message(Msg::BackupFailed));
+    EXPECT_EQ(everyEntry(backups), QStringList(QStringLiteral("k.fbk")));
+    EXPECT_EQ(fileBytes(earlier), QByteArray("earlier whole backup"));
+}
+
+// The real backup tool running out of room half-way (a tiny file system): nothing is left of its
+// partial output.
+TEST(BackupTest, ADiskThatFillsDuringTheBackupLeavesNoPartialFile)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can mount a small file system to fill";
+    }
+    const QString database = testsupport::createSchemaDatabase(QStringLiteral("backup-full.fdb"));
+    {
+        auto module = testsupport::connectModule(database);
+        for (int i = 0; i < 200; ++i) {
+            testsupport::execSql(*module, QStringLiteral("insert into tblDrivers (NAME) values ('%1')")
+                                              .arg(QStringLiteral("سائق رقم %1 ").arg(i).repeated(4)));
+        }
+    }
+    const QString full = testsupport::freshFolder(QStringLiteral("backup-full"));
+    TemporaryMount small({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                          QStringLiteral("size=16k"), QStringLiteral("tmpfs")},
+                         full);
+    ASSERT_TRUE(small.mounted());
+    testsupport::RecordingPresenter presenter;
+    TFirebirdDataModule module;
+    module.DBConnection.params().setValue(QStringLiteral("Database"), database);
+    module.DatabaseBackup(full + QStringLiteral("/k.fbk"), false, false);
+    ASSERT_FALSE(presenter.messages.isEmpty());
+    EXPECT_TRUE(presenter.messages.last().text.startsWith(common::message(Msg::BackupFailed)));
+    EXPECT_TRUE(everyEntry(full).isEmpty()) << everyEntry(full).join(QLatin1Char(' ')).toStdString();
+}
 
 // A restore replaces the target only with a complete restored copy: a backup that gbak cannot read
 // leaves the existing database as it was, and nothing half-restored lies beside it.

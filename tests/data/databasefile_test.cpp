@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace data;
@@ -154,4 +156,21 @@ TEST(CreateDatabaseTest, CreatesTheLocalFileInTheSharedFolder)
     EXPECT_TRUE(QFileInfo::exists(testsupport::testRoot() +
                                   QStringLiteral("/common-documents/Dalvoren/Kestrova/Kestrova.dbf")));
     QFile::remove(TFirebirdDataModule::localDatabaseFile());
+}
+
+TEST(CreateDatabaseFileTest, InTheStationsSetgidFolderEveryUserOfItsGroupMayOpenTheFile)
+{
+    // The strictest mask a user may have: the group's rights come from the station folder alone.
+    const mode_t savedMask = ::umask(077);
+    testsupport::RecordingPresenter presenter;
+    const QString folder = testsupport::freshFolder(QStringLiteral("station-db"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
+    const QString path = folder + QStringLiteral("/Kestrova.dbf");
+    TFirebirdDataModule module;
+    const bool created = module.CreateDatabaseFile(path);
+    ::umask(savedMask);
+    ASSERT_TRUE(created);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0060, mode_t(0060)) << "mode " << std::oct << (status.st_mode & 07777);
 }

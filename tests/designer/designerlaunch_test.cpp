@@ -5,8 +5,10 @@
 #include "designer/designerlaunch.h"
 #include "platform/report/memoview.h"
 #include "platform/reportdesigner/datatree.h"
+#include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
+#include "platform/reportdesigner/templatecheckpanel.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,34 @@ TEST_F(LaunchTest, RestrictedCommandsAreAbsent)
             }
         }
         EXPECT_TRUE(texts.contains(QStringLiteral("save")) || texts.contains(QStringLiteral("save...")));
+    };
+    designer::LaunchDesigner(*module, {}, options);
+}
+
+TEST_F(LaunchTest, CheckTemplatePrintsValuesAsWideAsTheColumnsWithoutTouchingTheTemplate)
+{
+    auto module = installation();
+    designer::DesignOptions options;
+    options.drive = [](reportdesigner::DesignerWindow& window) {
+        const QByteArray before = window.document()->report()->saveToData();
+        QAction* check = window.action(QStringLiteral("actionCheckTemplate"));
+        ASSERT_NE(check, nullptr);
+        check->trigger();
+        QStringList lines;
+        const QListWidget* list = window.checkPanel()->list();
+        for (int i = 0; i < list->count(); ++i) {
+            lines.append(list->item(i)->text());
+        }
+        const std::string shown = lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString& line : lines) {
+            EXPECT_TRUE(line.startsWith(QStringLiteral("warning: "))) << shown;
+        }
+        // The client's address column holds 500 characters; the memo shows a line or two of them.
+        EXPECT_TRUE(lines.filter(QStringLiteral("warning: frxDBDataset1CompanyAddress: the text is cut")).size() == 1)
+            << shown;
+        EXPECT_EQ(window.document()->report()->saveToData(), before);
+        EXPECT_FALSE(window.document()->isModified());
     };
     designer::LaunchDesigner(*module, {}, options);
 }

@@ -27,9 +27,12 @@ int main(int argc, char** argv)
     set("XDG_CONFIG_HOME", QStringLiteral("/config"));
     set("XDG_CONFIG_DIRS", QStringLiteral("/etc-xdg"));
     set("XDG_DATA_HOME", QStringLiteral("/data"));
+    set("XDG_STATE_HOME", QStringLiteral("/state"));
     set("XDG_RUNTIME_DIR", QStringLiteral("/run"));
     set("MORVENDA_COMMON_DOCUMENTS", QStringLiteral("/common-documents"));
     ::chmod(QFile::encodeName(root + QStringLiteral("/run")).constData(), 0700);
+    // No test reaches the machine's own print scheduler: printing tests start their own.
+    qputenv("CUPS_SERVER", QFile::encodeName(root + QStringLiteral("/no-print-scheduler.sock")));
     qunsetenv("MORVENDA_NONINTERACTIVE");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 

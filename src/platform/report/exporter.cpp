@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -136,15 +137,111 @@ void Exporter::writePng(const PreparedReport& report, const QString& path, doubl
     }
 }
 
-void Exporter::print(const PreparedReport& report, const PrintOptions& options, const QString& title)
+namespace {
+
+struct ToolRun {
+    int exitCode = 0;
+    QString output;
+    QString errors;
+};
+
+// Runs one command of the print system with an argument vector and a time limit. The C locale
+// keeps its answers in the words that are matched below.
+ToolRun runPrintTool(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForStarted(timeoutMs)) {
+        throw ReportError(QStringLiteral("The print system could not be started (%1).").arg(program));
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        throw ReportError(QStringLiteral("The print system did not answer within %1 second(s) (%2).")
+                              .arg(std::max(1, timeoutMs / 1000))
+                              .arg(QFileInfo(program).fileName()));
+    }
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    run.errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    return run;
+}
+
+// The second line of a state answer of lpstat holds the reason an administrator gave.
+QString withReason(const QString& sentence, const QString& answer)
+{
+    const QStringList lines = answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString reason = lines.size() > 1 ? lines.at(1).trimmed() : QString();
+    return reason.isEmpty() || reason == QStringLiteral("Paused") ? sentence
+                                                                  : sentence + QStringLiteral(" Reason: %1").arg(reason);
+}
+
+// Asks the print system about the destination before a job is sent, so that a stopped queue does not
+// silently keep the ticket and a missing printer is named. Only definite answers count: when lpstat
+// cannot reach the scheduler, lp itself reports that afterwards.
+void checkDestination(const QString& lpstat, const QString& printerName, int timeoutMs)
+{
+    // Without a scheduler lpstat would answer "no default destination", which sends the user
+    // looking for the wrong fault.
+    const ToolRun scheduler = runPrintTool(lpstat, {QStringLiteral("-r")}, timeoutMs);
+    if (scheduler.output.contains(QStringLiteral("scheduler is not running"))) {
+        const QString server = qEnvironmentVariable("CUPS_SERVER");
+        throw ReportError(server.isEmpty()
+                              ? QStringLiteral("The print system is not running (no CUPS scheduler answers).")
+                              : QStringLiteral("The print system is not running (no CUPS scheduler answers at %1).")
+                                    .arg(server));
+    }
+    QString destination = printerName;
+    if (destination.isEmpty()) {
+        const ToolRun answer = runPrintTool(lpstat, {QStringLiteral("-d")}, timeoutMs);
+        if (answer.output.contains(QStringLiteral("no system default destination"))) {
+            throw ReportError(QStringLiteral("There is no default printer."));
+        }
+        static const QRegularExpression defaultLine(QStringLiteral("system default destination: (\\S+)"));
+        const QRegularExpressionMatch match = defaultLine.match(answer.output);
+        if (answer.exitCode != 0 || !match.hasMatch()) {
+            return;
+        }
+        destination = match.captured(1);
+    }
+    const ToolRun state = runPrintTool(lpstat, {QStringLiteral("-p"), destination}, timeoutMs);
+    if (state.exitCode != 0) {
+        if (state.errors.contains(QStringLiteral("Invalid destination name")) ||
+            state.errors.contains(QStringLiteral("does not exist"))) {
+            throw ReportError(QStringLiteral("There is no printer named \"%1\".").arg(destination));
+        }
+        return;
+    }
+    if (state.output.startsWith(QStringLiteral("printer %1 disabled").arg(destination))) {
+        throw ReportError(withReason(QStringLiteral("The printer \"%1\" is stopped; nothing was sent to it. "
+                                                    "Start it again (cupsenable %1) and print once more.")
+                                         .arg(destination),
+                                     state.output));
+    }
+    const ToolRun accepting = runPrintTool(lpstat, {QStringLiteral("-a"), destination}, timeoutMs);
+    if (accepting.exitCode == 0 && accepting.output.contains(QStringLiteral("not accepting requests"))) {
+        throw ReportError(withReason(QStringLiteral("The printer \"%1\" refuses new jobs; nothing was sent to it. "
+                                                    "Let it accept jobs again (cupsaccept %1) and print once more.")
+                                         .arg(destination),
+                                     accepting.output));
+    }
+}
+
+} // namespace
+
+QString Exporter::print(const PreparedReport& report, const PrintOptions& options, const QString& title)
 {
     const QString docName = title.isEmpty() ? QStringLiteral("Morvenda") : title;
     if (!options.outputFile.isEmpty()) {
         writePdf(report, options.outputFile, docName);
-        return;
+        return {};
     }
     if (report.pages.empty()) {
-        return;
+        return {};
     }
     // The pages go to the print spooler as the same vector PDF that exportPdf writes: one painter
     // path for every output, and no print dialog or widget library needed.
@@ -155,6 +252,12 @@ void Exporter::print(const PreparedReport& report, const PrintOptions& options, 
     if (spooler.isEmpty() || !QFileInfo(spooler).isExecutable()) {
         throw ReportError(QStringLiteral("No print system is installed: the lp command of CUPS was not found."));
     }
+    // The state query belongs to the same print system as the spooler: the lpstat beside it.
+    const QString lpstat = QFileInfo(spooler).absolutePath() + QStringLiteral("/lpstat");
+    if (QFileInfo(lpstat).isExecutable()) {
+        checkDestination(lpstat, options.printerName, options.timeoutMs);
+    }
+
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvenda-print-XXXXXX.pdf"));
     if (!file.open()) {
         throw ReportError(QStringLiteral("Cannot write the pages to print: %1").arg(file.errorString()));
@@ -168,20 +271,22 @@ void Exporter::print(const PreparedReport& report, const PrintOptions& options, 
     }
     arguments << QStringLiteral("-n") << QString::number(std::max(1, options.copies)) << QStringLiteral("-t") << docName
               << QStringLiteral("--") << file.fileName();
-    QProcess lp;
-    lp.start(spooler, arguments);
-    if (!lp.waitForStarted(-1) || !lp.waitForFinished(-1)) {
-        throw ReportError(QStringLiteral("The print system could not be started (%1).").arg(spooler));
-    }
-    const QString errors = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+    const ToolRun lp = runPrintTool(spooler, arguments, options.timeoutMs);
+    if (lp.exitCode != 0) {
         if (options.printerName.isEmpty() &&
-            errors.contains(QStringLiteral("no default destination"), Qt::CaseInsensitive)) {
+            lp.errors.contains(QStringLiteral("no default destination"), Qt::CaseInsensitive)) {
             throw ReportError(QStringLiteral("There is no default printer."));
         }
+        if (!options.printerName.isEmpty() &&
+            lp.errors.contains(QStringLiteral("not accepting jobs"), Qt::CaseInsensitive)) {
+            throw ReportError(QStringLiteral("The printer \"%1\" refuses new jobs; nothing was sent to it.")
+                                  .arg(options.printerName));
+        }
         throw ReportError(QStringLiteral("Printing failed: %1")
-                              .arg(errors.isEmpty() ? QStringLiteral("the print system refused the job") : errors));
+                              .arg(lp.errors.isEmpty() ? QStringLiteral("the print system refused the job") : lp.errors));
     }
+    static const QRegularExpression requestLine(QStringLiteral("request id is (\\S+)"));
+    return requestLine.match(lp.output).captured(1);
 }
 
 } // namespace report

@@ -16,6 +16,8 @@ struct PrintOptions {
     QString printerName; // empty: the report's printer, else the system's default printer
     int copies = 0;      // 0: the report's setting
     QString outputFile;  // when set, the printer path writes a PDF file there instead of printing
+    // How long one call of a print-system command may take before it is given up as not answering.
+    int timeoutMs = 60000;
 };
 
 class Exporter {
@@ -25,8 +27,10 @@ public:
     // pageIndex -1 writes every page (path must hold %d); otherwise that page (from 0).
     static void writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex);
     static QImage renderPage(const PreparedPage& page, double dpi);
-    // No dialog, no progress window. Throws ReportError when there is no printer to print on.
-    static void print(const PreparedReport& report, const PrintOptions& options, const QString& title = {});
+    // No dialog, no progress window. Returns the print system's job id (empty when writing a file).
+    // Throws ReportError with a sentence for the user when there is no printer to print on, the
+    // printer is unknown, stopped or refuses jobs, or the print system does not answer in time.
+    static QString print(const PreparedReport& report, const PrintOptions& options, const QString& title = {});
 };
 
 } // namespace report

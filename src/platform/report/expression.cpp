@@ -575,7 +575,7 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
     return indirect;
 }
 
-TextTemplate ExpressionCompiler::compileText(const QString& text)
+TextTemplate ExpressionCompiler::compileText(const QString& text, QStringList* errors)
 {
     TextTemplate result;
     QString literal;
@@ -612,7 +612,18 @@ TextTemplate ExpressionCompiler::compileText(const QString& text)
             result.m_parts.push_back({literal, nullptr});
             literal.clear();
         }
-        result.m_parts.push_back({QString(), compile(text.mid(i + 1, j - i - 1))});
+        const ExprNode* node = nullptr;
+        if (errors) {
+            try {
+                node = compile(text.mid(i + 1, j - i - 1));
+            } catch (const ReportError& error) {
+                errors->append(error.message());
+                node = own(std::make_unique<LiteralNode>(QVariant()));
+            }
+        } else {
+            node = compile(text.mid(i + 1, j - i - 1));
+        }
+        result.m_parts.push_back({QString(), node});
         i = j + 1;
     }
     if (!literal.isEmpty()) {

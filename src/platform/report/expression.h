@@ -63,7 +63,9 @@ public:
 
     // Throw ReportError naming the unknown name or describing the syntax fault.
     const ExprNode* compile(const QString& expression);
-    TextTemplate compileText(const QString& text);
+    // With `errors`, every faulty [expression] is recorded there (and prints nothing) instead of
+    // stopping at the first.
+    TextTemplate compileText(const QString& text, QStringList* errors = nullptr);
     // A node that reads a field; throws when the dataset is not registered or has no such field.
     const ExprNode* field(const QString& dataSet, const QString& fieldName);
     RowSource* rowSource(const QString& dataSet) const;

@@ -2,6 +2,7 @@
 
 #include "platform/report/band.h"
 #include "platform/report/lineview.h"
+#include "platform/report/memofit.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"
@@ -28,20 +29,6 @@ struct Preparer::Compiled {
     QFont font;
     QImage embedded;
 };
-
-namespace {
-
-bool isDrawnCharacter(char32_t code)
-{
-    if (code < 0x20 || code == 0x7F || QChar::isSpace(code)) {
-        return false;
-    }
-    const QChar::Category category = QChar::category(code);
-    return category != QChar::Other_Format && category != QChar::Other_Control && category != QChar::Separator_Line &&
-           category != QChar::Separator_Paragraph;
-}
-
-} // namespace
 
 Preparer::Preparer(Report& report) : m_report(report), m_compiler(report) {}
 
@@ -438,30 +425,12 @@ std::shared_ptr<const QTextLayout> Preparer::layoutFor(const TextItem& item)
 
 void Preparer::fitText(const MemoView& memo, TextItem& item)
 {
-    auto layout = layoutFor(item);
-    double needed = PagePainter::linesHeight(*layout, layout->lineCount());
-    if (needed > item.rect.height() + 0.01) {
-        if (memo.stretch()) {
-            item.rect.setHeight(needed + 2 * PagePainter::kTextGapY);
-        } else if (memo.shrinkToFit()) {
-            for (int size = item.font.pixelSize() - 1; size >= memo.effectiveMinFontHeight(); --size) {
-                item.font.setPixelSize(size);
-                layout = layoutFor(item);
-                needed = PagePainter::linesHeight(*layout, layout->lineCount());
-                if (needed <= item.rect.height() + 0.01) {
-                    break;
-                }
-            }
-        }
-    }
-    item.totalLines = layout->lineCount();
-    item.lineCount = PagePainter::linesThatFit(*layout, item.rect.height());
-    item.layout = std::move(layout);
-    if (item.lineCount < item.totalLines) {
+    const MemoFit fit = fitMemoItem(memo, item, [this](const TextItem& text) { return layoutFor(text); });
+    if (fit.printedLines < fit.totalLines) {
         warn(QStringLiteral("\"%1\": the text does not fit; %2 of its %3 lines are printed")
                  .arg(memo.name())
-                 .arg(item.lineCount)
-                 .arg(item.totalLines));
+                 .arg(fit.printedLines)
+                 .arg(fit.totalLines));
     }
 }
 

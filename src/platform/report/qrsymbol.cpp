@@ -43,7 +43,52 @@ bool modeHolds(QrSymbol::Mode mode, const QString& text)
     return true;
 }
 
+// Whether `count` characters of the mode fit a symbol of the version: the library grows a symbol that
+// its data does not fit.
+bool fitsVersion(QrSymbol::Level level, QrSymbol::Mode mode, int version, int count)
+{
+    QRinput* input = QRinput_new2(version, toLibrary(level));
+    if (!input) {
+        return false;
+    }
+    const char filler = mode == QrSymbol::Mode::Numeric ? '0' : mode == QrSymbol::Mode::Alphanumeric ? 'A' : 'a';
+    const QByteArray data(count, filler);
+    const QRencodeMode libraryMode = mode == QrSymbol::Mode::Numeric        ? QR_MODE_NUM
+                                     : mode == QrSymbol::Mode::Alphanumeric ? QR_MODE_AN
+                                                                            : QR_MODE_8;
+    bool fits = false;
+    if (QRinput_append(input, libraryMode, count, reinterpret_cast<const unsigned char*>(data.constData())) == 0) {
+        if (QRcode* code = QRcode_encodeInput(input)) {
+            fits = code->version == version;
+            QRcode_free(code);
+        }
+    }
+    QRinput_free(input);
+    return fits;
+}
+
 } // namespace
+
+int QrSymbol::capacity(Level level, Mode mode, int version)
+{
+    version = std::clamp(version, 1, 40);
+    // Doubling first keeps the probes near the answer: a probe far beyond it encodes a large symbol.
+    int low = 0;
+    int high = 16;
+    while (fitsVersion(level, mode, version, high)) {
+        low = high;
+        high *= 2;
+    }
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (fitsVersion(level, mode, version, middle)) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
 
 QrSymbol::Mode QrSymbol::modeForText(const QString& text)
 {

@@ -26,6 +26,10 @@ public:
     // The bytes that go into the symbol for the text in that mode.
     static QByteArray payloadBytes(const QString& text, Mode mode);
 
+    // Characters of that mode (bytes in byte mode) that a symbol of the version holds at the level;
+    // version 40 is the largest symbol.
+    static int capacity(Level level, Mode mode, int version);
+
     bool isValid() const { return m_size > 0; }
     // Modules per side, without quiet zone.
     int size() const { return m_size; }

@@ -259,7 +259,7 @@ void Report::exportPng(const QString& path, const PngOptions& options)
     Exporter::writePng(m_prepared, path, options.dpi, options.pageIndex);
 }
 
-void Report::print(const PrintOptions& options)
+QString Report::print(const PrintOptions& options)
 {
     if (!m_isPrepared) {
         prepare();
@@ -271,7 +271,7 @@ void Report::print(const PrintOptions& options)
     if (effective.copies <= 0) {
         effective.copies = std::max(1, m_settings.copies);
     }
-    Exporter::print(m_prepared, effective, m_name);
+    return Exporter::print(m_prepared, effective, m_name);
 }
 
 } // namespace report

@@ -116,7 +116,8 @@ public:
     // Output of the prepared pages (prepared first when needed). Throw ReportError.
     void exportPdf(const QString& path);
     void exportPng(const QString& path, const PngOptions& options = {});
-    void print(const PrintOptions& options = {});
+    // Returns the print system's job id.
+    QString print(const PrintOptions& options = {});
 
 private:
     friend class ReportObject;

@@ -5,6 +5,8 @@
 #include "platform/report/templateformat_p.h"
 
 #include <QBuffer>
+#include "common/folders.h"
+
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -204,6 +206,8 @@ void TemplateFile::saveFile(const Report& report, const QString& path)
     if (file.write(data) != data.size() || !file.commit()) {
         throw ReportError(QStringLiteral("Cannot write the template \"%1\": %2").arg(path, file.errorString()));
     }
+    // A template saved in the station's shared template folder stays editable by the other users.
+    common::shareWithGroup(path);
 }
 
 } // namespace report

@@ -32,4 +32,14 @@ QFont memoFont(const MemoView& memo)
     return font;
 }
 
+bool isDrawnCharacter(char32_t code)
+{
+    if (code < 0x20 || code == 0x7F || QChar::isSpace(code)) {
+        return false;
+    }
+    const QChar::Category category = QChar::category(code);
+    return category != QChar::Other_Format && category != QChar::Other_Control && category != QChar::Separator_Line &&
+           category != QChar::Separator_Paragraph;
+}
+
 } // namespace report

@@ -11,4 +11,8 @@ class MemoView;
 // faces that carry Arabic, at the memo's pixel height and style, laid out unhinted.
 QFont memoFont(const MemoView& memo);
 
+// Whether a character puts ink on paper (no control, format character, separator or blank), that is
+// whether a font must have a glyph for it.
+bool isDrawnCharacter(char32_t code);
+
 } // namespace report

@@ -115,6 +115,25 @@ void DesignDocument::reset(const std::function<void()>& prepare)
     emit fileNameChanged(QString());
 }
 
+void DesignDocument::restoreRecovered(const QByteArray& data, const QString& fileName, const QString& text)
+{
+    QByteArray before = m_report->saveToData();
+    const QString oldName = m_report->fileName();
+    try {
+        m_report->loadFromData(data);
+    } catch (...) {
+        restore(before);
+        m_report->setFileName(oldName);
+        throw;
+    }
+    m_report->setFileName(fileName);
+    m_snapshot = m_report->saveToData();
+    // Pushed even when the bytes are the same: the work belongs to another file now and is unsaved.
+    m_undoStack.push(new SnapshotCommand(this, std::move(before), m_snapshot, text));
+    emit contentChanged(true);
+    emit fileNameChanged(fileName);
+}
+
 void DesignDocument::resync()
 {
     m_snapshot = m_report->saveToData();

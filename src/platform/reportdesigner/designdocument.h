@@ -42,6 +42,10 @@ public:
     void reset(const std::function<void()>& prepare = {});
     // Starts a fresh history from the report as it is now (after the host changed it directly).
     void resync();
+    // Puts recovered work in place of the report as one undoable step named text, under the file
+    // name it had; the document is then modified until it is saved. Throws ReportError on a
+    // template that cannot be read, leaving the report as it was.
+    void restoreRecovered(const QByteArray& data, const QString& fileName, const QString& text);
 
     // The report as bytes at the last recorded step.
     const QByteArray& snapshot() const { return m_snapshot; }

@@ -50,6 +50,12 @@ struct DesignerSettings {
     QString settingsOrganization = QStringLiteral("Morvenda");
     QString settingsApplication = QStringLiteral("ReportDesigner");
 
+    // Recovery copies of unsaved work: the folder (empty: none are kept) and, in milliseconds, the
+    // wait after the last change and the longest wait after the first unwritten one.
+    QString recoveryFolder;
+    int recoveryDelay = 3000;
+    int recoveryLongestDelay = 30000;
+
     // Canvas
     double gridStep = 8; // 1/96 inch
     bool snapToGrid = true;

@@ -115,6 +115,10 @@ QString cmdReportData()
 {
     return tr("Report &Data...");
 }
+QString cmdCheckTemplate()
+{
+    return tr("&Check Template");
+}
 QString cmdUndo()
 {
     return tr("&Undo");
@@ -365,6 +369,18 @@ QString panelScript()
 {
     return tr("Script");
 }
+QString panelCheck()
+{
+    return tr("Check");
+}
+QString checkSummary()
+{
+    return tr("%1 error(s), %2 warning(s)");
+}
+QString checkNothingFound()
+{
+    return tr("The check found nothing that would print badly.");
+}
 QString dataVariables()
 {
     return tr("Variables");
@@ -425,6 +441,33 @@ QString statusZoom()
 {
     return tr("Zoom %1%");
 }
+QString recoveryOffer()
+{
+    return tr("Unsaved work on %1 from %2 was kept when the designer last ended.\n\n"
+              "Restore it now?\n"
+              "Yes: restore it. No: discard it. Cancel: keep it and ask again at the next start.");
+}
+
+QString recoveryUnusable()
+{
+    return tr("Unsaved work on %1 from %2 cannot be restored: %3.\nIt was not loaded and is kept as %4.");
+}
+
+QString recoveryNotRestored()
+{
+    return tr("The unsaved work on %1 cannot be restored.\n%2");
+}
+
+QString stepRestoreRecovered()
+{
+    return tr("Restore Unsaved Work");
+}
+
+QString statusRecoveryFailed()
+{
+    return tr("No recovery copy: %1");
+}
+
 QString statusModified()
 {
     return tr("Modified");

@@ -19,6 +19,12 @@ QString cannotOpen();          // %1: path, %2: cause
 QString cannotSave();          // %1: path, %2: cause
 QString cannotPreview();       // %1: cause
 QString clipboardHasNoObjects();
+// Recovery of unsaved work
+QString recoveryOffer();      // %1: the template's file name, %2: the time of the copy
+QString recoveryUnusable();   // %1: the template's file name, %2: the time, %3: why, %4: where it is kept
+QString recoveryNotRestored(); // %1: the template's file name, %2: the cause
+QString stepRestoreRecovered();
+QString statusRecoveryFailed(); // %1: the cause
 
 // Menus
 QString menuFile();
@@ -39,6 +45,7 @@ QString cmdClose();
 QString cmdPreview();
 QString cmdVariables();
 QString cmdReportData();
+QString cmdCheckTemplate();
 QString cmdUndo();
 QString cmdRedo();
 QString cmdCut();
@@ -104,6 +111,10 @@ QString panelInspector();
 QString panelReportTree();
 QString panelData();
 QString panelScript();
+QString panelCheck();
+// "%1 error(s), %2 warning(s)"
+QString checkSummary();
+QString checkNothingFound();
 QString dataVariables();
 QString inspectorProperty();
 QString inspectorValue();

@@ -12,10 +12,13 @@
 #include "platform/reportdesigner/memotextdialog.h"
 #include "platform/reportdesigner/objectinspector.h"
 #include "platform/reportdesigner/previewdialog.h"
+#include "platform/reportdesigner/recoverykeeper.h"
+#include "platform/reportdesigner/recoverystore.h"
 #include "platform/reportdesigner/reportdatadialog.h"
 #include "platform/reportdesigner/reporttree.h"
 #include "platform/reportdesigner/ruler.h"
 #include "platform/reportdesigner/scripteditor.h"
+#include "platform/reportdesigner/templatecheckpanel.h"
 #include "platform/reportdesigner/variablesdialog.h"
 
 #include "common/messagedialog.h"
@@ -34,10 +37,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -91,11 +96,16 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     loadScript();
     updateCaption();
     updateActions();
+    updateRecovery();
     resize(1200, 800);
 }
 
 DesignerWindow::~DesignerWindow()
 {
+    // First, with its pending writes finished: the document's undo history reports itself clean
+    // as it is torn down, which the keeper must not take for a save and remove the copy.
+    delete m_recovery;
+    m_recovery = nullptr;
     // An open in-place editor would otherwise commit into a document that is going away.
     m_canvas->cancelTextEdit();
     // The document and the canvas outlive this object's members while the children go; their
@@ -113,6 +123,7 @@ void DesignerWindow::setSettings(const DesignerSettings& settings)
     m_canvas->setSettings(settings);
     rebuildMenus();
     updateCaption();
+    updateRecovery();
 }
 
 void DesignerWindow::setRestrictions(Restrictions restrictions)
@@ -222,6 +233,11 @@ void DesignerWindow::buildWidgets()
     QDockWidget* data = dock(m_dataTree, texts::panelData(), QStringLiteral("dataDock"), Qt::RightDockWidgetArea);
     QDockWidget* script =
         dock(m_scriptEditor, texts::panelScript(), QStringLiteral("scriptDock"), Qt::RightDockWidgetArea);
+    m_checkPanel = new TemplateCheckPanel;
+    connect(m_checkPanel, &TemplateCheckPanel::objectChosen, this,
+            [this](const QString& name) { m_canvas->setSelectedNames({name}); });
+    m_checkDock = dock(m_checkPanel, texts::panelCheck(), QStringLiteral("checkDock"), Qt::BottomDockWidgetArea);
+    m_checkDock->hide(); // until the first check
     splitDockWidget(tree, inspector, Qt::Vertical);
     tabifyDockWidget(data, script);
     data->raise();
@@ -342,6 +358,9 @@ std::vector<CommandRow> DesignerWindow::commandRows()
             .withheldBy(Restriction::DontEditVariables),
         command(Report, "actionReportData", texts::cmdReportData(), none, [this] { editReportData(); })
             .withheldBy(Restriction::DontEditReportData),
+        separator(Report),
+        command(Report, "actionCheckTemplate", texts::cmdCheckTemplate(), QKeySequence(Qt::Key_F7),
+                [this] { checkTemplate(); }),
         // Datasets kept inside the report do not exist in this version, so there is no command to edit
         // them whether or not DontEditInternalDatasets is set.
     };
@@ -680,6 +699,19 @@ void DesignerWindow::editMemoText()
 
 // ---- report commands
 
+void DesignerWindow::checkTemplate()
+{
+    if (m_canvas->isEditingText()) {
+        m_canvas->commitTextEdit();
+    }
+    if (m_checkData) {
+        m_checkData();
+    }
+    m_checkPanel->setFindings(report::checkTemplate(*m_report));
+    m_checkDock->show();
+    m_checkDock->raise();
+}
+
 void DesignerWindow::previewReport()
 {
     PreparedReport prepared;
@@ -744,6 +776,102 @@ void DesignerWindow::chooseGridStep()
     }
 }
 
+// ---- unsaved work
+
+void DesignerWindow::updateRecovery()
+{
+    if (m_recovery && m_recovery->store().folder() != m_settings.recoveryFolder) {
+        delete m_recovery;
+        m_recovery = nullptr;
+    }
+    if (!m_recovery && !m_settings.recoveryFolder.isEmpty()) {
+        m_recovery = new RecoveryKeeper(m_document, RecoveryStore(m_settings.recoveryFolder), this);
+        connect(m_recovery, &RecoveryKeeper::failed, this,
+                [this](const QString& cause) { statusBar()->showMessage(texts::statusRecoveryFailed().arg(cause)); });
+        connect(m_recovery, &RecoveryKeeper::written, this, [this] { statusBar()->clearMessage(); });
+    }
+    if (m_recovery) {
+        m_recovery->setDelays(m_settings.recoveryDelay, m_settings.recoveryLongestDelay);
+    }
+}
+
+bool DesignerWindow::offerRecovery()
+{
+    if (!m_recovery) {
+        return false;
+    }
+    const RecoveryStore& store = m_recovery->store();
+    const auto shownName = [this](const RecoveryCopy& copy) {
+        return copy.originalFile.isEmpty() ? texts::untitledBase() + QLatin1Char('.') + m_settings.templatesExt
+                                           : QFileInfo(copy.originalFile).fileName();
+    };
+    const auto shownTime = [](const RecoveryCopy& copy) {
+        return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                   : QStringLiteral("an unknown time");
+    };
+    for (const QString& path : store.copies()) {
+        const RecoveryCopy copy = store.read(path);
+        if (copy.problem == RecoveryCopy::Problem::Foreign) {
+            continue;
+        }
+        if (copy.problem != RecoveryCopy::Problem::None) {
+            const QString kept = RecoveryStore::setAside(path);
+            common::AppMessageDlg(texts::recoveryUnusable().arg(shownName(copy), shownTime(copy), copy.problemText,
+                                                                QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
+                                  common::MessageKind::Warning, {common::Button::OK});
+            continue;
+        }
+        const int answer = common::AppMessageDlg(texts::recoveryOffer().arg(shownName(copy), shownTime(copy)),
+                                                 common::MessageKind::Confirmation,
+                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel});
+        if (answer == common::mrYes) {
+            // One window continues one copy; any others wait for a later start.
+            if (restoreRecovered(copy)) {
+                return true;
+            }
+        } else if (answer == common::mrNo) {
+            RecoveryStore::remove(path);
+        }
+    }
+    return false;
+}
+
+bool DesignerWindow::restoreRecovered(const RecoveryCopy& copy)
+{
+    try {
+        m_document->restoreRecovered(copy.templateBytes, copy.originalFile, texts::stepRestoreRecovered());
+    } catch (const std::exception& error) {
+        showError(texts::recoveryNotRestored().arg(
+            copy.originalFile.isEmpty() ? texts::untitledBase() : QFileInfo(copy.originalFile).fileName(),
+            common::errorText(error)));
+        return false;
+    }
+    if (m_recovery) {
+        m_recovery->takeOver(copy.path);
+    }
+    m_canvas->setPageIndex(0);
+    updateCaption();
+    updateActions();
+    return true;
+}
+
+void DesignerWindow::endSession()
+{
+    if (m_ending) {
+        return;
+    }
+    m_ending = true;
+    if (m_canvas->isEditingText()) {
+        m_canvas->commitTextEdit();
+    }
+    commitScript();
+    if (m_recovery && m_document->isModified()) {
+        m_recovery->writeNow();
+    }
+    // Closed from the event loop: a dialog's own loop may be what is running now.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
 // ---- life cycle
 
 int DesignerWindow::exec()
@@ -759,12 +887,24 @@ int DesignerWindow::exec()
 
 void DesignerWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_canvas->isEditingText()) {
-        m_canvas->commitTextEdit();
-    }
-    if (!confirmDiscard()) {
-        event->ignore();
-        return;
+    if (m_ending) {
+        // The recovery copy holds the unsaved work; there is nobody left to ask.
+        if (m_recovery) {
+            m_recovery->flush();
+        }
+    } else {
+        if (m_canvas->isEditingText()) {
+            m_canvas->commitTextEdit();
+        }
+        if (!confirmDiscard()) {
+            event->ignore();
+            return;
+        }
+        // Changes the user chose to give up leave nothing to recover.
+        if (m_recovery && m_document->isModified()) {
+            m_recovery->discard();
+            m_recovery->flush();
+        }
     }
     event->accept();
     emit closed();

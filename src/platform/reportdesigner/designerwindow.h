@@ -11,11 +11,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QComboBox;
+class QDockWidget;
 class QEventLoop;
 class QLabel;
 class QMenu;
@@ -32,8 +34,11 @@ class DesignCanvas;
 class DesignDocument;
 class FileDialogProvider;
 class ObjectInspector;
+class RecoveryKeeper;
+struct RecoveryCopy;
 class ReportTree;
 class ScriptEditor;
+class TemplateCheckPanel;
 
 // The clipboard format of report objects: a template file's bytes.
 inline constexpr char kTemplateMimeType[] = "application/x-morvenda-report-template";
@@ -65,6 +70,9 @@ public:
     void setFileDialogProvider(FileDialogProvider* provider);
     // Field names the data tree lists for a dataset that has no registered row source.
     void setDataSetFields(const QString& userName, const QStringList& fields);
+    // Fills the report's row sources with the data the template check prints with; without it the
+    // check uses the rows they hold. The designer itself never writes data.
+    void setCheckData(std::function<void()> fill) { m_checkData = std::move(fill); }
 
     // ---- parts
     DesignDocument* document() const { return m_document; }
@@ -73,6 +81,7 @@ public:
     ReportTree* reportTree() const { return m_reportTree; }
     DataTree* dataTree() const { return m_dataTree; }
     ScriptEditor* scriptEditor() const { return m_scriptEditor; }
+    TemplateCheckPanel* checkPanel() const { return m_checkPanel; }
     QStringList recentFiles() const { return m_recent.files(); }
     // The command of that object name ("actionSave", ...); nullptr when absent.
     QAction* action(const QString& objectName) const;
@@ -94,9 +103,24 @@ public:
     void paste();
     void duplicate();
     void editMemoText();
+    // The pre-flight check: prepares the report with the check's data and lists the findings.
+    void checkTemplate();
 
     // Shows the window modally and returns when it closes.
     int exec();
+
+    // ---- unsaved work
+    // The keeper of this window's recovery copy; null when the settings name no recovery folder.
+    RecoveryKeeper* recovery() const { return m_recovery; }
+    // Offers the recovery copies found in the folder, newest first: restore, discard, or keep for a
+    // later start. Copies that cannot be used are reported and set aside. True when one was restored.
+    bool offerRecovery();
+    // Loads recovered work as an unsaved change of this window, which continues its copy.
+    bool restoreRecovered(const RecoveryCopy& copy);
+    // The session ends (a termination signal): the copy of unsaved work is written now, and the
+    // window closes without asking anything. Closing dialogs is the host's business.
+    void endSession();
+    bool isEnding() const { return m_ending; }
 
 signals:
     void closed();
@@ -123,6 +147,7 @@ private:
     void addReportPage();
     void deleteReportPage();
     void chooseGridStep();
+    void updateRecovery();
 
     report::Report* m_report;
     DesignerSettings m_settings;
@@ -132,6 +157,9 @@ private:
     ReportTree* m_reportTree = nullptr;
     DataTree* m_dataTree = nullptr;
     ScriptEditor* m_scriptEditor = nullptr;
+    TemplateCheckPanel* m_checkPanel = nullptr;
+    QDockWidget* m_checkDock = nullptr;
+    std::function<void()> m_checkData;
     QTabBar* m_pageTabs = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_zoomLabel = nullptr;
@@ -143,6 +171,8 @@ private:
     RecentFiles m_recent;
     QEventLoop* m_loop = nullptr;
     bool m_syncingTabs = false;
+    RecoveryKeeper* m_recovery = nullptr;
+    bool m_ending = false;
 };
 
 } // namespace reportdesigner

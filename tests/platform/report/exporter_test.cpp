@@ -8,6 +8,7 @@
 #include "support/testenvironment.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 
@@ -249,5 +250,44 @@ TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
     EXPECT_THROW(m_report.print(), ReportError);
     qputenv("MORVENDA_LP", "/bin/false");
     EXPECT_THROW(m_report.print(), ReportError);
+    qunsetenv("MORVENDA_LP");
+}
+
+TEST_F(OutputTest, ThePrintSpoolerAnswersInTimeOrIsGivenUp)
+{
+    m_report.prepare();
+    const QString folder = testsupport::freshFolder(QStringLiteral("spooler-time"));
+    struct Case {
+        const char* name;
+        QByteArray script;
+        QString job;      // the job id print returns
+        QString failure;  // empty: no error expected
+    };
+    const Case cases[] = {
+        {"spooler names the job", "#!/bin/sh\necho 'request id is Tickets-7 (1 file(s))'\n", QStringLiteral("Tickets-7"), {}},
+        {"spooler that never answers", "#!/bin/sh\nexec sleep 30\n", {}, QStringLiteral("did not answer within 1 second")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString spooler = folder + QStringLiteral("/lp");
+        QFile script(spooler);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("MORVENDA_LP", QFile::encodeName(spooler));
+        PrintOptions options;
+        options.timeoutMs = 1000;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            EXPECT_EQ(m_report.print(options), c.job) << c.name;
+            EXPECT_TRUE(c.failure.isEmpty()) << c.name << ": no error";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(!c.failure.isEmpty() && QString::fromUtf8(e.what()).contains(c.failure))
+                << c.name << ": " << e.what();
+        }
+        EXPECT_LT(elapsed.elapsed(), 10000) << c.name;
+    }
     qunsetenv("MORVENDA_LP");
 }

@@ -4,15 +4,19 @@
 
 #include "designerfixture.h"
 
+#include "platform/report/memoryrowsource.h"
 #include "platform/report/qrview.h"
 #include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/templatecheckpanel.h"
 #include "support/testenvironment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMenu>
 #include <QTabBar>
@@ -290,7 +294,7 @@ TEST_F(DesignerTest, RestrictedCommandsAreAbsent)
     }
     // What stays allowed under every restriction.
     for (const char* name : {"actionOpen", "actionSave", "actionSaveAs", "actionInsertMemo", "actionInsertMasterData",
-                             "actionAddPage", "actionDelete", "actionUndo"}) {
+                             "actionAddPage", "actionDelete", "actionUndo", "actionCheckTemplate"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(m_window->action(QString::fromLatin1(name)), nullptr) << name;
     }
@@ -564,6 +568,48 @@ TEST_F(DesignerTest, CommandsAreEnabledByTheSelectionThePagesAndTheUndoStack)
         }
         EXPECT_EQ(enabled, c.enabled);
     }
+}
+
+TEST_F(DesignerTest, CheckTemplateListsFindingsAndAClickedFindingSelectsItsObject)
+{
+    report::MemoryRowSource rows({QStringLiteral("TrkPlate")});
+    rows.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("أ ب ج 1234")}});
+    m_report->setRowSource(QStringLiteral("frxDBDataset1"), &rows);
+    auto* plate = dynamic_cast<report::MemoView*>(object(QStringLiteral("mmPlate")));
+    ASSERT_NE(plate, nullptr);
+    plate->setText(QStringLiteral("Plate: [frxDBDataset1.\"TrkPlat\"]"));
+    auto* title = dynamic_cast<report::MemoView*>(object(QStringLiteral("mmTitle")));
+    title->setText(QStringLiteral("بطاقة الوزن للشاحنات الثقيلة والمتوسطة والخفيفة في المستودع الرئيسي"));
+    title->setWordWrap(false);
+    canvas()->setSelectedNames({});
+    const bool modifiedBefore = m_window->document()->isModified();
+
+    QAction* check = m_window->action(QStringLiteral("actionCheckTemplate"));
+    ASSERT_NE(check, nullptr);
+    check->trigger();
+    settle();
+    QListWidget* list = m_window->checkPanel()->list();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(),
+              QStringLiteral("error: mmPlate: unknown field \"TrkPlat\" in dataset \"frxDBDataset1\""));
+    EXPECT_TRUE(m_window->findChild<QDockWidget*>(QStringLiteral("checkDock"))->isVisible());
+    EXPECT_EQ(m_window->checkPanel()->summary(), QStringLiteral("1 error(s), 0 warning(s)"));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmPlate")});
+
+    // With the field spelt right the data prints, and the title too long for its memo is named.
+    plate->setText(QStringLiteral("Plate: [frxDBDataset1.\"TrkPlate\"]"));
+    check->trigger();
+    settle();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("warning: mmTitle: the text is cut with this data")))
+        << list->item(0)->text().toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmTitle")});
+    // Checking reads the template; it is not a change.
+    EXPECT_EQ(m_window->document()->isModified(), modifiedBefore);
+    m_report->setRowSource(QStringLiteral("frxDBDataset1"), nullptr);
 }
 
 } // namespace designertest

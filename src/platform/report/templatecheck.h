@@ -1,0 +1,53 @@
+#pragma once
+// The pre-flight check of a template with the data its row sources hold: what would go wrong on paper
+// before a ticket is printed. Names that expressions cannot resolve are errors; memos cut or shrunk by
+// the data, characters no installed font draws, QR symbols too full or too dense for ticket printers,
+// views off the printable page and views lying over each other are warnings.
+
+#include <QString>
+
+#include <vector>
+
+namespace report {
+
+class Report;
+
+struct Finding {
+    enum class Severity { Error, Warning };
+    enum class Kind {
+        UnknownName,     // dataset, field, variable, function or master band
+        BadExpression,   // an expression that does not parse or cannot be evaluated
+        TextCut,         // lines left out, or a line cut at the memo's sides
+        TextShrunk,      // the font made smaller to fit
+        MissingGlyph,    // characters no installed font has
+        QrPayload,       // the text does not fit the symbol whole
+        QrDensity,       // modules too small for ticket printers
+        OutsidePage,
+        NearPageEdge,    // inside the strip printers leave blank
+        Overlap,
+        Preparation,     // anything else preparation reports
+    };
+
+    Severity severity = Severity::Warning;
+    Kind kind = Kind::Preparation;
+    // The object the finding is about (empty when it concerns the whole report).
+    QString object;
+    QString message;
+
+    // "error: OBJECT: message", one finding a line.
+    QString line() const;
+};
+
+// Printer resolutions at which QR module sizes are judged, in dots per inch.
+inline constexpr int kCheckedPrinterDpis[] = {203, 300, 600};
+// The fewest printer dots a QR module may take and still scan reliably.
+inline constexpr double kQrMinModuleDots = 2;
+
+// Prepares the report with its row sources as they are (replacing the previous prepared result) and
+// returns the findings, errors first, then in the order of the report's objects. Throws nothing
+// about the template itself: a report that cannot be prepared gives error findings.
+std::vector<Finding> checkTemplate(Report& report);
+
+bool hasErrors(const std::vector<Finding>& findings);
+
+} // namespace report

@@ -1,0 +1,163 @@
+// morvenda-cli check as a program: the findings it prints for the built-in templates and for
+// templates and data that would print badly, and its exit code.
+
+#include "clirun.h"
+
+#include "data/firebirddatamodule.h"
+#include "platform/report/memoview.h"
+#include "platform/report/report.h"
+#include "support/testenvironment.h"
+#include "ticket/ticketforms.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using clitest::CliRun;
+using clitest::runCli;
+
+// "warning: mmNetWeight: the text is cut ..." -> "warning: mmNetWeight"
+QStringList heads(const QString& output)
+{
+    QStringList out;
+    for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        out << line.section(QStringLiteral(": "), 0, 1);
+    }
+    return out;
+}
+
+std::string text(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+class CheckCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+        ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+        m_folder = testsupport::freshFolder(QStringLiteral("check-command"));
+    }
+    void TearDown() override { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
+
+    void runScript(const QByteArray& statements)
+    {
+        QFile script(m_folder + QStringLiteral("/script.sql"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(statements);
+        script.close();
+        const CliRun run = runCli({QStringLiteral("run-script"), script.fileName()});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    }
+
+    QString m_folder;
+};
+
+} // namespace
+
+TEST_F(CheckCommandTest, BuiltInTemplatesWithDemoDataHaveNoErrors)
+{
+    // With the Arabic faces installed here, three captions of the stored layout (and the third
+    // custom-field title of the demo database) are a millimetre or two wider than their memos; the
+    // demo ticket prints them without word wrap, so their ends are cut. The multi-weighing ticket of
+    // the demo weighing runs onto a second page, whose detail rows start 2.6 mm from the sheet's top
+    // edge because the template has no top margin.
+    const struct {
+        const char* name;
+        QString builtin;
+        QStringList heads;
+    } cases[] = {
+        {"single", QStringLiteral("single"),
+         {QStringLiteral("warning: mmNetWeight"), QStringLiteral("warning: mmCompanyAddress"),
+          QStringLiteral("warning: mmCompanyFax"), QStringLiteral("warning: mmCustomField3")}},
+        {"multi", QStringLiteral("multi"),
+         {QStringLiteral("warning: mmNetWeight"), QStringLiteral("warning: mmCompanyAddress"),
+          QStringLiteral("warning: mmCompanyFax"), QStringLiteral("warning: MultiWeightslkProductName"),
+          QStringLiteral("warning: MultiWeightsNETWEIGHT")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli({QStringLiteral("check"), QStringLiteral("--builtin"), c.builtin, QStringLiteral("--demo")});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(text(heads(run.output)), text(c.heads)) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("warning: mmNetWeight: the text is cut with this data: a line ")))
+            << run.output.toStdString();
+    }
+}
+
+TEST_F(CheckCommandTest, AMisspeltFieldIsAnErrorNamingTheMemo)
+{
+    report::Report bad;
+    bad.loadFromData(ticket::builtinSingleTemplate());
+    bad.findObject<report::MemoView>(QStringLiteral("frxDBDataset1Company"))
+        ->setText(QStringLiteral("[frxDBDataset1.\"Compny\"]"));
+    const QString path = m_folder + QStringLiteral("/misspelt.tkt");
+    bad.saveToFile(path);
+
+    for (const char* data : {"--demo", "--longest"}) {
+        SCOPED_TRACE(data);
+        const CliRun run =
+            runCli({QStringLiteral("check"), QStringLiteral("--template"), path, QString::fromLatin1(data)});
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.output.startsWith(
+            QStringLiteral("error: frxDBDataset1Company: unknown field \"Compny\" in dataset \"frxDBDataset1\"\n")))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    }
+}
+
+TEST_F(CheckCommandTest, LongestStoredValuesNameTheMemoTheyCut)
+{
+    // A client with a name at the column's full width that no weighing uses yet: the check still
+    // finds it, because it asks the column for its longest value.
+    const QByteArray longName = QString(100, QChar(0x0634)).replace(10, 1, QLatin1Char(' ')).toUtf8();
+    const CliRun before = runCli({QStringLiteral("check"), QStringLiteral("--builtin"), QStringLiteral("single"),
+                                  QStringLiteral("--longest")});
+    EXPECT_EQ(before.exitCode, 0) << before.errors.toStdString();
+    EXPECT_FALSE(before.output.contains(QStringLiteral("frxDBDataset1Company:"))) << before.output.toStdString();
+
+    runScript("insert into tblCompanies (NAME, CODE, USRID, POSVISIBLE) values ('" + longName +
+              "', 'C-009', 1, 1)\n#endl\n");
+    const CliRun after = runCli({QStringLiteral("check"), QStringLiteral("--builtin"), QStringLiteral("single"),
+                                 QStringLiteral("--longest")});
+    EXPECT_EQ(after.exitCode, 0) << after.errors.toStdString();
+    EXPECT_TRUE(after.output.contains(QStringLiteral("warning: frxDBDataset1Company: the text is cut with this data: ")))
+        << after.output.toStdString();
+    // Only the company's memo changed its verdict.
+    QStringList added = heads(after.output);
+    for (const QString& head : heads(before.output)) {
+        added.removeOne(head);
+    }
+    EXPECT_EQ(text(added), "warning: frxDBDataset1Company");
+}
+
+TEST_F(CheckCommandTest, DataChoicesAndTheirFailures)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString inOutput;
+        QString inErrors;
+    } cases[] = {
+        {"column widths cut the address", {QStringLiteral("--builtin"), QStringLiteral("single")}, 0,
+         QStringLiteral("warning: frxDBDataset1CompanyAddress: the text is cut with this data: "), {}},
+        {"a stored weighing", {QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--ticket"), QStringLiteral("1")},
+         0, QStringLiteral("warning: mmNetWeight: the text is cut with this data: 1 of its 2 lines print"), {}},
+        {"no such weighing", {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"), QStringLiteral("999")},
+         1, {}, QStringLiteral("999")},
+        {"two data choices", {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--demo"), QStringLiteral("--longest")},
+         1, {}, QStringLiteral("give at most one of --demo, --ticket NUMBER or --longest")},
+        {"no template", {QStringLiteral("--demo")}, 1, {}, QStringLiteral("--builtin single|multi or --template FILE")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli(QStringList{QStringLiteral("check")} + c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains(c.inOutput)) << run.output.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.inErrors)) << run.errors.toStdString();
+    }
+}
