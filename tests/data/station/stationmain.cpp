@@ -58,7 +58,7 @@ void fail(const QString& where, const common::Error& e)
 // that another station took first is refused by the database; the station then asks for a new one.
 bool recordWeighing(data::TFirebirdDataModule& m, int station, int index)
 {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
         int ticket = 0;
         try {
             ticket = int(m.GetNewWeightTicketNumber());
