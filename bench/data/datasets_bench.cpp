@@ -1,14 +1,14 @@
 // The in-memory tables against floors measured in the same run, on a throw-away embedded database:
 //  1. opening cdsDailyReportReadOnly over 100,000 weighings with its look-ups, calculated fields and
-//     totals active, against iterating the same statement with a bare Qt SQL (QIBASE) query reading
-//     every column (target ratio <= 1.5), and the memory the loaded rows take (target <= 200 MB);
+//     totals active, against iterating the same statement with a bare Qt SQL query reading every
+//     column (target ratio <= 1.5), and the memory the loaded rows take (target <= 200 MB);
 //  2. applying 10,000 updated rows against executing the same prepared UPDATE statements directly
 //     in one transaction (target ratio <= 1.5).
 // The floor of the second is given the provider's own advantage too: one prepared statement per
 // distinct statement text.
 // Prints the best of a few runs and the ratios; exits non-zero when a target is missed.
 
-#include "common/installation.h"
+#include "benchdatabase.h"
 #include "data/firebirddatamodule.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
@@ -58,85 +58,6 @@ long rssKb()
     return 0;
 }
 
-void execOrDie(QSqlQuery& q)
-{
-    if (!q.exec()) {
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(2);
-    }
-}
-
-// The floor reads and writes through Qt SQL's own Firebird driver on a connection of its own.
-QSqlDatabase floorDatabase(const QString& path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("floor"));
-    db.setDatabaseName(path);
-    db.setUserName(QStringLiteral("sysdba"));
-    db.setPassword(common::factoryDefaultPassword());
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open()) {
-        std::fprintf(stderr, "floor connection failed: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
-
-void fill(QSqlDatabase db)
-{
-    db.transaction();
-    QSqlQuery ref(db);
-    const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES ('Company %1')",
-                          "INSERT INTO tblDrivers (NAME) VALUES ('Driver %1')",
-                          "INSERT INTO tblTrucks (TRKPLATE) VALUES ('Plate %1')",
-                          "INSERT INTO tblProducts (NAME) VALUES ('Product %1')",
-                          "INSERT INTO tblWarehouses (NAME) VALUES ('Store %1')",
-                          "INSERT INTO tblPCs (SCALENAME) VALUES ('Scale %1')",
-                          "INSERT INTO tblTruckType (TRUCKTYPE) VALUES ('Type %1')",
-                          "INSERT INTO MaterialDiscountClass (CLASSNAME) VALUES ('Class %1')",
-                          "INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('User %1', 'u%1', 'x')",
-                          "INSERT INTO tblCustomField1 (FIELDVALUE) VALUES ('Value %1')",
-                          "INSERT INTO tblCustomField2 (FIELDVALUE) VALUES ('Value %1')"};
-    for (const char* r : refs) {
-        for (int i = 1; i <= 50; ++i) {
-            ref.exec(QString::fromUtf8(r).arg(i));
-        }
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO tblWeights (WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, SECONDWEIGHT, SECONDWEIGHTDATETIME, "
-        "NETWEIGHT, UNIT, PRICE, PRODUCTUNITPRICE, PRODUCTTOTALPRICE, FIRSTWEIGHTRECORDED, RECORDSAVETYPE, TRKID, "
-        "DRVID, "
-        "CMPID, PRDID, WHSID, USRID, PCID, CF1ID, CF2ID, NOTES, MDCID, TTID) "
-        "VALUES (?, ?, ?, ?, ?, ?, 'kg', ?, ?, ?, 'Y', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QDateTime base(QDate(2024, 1, 1), QTime(6, 0));
-    for (int i = 0; i < kWeighings; ++i) {
-        const double first = 12000 + i % 5000;
-        const double second = 30000 + (i * 7) % 9000;
-        const QDateTime t = base.addSecs(i * 60);
-        const int ref1 = 1 + i % 50;
-        q.addBindValue(t);
-        q.addBindValue(first);
-        q.addBindValue(t);
-        q.addBindValue(second);
-        q.addBindValue(t.addSecs(900));
-        q.addBindValue(i % 3 == 0 ? first - second : second - first);
-        q.addBindValue(i % 4 == 0 ? QVariant() : QVariant(10.0 + i % 7));
-        q.addBindValue(2.5);
-        q.addBindValue(2.5 * (second - first));
-        q.addBindValue(i % 3);
-        for (int k = 0; k < 7; ++k) {
-            q.addBindValue(ref1);
-        }
-        q.addBindValue(ref1);
-        q.addBindValue(ref1);
-        q.addBindValue(QStringLiteral("weighing %1").arg(i));
-        q.addBindValue(ref1);
-        q.addBindValue(ref1);
-        execOrDie(q);
-    }
-    db.commit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,9 +75,8 @@ int main(int argc, char** argv)
     data::TFirebirdDataModule m;
     m.DBConnection.params().setValue(QStringLiteral("Database"), path);
     m.DBConnection.open();
-    QSqlDatabase floorDb = floorDatabase(path);
     std::printf("filling %d weighings...\n", kWeighings);
-    fill(floorDb);
+    fillWeighings(m, kWeighings);
 
     // Every look-up source that reads from an in-memory table is open, as on the report screen.
     for (const char* name :
@@ -172,7 +92,7 @@ int main(int argc, char** argv)
     sql::ClientDataSet& report = m.clientDataSet(QStringLiteral("cdsDailyReportReadOnly"));
     const QString statement = m.query(QStringLiteral("qrDailyReportReadOnly")).sql();
     const double floorOpen = bestMs(3, [&] {
-        QSqlQuery q(floorDb);
+        QSqlQuery q(floorDatabase(path));
         q.setForwardOnly(true);
         q.exec(statement);
         const int n = q.record().count();
@@ -213,7 +133,7 @@ int main(int argc, char** argv)
     // The floor runs the statement the provider builds for such a row: the changed column set, the
     // row found by every non-blob column's original value, prepared once.
     const QSqlRecord rec = [&] {
-        QSqlQuery q(floorDb);
+        QSqlQuery q(floorDatabase(path));
         q.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
         return q.record();
     }();
@@ -223,7 +143,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < 3; ++r) {
         // Floor: the same statements, prepared once, executed directly in one transaction.
         ++round;
-        QSqlDatabase db = floorDb;
+        QSqlDatabase db = floorDatabase(path);
         std::vector<QVariantList> originals;
         {
             QSqlQuery read(db);

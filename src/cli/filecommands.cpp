@@ -7,7 +7,6 @@
 #include "data/firebirddatamodule.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 namespace cli {
@@ -71,13 +70,15 @@ int backup(const QStringList& arguments)
             const common::TerminationSignals::Deferral windDown;
             module.DatabaseBackup(destination, false, metadataOnly);
             if (const int signalNumber = common::TerminationSignals::received()) {
-                // gbak truncated or created the file: half a backup is worse than none.
+                // gbak writes beside the destination, and the module removes that partial output
+                // when gbak is stopped; the destination itself changes only when a whole backup
+                // takes its name, which may have happened just before the signal came.
                 if (before.changed()) {
-                    QFile::remove(destination);
                     return stopped(QStringLiteral("backup"), signalNumber,
-                                   QStringLiteral("the partial backup %1 was removed").arg(destination));
+                                   QStringLiteral("the backup %1 had been made already").arg(destination));
                 }
-                return stopped(QStringLiteral("backup"), signalNumber, QStringLiteral("no backup was made"));
+                return stopped(QStringLiteral("backup"), signalNumber,
+                               QStringLiteral("the partial backup %1 was removed").arg(destination));
             }
         }
         if (presenter.errors > 0 || !QFileInfo::exists(destination)) {

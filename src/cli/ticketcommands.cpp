@@ -15,6 +15,7 @@
 #include "ticket/ticketforms.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
@@ -333,7 +334,11 @@ int render(const QStringList& arguments)
         form.frxReport1.prepare();
 
         if (!pdf.isEmpty()) {
-            form.frxReport1.exportPdf(pdf);
+            // Archived tickets are found by their number; a demo names the template it shows.
+            const QString title = !demo                ? QString::number(ticketText.toInt())
+                                  : choice.file.isEmpty() ? form.frxReport1.name()
+                                                          : QFileInfo(choice.file).completeBaseName();
+            form.frxReport1.exportPdf(pdf, title);
         } else if (!png.isEmpty()) {
             report::PngOptions pngOptions;
             pngOptions.dpi = dpi;

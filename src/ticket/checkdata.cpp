@@ -76,15 +76,9 @@ QString arabicText(int length)
     return text;
 }
 
-FieldLengths storedFieldLengths(data::TFirebirdDataModule& module, LengthSource source)
+std::vector<TextColumn> ticketTextColumns()
 {
-    const QHash<QString, int> widths = declaredWidths(module);
-    struct Column {
-        QString field;
-        QString table;
-        QString column;
-    };
-    std::vector<Column> columns;
+    std::vector<TextColumn> columns;
     for (const Source& entry : kSources) {
         columns.push_back({QString::fromLatin1(entry.field), QString::fromLatin1(entry.table),
                            QString::fromLatin1(entry.column)});
@@ -93,6 +87,13 @@ FieldLengths storedFieldLengths(data::TFirebirdDataModule& module, LengthSource 
         columns.push_back({QStringLiteral("CustomField%1").arg(i), QStringLiteral("TBLCUSTOMFIELD%1").arg(i),
                            QStringLiteral("FIELDVALUE")});
     }
+    return columns;
+}
+
+FieldLengths storedFieldLengths(data::TFirebirdDataModule& module, LengthSource source)
+{
+    const QHash<QString, int> widths = declaredWidths(module);
+    const std::vector<TextColumn> columns = ticketTextColumns();
 
     FieldLengths lengths;
     QHash<QString, int> measured;

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace data {
 class TFirebirdDataModule;
 }
@@ -20,6 +22,15 @@ enum class LengthSource {
     Declared, // the width each column is declared with
     Longest,  // the longest value each column holds: one max(char_length(...)) query per column
 };
+
+// A ticket-record field and the database column (upper case, as the catalogue holds it) that a
+// stored weighing's ticket takes it from.
+struct TextColumn {
+    QString field;
+    QString table;
+    QString column;
+};
+std::vector<TextColumn> ticketTextColumns();
 
 // The lengths of the text columns behind the ticket fields. Table and column names come from this
 // program and are used only when the database's own catalogue lists them; a column the database

@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/recoverystore.h"
+#include "support/programrun.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
@@ -93,9 +94,11 @@ QString plantCopy(const QByteArray& bytes)
 struct Program {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
 
-    void start(bool interactive, const QString& platform = QStringLiteral("offscreen"), const QString& display = {})
+    void start(bool interactive, const QString& platform = QStringLiteral("offscreen"), const QString& display = {},
+               const QProcessEnvironment& extra = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         if (interactive) {
             env.remove(QStringLiteral("MORVENDA_NONINTERACTIVE"));
         } else {
@@ -127,6 +130,18 @@ struct Program {
     }
 };
 
+// True once the process has a file open whose path ends with suffix.
+bool holdsFile(const QProcess& process, const QString& suffix)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget().endsWith(suffix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // True once the running program has written its own copy over the planted one: it restored the
 // work and keeps it.
 bool waitUntilRewritten(const QString& path, const QDateTime& after, int timeoutMs = 30000)
@@ -144,11 +159,9 @@ protected:
     static void SetUpTestSuite()
     {
         QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
-        QProcess cli;
-        cli.start(testsupport::binDir() + QStringLiteral("/morvenda-cli"),
-                  {QStringLiteral("create-database"), QStringLiteral("--demo")});
-        ASSERT_TRUE(cli.waitForFinished(120000));
-        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        const testsupport::ProgramRun demo = testsupport::runProgram(
+            testsupport::binDir() + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")});
+        ASSERT_EQ(demo.exitCode, 0) << demo.errors.toStdString();
     }
     static void TearDownTestSuite() { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
     void SetUp() override { QDir(recoveryFolder()).removeRecursively(); }
@@ -276,17 +289,8 @@ TEST_F(SessionTest, TerminationWithADialogOpenStillEndsAtOnce)
     Program program;
     program.start(true); // the offer waits in a real message box
     // The box is up once the designer holds the database and has had a moment to open it.
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(program.process->processId());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-                if (fd.symLinkTarget() == data::TFirebirdDataModule::localDatabaseFile()) {
-                    return true;
-                }
-            }
-            return false;
-        },
-        30000));
+        [&] { return holdsFile(*program.process, data::TFirebirdDataModule::localDatabaseFile()); }, 30000));
     QTest::qWait(2000);
     ASSERT_EQ(program.process->state(), QProcess::Running);
 
@@ -300,6 +304,25 @@ TEST_F(SessionTest, TerminationWithADialogOpenStillEndsAtOnce)
     const RecoveryCopy kept = RecoveryStore().read(planted);
     EXPECT_EQ(kept.templateBytes, work);
     EXPECT_LT(kept.time, QDateTime::currentDateTimeUtc().addSecs(-600)) << "the planted copy, never restored";
+}
+
+TEST_F(SessionTest, TerminationAtAStartUpMessageEndsTheProgram)
+{
+    // No database in this shared folder: the start-up says so in a box and waits for OK.
+    QProcessEnvironment elsewhere;
+    elsewhere.insert(QStringLiteral("MORVENDA_COMMON_DOCUMENTS"), testsupport::freshFolder(QStringLiteral("empty")));
+    Program program;
+    program.start(true, QStringLiteral("offscreen"), {}, elsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsFile(*program.process, QStringLiteral(".lock")); }, 30000));
+    QTest::qWait(2000);
+    ASSERT_EQ(program.process->state(), QProcess::Running) << "the box did not wait";
+
+    program.signal(SIGTERM);
+    const qint64 took = program.waitForEnd(10000);
+    ASSERT_GE(took, 0) << "the start-up message kept the program running";
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(program.process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process->exitCode(), 0);
 }
 
 TEST_F(SessionTest, TheProgramTakesTheSignalsBackFromTheDatabaseEngine)
@@ -361,14 +384,11 @@ struct XServer {
 
     QString run(const QString& program, const QStringList& arguments) const
     {
-        QProcess p;
         // The tools print names outside ASCII as they are only in a UTF-8 locale.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        p.setProcessEnvironment(env);
-        p.start(program, QStringList{QStringLiteral("-display"), display} + arguments);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return testsupport::runProgram(program, QStringList{QStringLiteral("-display"), display} + arguments, 10000, env)
+            .output;
     }
 
     // The window whose name starts with prefix; empty while there is none.

@@ -7,11 +7,17 @@
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "platform/os/settingsstore.h"
+#include "support/otheruser.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +130,37 @@ TEST_F(DoctorTest, AMissingDatabaseIsNamedAndFails)
     for (const char* label : {"shared folder: ", "gbak: ", "arabic fonts: ", "printer: "}) {
         EXPECT_FALSE(lineOf(run, QString::fromLatin1(label)).isEmpty()) << label;
     }
+}
+
+// A user of the station who may not read the machine settings (written by root on a machine
+// without the installation group) would run on the defaults: the doctor says so and fails.
+TEST_F(DoctorTest, MachineSettingsThatTheUserCannotReadFail)
+{
+    if (!testsupport::runningAsRoot()) {
+        GTEST_SKIP() << "not running as root: cannot write the machine file as root nor act as a second user";
+    }
+    ASSERT_EQ(runCli({QStringLiteral("store-password"), QStringLiteral("--server")}, "pw\n").exitCode, 0);
+    const QString machine =
+        os::SettingsStore::keyFile(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath());
+    // Whoever the file is shared with, this user is not: no supplementary groups.
+    ASSERT_EQ(::chmod(QFile::encodeName(machine).constData(), 0640), 0);
+    testsupport::letOthersReach(QFileInfo(machine).path());
+    const QString home = testsupport::freshFolder(QStringLiteral("doctor-user"));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), testsupport::kOtherUserId, testsupport::kOtherUserId), 0);
+    testsupport::letOthersReach(home);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "MORVENDA_COMMON_DOCUMENTS"}) {
+        environment.insert(QString::fromLatin1(name), home + QLatin1Char('/') + QString::fromLatin1(name).toLower());
+    }
+    const testsupport::OtherUserRun run = testsupport::runAsOtherUser(
+        {testsupport::binDir() + QStringLiteral("/morvenda-cli"), QStringLiteral("doctor")}, environment);
+    const CliRun seen{run.exitCode, QString::fromUtf8(run.output), QString::fromUtf8(run.errors)};
+    EXPECT_EQ(seen.exitCode, 1) << seen.output.toStdString() << seen.errors.toStdString();
+    expectLines(seen, {
+        {"machine settings", QStringLiteral("settings (machine): "),
+         {machine, QStringLiteral("mode 0640"), QStringLiteral("NOT READABLE")}},
+        {"result", QStringLiteral("result: "), {QStringLiteral("readable settings")}},
+    });
 }
 
 // A database that is not the weighbridge's (no tblBackupFields) is reachable but wrong.

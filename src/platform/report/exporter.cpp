@@ -1,6 +1,7 @@
 #include "platform/report/exporter.h"
 
 #include "platform/report/pagepainter.h"
+#include "platform/report/pdftextlayer.h"
 #include "platform/report/reporterror.h"
 
 #include <QBuffer>
@@ -27,9 +28,15 @@ QPageSize pageSizeOf(const PreparedPage& page)
                      QPageSize::ExactMatch);
 }
 
-void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)
+// Qt's PDF engine writes the file; the text layer then gives ligatures and shared glyphs their
+// characters (see PdfTextLayer).
+QByteArray pdfOf(const PreparedReport& report, const QString& title)
 {
-    QPdfWriter writer(device);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    PdfTextLayer textLayer;
+    QPdfWriter writer(&buffer);
     writer.setResolution(kPdfResolution);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Morvenda"));
@@ -49,21 +56,27 @@ void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& 
         }
         painter.save();
         painter.scale(scale, scale);
-        PagePainter::paint(painter, report.pages[i]);
+        PagePainter::paint(painter, report.pages[i], &textLayer);
         painter.restore();
     }
     painter.end();
+    buffer.close();
+    return textLayer.apply(data);
+}
+
+void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)
+{
+    const QByteArray data = pdfOf(report, title);
+    if (device->write(data) != data.size()) {
+        throw ReportError(QStringLiteral("Cannot write the PDF: %1").arg(device->errorString()));
+    }
 }
 
 } // namespace
 
 QByteArray Exporter::pdfData(const PreparedReport& report, const QString& title)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    writePdfTo(report, &buffer, title);
-    return data;
+    return pdfOf(report, title);
 }
 
 void Exporter::writePdf(const PreparedReport& report, const QString& path, const QString& title)

@@ -1,5 +1,7 @@
 #include "platform/report/pagepainter.h"
 
+#include "platform/report/pdftextlayer.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -9,14 +11,17 @@
 namespace report {
 
 
-void PagePainter::paint(QPainter& painter, const PreparedPage& page)
+void PagePainter::paint(QPainter& painter, const PreparedPage& page, PdfTextLayer* textLayer)
 {
+    if (textLayer) {
+        textLayer->beginPage();
+    }
     for (const PreparedItem& item : page.items) {
         std::visit(
-            [&painter](const auto& it) {
+            [&painter, textLayer](const auto& it) {
                 using T = std::decay_t<decltype(it)>;
                 if constexpr (std::is_same_v<T, TextItem>) {
-                    paintText(painter, it);
+                    paintText(painter, it, textLayer);
                 } else if constexpr (std::is_same_v<T, ImageItem>) {
                     paintImage(painter, it);
                 } else if constexpr (std::is_same_v<T, QrItem>) {
@@ -171,7 +176,7 @@ std::vector<QRectF> PagePainter::textLineRects(const TextItem& item)
     return rects;
 }
 
-void PagePainter::paintText(QPainter& painter, const TextItem& item)
+void PagePainter::paintText(QPainter& painter, const TextItem& item, PdfTextLayer* textLayer)
 {
     paintFrame(painter, item.rect, item.frame);
     if (item.text.isEmpty()) {
@@ -196,6 +201,9 @@ void PagePainter::paintText(QPainter& painter, const TextItem& item)
     }
     for (int i = 0; i < count; ++i) {
         layout->lineAt(i).draw(&painter, origin);
+        if (textLayer) {
+            textLayer->addLine(layout, i, origin);
+        }
     }
     if (clip) {
         painter.restore();

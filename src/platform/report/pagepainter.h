@@ -8,11 +8,14 @@ class QPainter;
 
 namespace report {
 
+class PdfTextLayer;
+
 class PagePainter {
 public:
-    static void paint(QPainter& painter, const PreparedPage& page);
+    // `textLayer`, when given, records what each drawn text line stands for (PDF output).
+    static void paint(QPainter& painter, const PreparedPage& page, PdfTextLayer* textLayer = nullptr);
 
-    static void paintText(QPainter& painter, const TextItem& item);
+    static void paintText(QPainter& painter, const TextItem& item, PdfTextLayer* textLayer = nullptr);
     static void paintImage(QPainter& painter, const ImageItem& item);
     static void paintQr(QPainter& painter, const QrItem& item);
     static void paintFrame(QPainter& painter, const QRectF& rect, const FrameStyle& frame);

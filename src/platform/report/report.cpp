@@ -243,12 +243,12 @@ void Report::prepare()
     m_isPrepared = true;
 }
 
-void Report::exportPdf(const QString& path)
+void Report::exportPdf(const QString& path, const QString& title)
 {
     if (!m_isPrepared) {
         prepare();
     }
-    Exporter::writePdf(m_prepared, path, m_name);
+    Exporter::writePdf(m_prepared, path, title.isEmpty() ? m_name : title);
 }
 
 void Report::exportPng(const QString& path, const PngOptions& options)

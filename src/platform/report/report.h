@@ -113,8 +113,9 @@ public:
     // Warnings of the last preparation.
     const QStringList& warnings() const { return m_prepared.warnings; }
 
-    // Output of the prepared pages (prepared first when needed). Throw ReportError.
-    void exportPdf(const QString& path);
+    // Output of the prepared pages (prepared first when needed). Throw ReportError. The PDF's title
+    // is `title`, or the report's name when that is empty.
+    void exportPdf(const QString& path, const QString& title = {});
     void exportPng(const QString& path, const PngOptions& options = {});
     // Returns the print system's job id.
     QString print(const PrintOptions& options = {});

@@ -6,6 +6,7 @@
 #include "platform/reportdesigner/recoverykeeper.h"
 #include "platform/reportdesigner/recoverystore.h"
 #include "common/error.h"
+#include "support/otheruser.h"
 #include "support/testenvironment.h"
 
 #include <QCryptographicHash>
@@ -327,13 +328,13 @@ TEST_F(RecoveryTest, UnusableCopiesAreReportedNotLoadedAndSetAside)
 
 TEST_F(RecoveryTest, AnotherUsersCopyIsNeverOfferedNorRead)
 {
-    if (::getuid() != 0) {
+    if (!testsupport::runningAsRoot()) {
         GTEST_SKIP() << "giving a file to another user needs root";
     }
     plantCopy(QStringLiteral("/srv/tickets/theirs.tkt"));
     const QString theirs = copies().first();
     // Theirs by the file system, whatever its name and header say.
-    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), testsupport::kOtherUserId, testsupport::kOtherUserId), 0);
     const QByteArray untouched = readAll(theirs);
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_EQ(RecoveryStore(m_recoveryFolder).read(theirs).problem, RecoveryCopy::Problem::Foreign);
@@ -348,7 +349,8 @@ TEST_F(RecoveryTest, AnotherUsersCopyIsNeverOfferedNorRead)
     EXPECT_TRUE(QFileInfo::exists(theirs)) << "neither removed nor set aside";
 
     // A folder of another user is not written into either.
-    ASSERT_EQ(::chown(QFile::encodeName(m_recoveryFolder).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(m_recoveryFolder).constData(), testsupport::kOtherUserId,
+                      testsupport::kOtherUserId), 0);
     EXPECT_THROW(RecoveryStore(m_recoveryFolder).write(m_recoveryFolder + QStringLiteral("/mine.recovery"), {},
                                                          QDateTime::currentDateTimeUtc(), "x"),
                  common::Error);
