@@ -5,6 +5,7 @@
 #
 #   eval "$(scripts/fbserver.sh start)"   # prints the MORVENDA_TEST_FB_* variables to export
 #   scripts/fbserver.sh stop DIR
+#   scripts/fbserver.sh halt DIR; scripts/fbserver.sh resume DIR   # the server goes away and comes back
 set -euo pipefail
 
 fb_lib=/usr/lib/x86_64-linux-gnu/firebird/3.0
@@ -12,6 +13,23 @@ fb_etc=/etc/firebird/3.0
 server=/usr/sbin/firebird
 
 port_is_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# Runs the server of the folder on its port and waits until it listens.
+launch() {
+    local dir=$1 port=$2
+    FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" setsid runuser -u firebird -- "$server" -p "$port" \
+        >> "$dir/server.log" 2>&1 < /dev/null &
+    echo $! > "$dir/server.pid"
+    for _ in $(seq 1 100); do
+        port_is_free "$port" || break
+        sleep 0.1
+    done
+    if port_is_free "$port"; then
+        echo "fbserver: the server did not start; see $dir/server.log" >&2
+        cat "$dir/server.log" >&2 || true
+        exit 1
+    fi
+}
 
 start() {
     [ -x "$server" ] || { echo "fbserver: $server is missing (package firebird3.0-server)" >&2; exit 1; }
@@ -30,6 +48,8 @@ start() {
         echo "RemoteServicePort = $port"
         echo "RemoteBindAddress = 127.0.0.1"
         echo "ServerMode = Super"
+        # Its own users only: the machine's security database stays free for other instances.
+        echo "SecurityDatabase = $dir/root/security3.fdb"
         echo "WireCrypt = Enabled"
     } > "$dir/root/firebird.conf"
     cat > "$dir/root/databases.conf" <<CONF
@@ -46,18 +66,8 @@ CONF
         FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" runuser -u firebird -- \
             isql-fb -q -user SYSDBA "$dir/root/security3.fdb" > "$dir/isql.log" 2>&1 || {
         cat "$dir/isql.log" >&2; exit 1; }
-    FIREBIRD="$dir/root" FIREBIRD_LOCK="$dir/lock" setsid runuser -u firebird -- "$server" -p "$port" \
-        > "$dir/server.log" 2>&1 < /dev/null &
-    echo $! > "$dir/server.pid"
-    for _ in $(seq 1 100); do
-        port_is_free "$port" || break
-        sleep 0.1
-    done
-    if port_is_free "$port"; then
-        echo "fbserver: the server did not start; see $dir/server.log" >&2
-        cat "$dir/server.log" >&2 || true
-        exit 1
-    fi
+    echo "$port" > "$dir/server.port"
+    launch "$dir" "$port"
     echo "export MORVENDA_TEST_FB_DIR='$dir'"
     echo "export MORVENDA_TEST_FB_HOST=127.0.0.1"
     echo "export MORVENDA_TEST_FB_PORT=$port"
@@ -65,8 +75,9 @@ CONF
     echo "export MORVENDA_TEST_FB_DATADIR='$dir/data'"
 }
 
-stop() {
-    local dir=${1:?usage: fbserver.sh stop DIR}
+# Ends the server process; its folder, databases and port stay for resume.
+halt() {
+    local dir=${1:?usage: fbserver.sh halt DIR}
     if [ -f "$dir/server.pid" ]; then
         local pid
         pid=$(cat "$dir/server.pid")
@@ -76,12 +87,26 @@ stop() {
             sleep 0.1
         done
         pkill -KILL -s "$pid" 2>/dev/null || true
+        rm -f "$dir/server.pid"
     fi
+}
+
+# Starts a halted server again, in its folder and on its port.
+resume() {
+    local dir=${1:?usage: fbserver.sh resume DIR}
+    launch "$dir" "$(cat "$dir/server.port")"
+}
+
+stop() {
+    local dir=${1:?usage: fbserver.sh stop DIR}
+    halt "$dir"
     case "$dir" in /tmp/morvenda-fbserver.*) rm -rf "$dir" ;; esac
 }
 
 case "${1:-}" in
     start) start ;;
     stop) stop "${2:-}" ;;
-    *) echo "usage: $0 start | stop DIR" >&2; exit 2 ;;
+    halt) halt "${2:-}" ;;
+    resume) resume "${2:-}" ;;
+    *) echo "usage: $0 start | stop DIR | halt DIR | resume DIR" >&2; exit 2 ;;
 esac

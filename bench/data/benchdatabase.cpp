@@ -1,5 +1,7 @@
 #include "benchdatabase.h"
 
+#include "common/installation.h"
+
 #include "data/firebirddatamodule.h"
 
 #include <QDateTime>
@@ -17,9 +19,27 @@ void execOrDie(QSqlQuery& q)
     }
 }
 
+QSqlDatabase floorDatabase(const QString& path)
+{
+    const QString name = QStringLiteral("floor");
+    if (QSqlDatabase::contains(name)) {
+        return QSqlDatabase::database(name);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+    db.setDatabaseName(path);
+    db.setUserName(QStringLiteral("sysdba"));
+    db.setPassword(common::factoryDefaultPassword());
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        std::fprintf(stderr, "floor connection failed: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
 void fillWeighings(data::TFirebirdDataModule& m, int weighings)
 {
-    QSqlDatabase db = m.DBConnection.database();
+    QSqlDatabase db = floorDatabase(m.DBConnection.params().value(QStringLiteral("Database")));
     db.transaction();
     QSqlQuery ref(db);
     const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES ('Company %1')",

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     sql::ClientDataSet& report = m.clientDataSet(QStringLiteral("cdsDailyReportReadOnly"));
     const QString statement = m.query(QStringLiteral("qrDailyReportReadOnly")).sql();
     const double floorOpen = bestMs(3, [&] {
-        QSqlQuery q(m.DBConnection.database());
+        QSqlQuery q(floorDatabase(path));
         q.setForwardOnly(true);
         q.exec(statement);
         const int n = q.record().count();
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     // The floor runs the statement the provider builds for such a row: the changed column set, the
     // row found by every non-blob column's original value, prepared once.
     const QSqlRecord rec = [&] {
-        QSqlQuery q(m.DBConnection.database());
+        QSqlQuery q(floorDatabase(path));
         q.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
         return q.record();
     }();
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < 3; ++r) {
         // Floor: the same statements, prepared once, executed directly in one transaction.
         ++round;
-        QSqlDatabase db = m.DBConnection.database();
+        QSqlDatabase db = floorDatabase(path);
         std::vector<QVariantList> originals;
         {
             QSqlQuery read(db);

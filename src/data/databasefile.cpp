@@ -16,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -396,13 +394,12 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
         // The embedded engine lets one process at a time open a local file: while gbak reads it, this
         // process lets go of it. The in-memory tables keep their rows; the connection is back after.
         const bool release = isLocalFile(database) && DBConnection.isConnected();
-        QSqlDatabase db = DBConnection.database();
         if (release) {
-            db.close();
+            DBConnection.suspend();
         }
         const bool done = runBackupTool(arguments);
-        if (release && !db.open()) {
-            throw common::Error(db.lastError().text());
+        if (release) {
+            DBConnection.resume();
         }
         if (done) {
             staged.complete();

@@ -6,11 +6,15 @@
 #include "data/firebirddatamodule.h"
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlquery.h"
+#include "platform/sql/transaction.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
+#include "support/testserver.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace data;
 
@@ -208,3 +212,130 @@ TEST(ConnectionTest, ServerConnectionWithTheCsSettings)
         EXPECT_FALSE(e.message().contains(QStringLiteral("wrong-password-42")));
     }
 }
+
+namespace {
+
+// A module connected to a fresh schema database, embedded or through the test server, with the
+// role of the connection parameters created in it and granted to the connection's user.
+std::unique_ptr<TFirebirdDataModule> connectedModule(bool server)
+{
+    if (server) {
+        const testsupport::ServerInstance instance = testsupport::runServer();
+        static QString created;
+        if (created.isEmpty()) {
+            created = testsupport::createServerDatabase(instance, QStringLiteral("connection-params.fdb"));
+            auto owner = testsupport::connectServerModule(instance, created);
+            testsupport::execSql(*owner, QStringLiteral("CREATE ROLE RoleName"));
+            testsupport::execSql(*owner, QStringLiteral("GRANT RoleName TO SYSDBA"));
+        }
+        return testsupport::connectServerModule(instance, created);
+    }
+    return testsupport::connectModule(
+        testsupport::sharedSchemaDatabase(QStringLiteral("connection-params.fdb"),
+                                          {QStringLiteral("CREATE ROLE RoleName"), QStringLiteral("GRANT RoleName TO SYSDBA")}));
+}
+
+class ConnectionParametersTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !testsupport::haveTestServer()) {
+            GTEST_SKIP() << "no test server (run through ./test.sh)";
+        }
+    }
+};
+
+std::string whereName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Server" : "Embedded";
+}
+
+} // namespace
+
+// What the database itself reports about the module's own connection, in a statement's own
+// transaction and in an explicit one.
+TEST_P(ConnectionParametersTest, TheDatabaseSeesEveryParameterOfTheConnection)
+{
+    auto module = connectedModule(GetParam());
+    sql::SqlConnection& c = module->DBConnection;
+    const QString ownTransaction =
+        QStringLiteral("select MON$ISOLATION_MODE, MON$LOCK_TIMEOUT, MON$READ_ONLY from "
+                       "MON$TRANSACTIONS where MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    const struct {
+        const char* name;
+        QString statement;
+        QVariantList expected;
+    } cases[] = {
+        {"isolation level", QStringLiteral("select RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') from RDB$DATABASE"),
+         {QStringLiteral("READ COMMITTED")}},
+        // 2: read committed with record versions; -1: waits on a lock without a time limit.
+        {"transaction as monitored", ownTransaction, {2, -1, 0}},
+        {"character set and role",
+         QStringLiteral("select a.MON$ROLE, c.RDB$CHARACTER_SET_NAME from MON$ATTACHMENTS a join RDB$CHARACTER_SETS c "
+                        "on c.RDB$CHARACTER_SET_ID = a.MON$CHARACTER_SET_ID where a.MON$ATTACHMENT_ID = "
+                        "CURRENT_CONNECTION"),
+         {QStringLiteral("ROLENAME"), QStringLiteral("UTF8")}},
+        // Dialect 3 divides integers as integers and reads double quotes as names.
+        {"dialect", QStringLiteral("select 7 / 2, \"MON$SQL_DIALECT\" from MON$DATABASE"), {3, 3}},
+    };
+    auto row = [&](const QString& statement) {
+        sql::SqlQuery q(c);
+        q.setSql(statement);
+        q.open();
+        QVariantList values;
+        for (int i = 0; !q.eof() && i < q.fieldCount(); ++i) {
+            const QVariant v = q.value(i);
+            values << (v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
+        }
+        return values;
+    };
+    for (const bool explicitTransaction : {false, true}) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (explicitTransaction ? ", explicit transaction" : ", own transaction"));
+            std::optional<sql::Transaction> t;
+            if (explicitTransaction) {
+                t.emplace(c);
+            }
+            const QVariantList got = row(k.statement);
+            ASSERT_EQ(got.size(), k.expected.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].toString(), k.expected[i].toString()) << "column " << i;
+            }
+        }
+    }
+    // No transaction of the connection outlives its work: committed means ended, not retained.
+    {
+        sql::Transaction t(c);
+        testsupport::execSql(c, QStringLiteral("update tblConfig set CONFIGVALUE = CONFIGVALUE where 1 = 0"));
+        t.commit();
+    }
+    EXPECT_EQ(testsupport::scalar(c, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = "
+                                                    "CURRENT_CONNECTION"))
+                  .toInt(),
+              1); // the one reading
+}
+
+// A transaction that began before another station changed a row still updates that row: read
+// committed sees the change where a snapshot would fail with an update conflict.
+TEST_P(ConnectionParametersTest, AnUpdateAfterAnotherStationsCommitProceeds)
+{
+    auto first = connectedModule(GetParam());
+    auto second = connectedModule(GetParam());
+    testsupport::execSql(*first, QStringLiteral("delete from tblConfig where CONFIGPARAM = 'STATION_TEST'"));
+    testsupport::execSql(*first,
+                         QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('STATION_TEST', '0')"));
+    sql::Transaction t(first->DBConnection);
+    (void)testsupport::scalar(first->DBConnection, QStringLiteral("select count(*) from tblConfig"));
+    testsupport::execSql(*second,
+                         QStringLiteral("update tblConfig set CONFIGVALUE = '1' where CONFIGPARAM = 'STATION_TEST'"));
+    EXPECT_NO_THROW(testsupport::execSql(
+        first->DBConnection,
+        QStringLiteral("update tblConfig set CONFIGVALUE = CONFIGVALUE || '2' where CONFIGPARAM = 'STATION_TEST'")));
+    t.commit();
+    EXPECT_EQ(testsupport::scalar(*second,
+                                  QStringLiteral("select CONFIGVALUE from tblConfig where CONFIGPARAM = 'STATION_TEST'"))
+                  .toString(),
+              QStringLiteral("12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConnectionParametersTest, ::testing::Values(false, true), whereName);

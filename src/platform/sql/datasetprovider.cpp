@@ -5,9 +5,9 @@
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlconnection.h"
 #include "platform/sql/sqlquery.h"
+#include "platform/sql/statement.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 
 namespace sql {
 
@@ -17,6 +17,9 @@ QString quoteIdentifier(const QString& name)
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
+
+DataSetProvider::StatementCache::StatementCache() = default;
+DataSetProvider::StatementCache::~StatementCache() = default;
 
 DataSetProvider::DataSetProvider(SqlQuery& query, QString name) : m_query(query), m_name(std::move(name)) {}
 
@@ -137,21 +140,20 @@ void DataSetProvider::applyRow(StatementCache& session, ClientDataSet& dataSet, 
     }
 
     auto it = session.prepared.find(text);
-    if (it == session.prepared.end()) {
-        QSqlQuery q(m_query.connection().database());
-        if (!q.prepare(text)) {
-            throw DatabaseError(common::message(common::Msg::ChangesNotSaved), q.lastError().text());
+    if (it == session.prepared.end() || !it->second->isValid()) {
+        try {
+            it = session.prepared.insert_or_assign(text, std::make_unique<Statement>(m_query.connection(), text)).first;
+        } catch (const DatabaseError& e) {
+            throw DatabaseError(common::message(common::Msg::ChangesNotSaved), e.databaseText());
         }
-        it = session.prepared.insert(text, q);
     }
-    QSqlQuery& q = *it;
-    for (int i = 0; i < binds.size(); ++i) {
-        q.bindValue(i, binds[i]);
+    qint64 affected = 0;
+    try {
+        affected = it->second->execute(binds);
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(common::message(common::Msg::ChangesNotSaved), e.databaseText());
     }
-    if (!q.exec()) {
-        throw DatabaseError(common::message(common::Msg::ChangesNotSaved), q.lastError().text());
-    }
-    if (op != Operation::Insert && q.numRowsAffected() != 1) {
+    if (op != Operation::Insert && affected != 1) {
         throw DatabaseError(common::message(common::Msg::ChangesNotSaved), common::message(common::Msg::RecordChanged));
     }
 }

@@ -5,16 +5,17 @@
 
 #include "platform/sql/cell.h"
 
-#include <QHash>
-#include <QSqlQuery>
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace sql {
 
 class ClientDataSet;
 class SqlQuery;
+class Statement;
 
 class DataSetProvider {
 public:
@@ -33,7 +34,9 @@ private:
 
     // Prepared statements of one apply, by statement text, so that rows of the same shape share one.
     struct StatementCache {
-        QHash<QString, QSqlQuery> prepared;
+        StatementCache();
+        ~StatementCache();
+        std::unordered_map<QString, std::unique_ptr<Statement>> prepared;
     };
     enum class Operation { Insert, Update, Delete };
     // Applies one row; throws DatabaseError with the database's reason.

@@ -1,9 +1,11 @@
 #include "platform/sql/sqlconnection.h"
 
 #include "platform/sql/databaseerror.h"
+#include "platform/sql/fbclient.h"
+#include "platform/sql/statement.h"
 
 #include <QAtomicInt>
-#include <QSqlError>
+#include <QFile>
 
 namespace sql {
 
@@ -17,6 +19,44 @@ QString withoutSecret(QString text, const QString& secret)
     }
     return text;
 }
+
+bool isTrue(const QString& text)
+{
+    return text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("1");
+}
+
+const fbclient::Client& clientOf(const ConnectionParams& params)
+{
+    return fbclient::client(params.value(QStringLiteral("VendorLib")));
+}
+
+// The transaction parameters every transaction of the connection starts with.
+QByteArray transactionParameters(const fbclient::Client& c, const ConnectionParams& params)
+{
+    const QString isolation = params.value(QStringLiteral("IsolationLevel")).toLower();
+    const QString wait = params.value(QStringLiteral("WaitOnLocks"));
+    fbclient::Status status(c);
+    Firebird::IXpbBuilder* tpb = c.util->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0);
+    try {
+        tpb->insertTag(&status, isc_tpb_write);
+        if (isolation == QStringLiteral("repeatableread") || isolation == QStringLiteral("snapshot")) {
+            tpb->insertTag(&status, isc_tpb_concurrency);
+        } else {
+            // ReadCommitted, and the dirty read that Firebird does not have, read the latest
+            // committed version of a row rather than waiting for its writer to end.
+            tpb->insertTag(&status, isc_tpb_read_committed);
+            tpb->insertTag(&status, isc_tpb_rec_version);
+        }
+        tpb->insertTag(&status, wait.isEmpty() || isTrue(wait) ? isc_tpb_wait : isc_tpb_nowait);
+        const QByteArray bytes(reinterpret_cast<const char*>(tpb->getBuffer(&status)),
+                               int(tpb->getBufferLength(&status)));
+        tpb->dispose();
+        return bytes;
+    } catch (...) {
+        tpb->dispose();
+        throw;
+    }
+}
 } // namespace
 
 SqlConnection::SqlConnection()
@@ -25,18 +65,65 @@ SqlConnection::SqlConnection()
 
 SqlConnection::~SqlConnection()
 {
-    if (QSqlDatabase::contains(m_name)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
+    m_closers.clear();
+    for (Statement* s : std::vector<Statement*>(m_statements)) {
+        s->orphan();
     }
+    m_statements.clear();
+    if (m_transaction) {
+        fbclient::Status status(*m_client);
+        fbclient::finish(m_transaction, [&](Firebird::ITransaction* t) { t->rollback(&status); });
+    }
+    releaseAttachment(true);
 }
 
-QSqlDatabase SqlConnection::database() const
+void SqlConnection::attachDatabase()
 {
-    return QSqlDatabase::database(m_name, false);
+    const fbclient::Client& c = *m_client;
+    const QString database = m_params.value(QStringLiteral("Database"));
+    const QString password = m_params.value(QStringLiteral("Password"));
+    fbclient::Status status(c);
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = c.util->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, m_params.value(QStringLiteral("User_Name")).toUtf8().constData());
+        dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+        const QString charset = m_params.value(QStringLiteral("ServerCharSet"));
+        dpb->insertString(&status, isc_dpb_lc_ctype,
+                          charset.isEmpty() ? "UTF8" : charset.toUpper().toUtf8().constData());
+        QString role = m_params.value(QStringLiteral("RoleName"));
+        if (role.isEmpty()) {
+            role = m_params.value(QStringLiteral("Role"));
+        }
+        if (!role.isEmpty()) {
+            dpb->insertString(&status, isc_dpb_sql_role_name, role.toUtf8().constData());
+        }
+        dpb->insertInt(&status, isc_dpb_sql_dialect, int(m_dialect));
+        m_attachment = c.provider->attachDatabase(&status, QFile::encodeName(database).constData(),
+                                                  dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        dpb->dispose();
+    } catch (const Firebird::FbException& e) {
+        if (dpb) {
+            dpb->dispose();
+        }
+        throw DatabaseError(QStringLiteral("Cannot open the database \"%1\".").arg(database),
+                            withoutSecret(fbclient::errorText(c, e), password));
+    }
+    m_lost = false;
+}
+
+void SqlConnection::releaseAttachment(bool detach)
+{
+    if (!m_attachment) {
+        return;
+    }
+    fbclient::Status status(*m_client);
+    if (detach) {
+        fbclient::finish(m_attachment, [&](Firebird::IAttachment* a) { a->detach(&status); });
+    } else {
+        m_attachment->release();
+        m_attachment = nullptr;
+    }
 }
 
 void SqlConnection::open()
@@ -44,51 +131,110 @@ void SqlConnection::open()
     if (isConnected()) {
         return;
     }
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
-        throw DatabaseError(QStringLiteral("The Firebird driver of Qt SQL (QIBASE) is not installed."));
+    const QString dialect = m_params.value(QStringLiteral("SQLDialect"));
+    m_dialect = dialect.isEmpty() ? 3u : dialect.toUInt();
+    if (m_dialect != 1 && m_dialect != 3) {
+        throw DatabaseError(QStringLiteral("SQL dialect \"%1\" is not one of 1 and 3.").arg(dialect));
     }
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                     : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
-    db.setDatabaseName(m_params.value(QStringLiteral("Database")));
-    db.setUserName(m_params.value(QStringLiteral("User_Name")));
-    db.setPassword(m_params.value(QStringLiteral("Password")));
-    QStringList options;
-    QString charset = m_params.value(QStringLiteral("ServerCharSet"));
-    options
-        << QStringLiteral("ISC_DPB_LC_CTYPE=%1").arg(charset.isEmpty() ? QStringLiteral("UTF8") : charset.toUpper());
-    const QString role = m_params.value(QStringLiteral("RoleName"));
-    if (!role.isEmpty()) {
-        options << QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role);
+    if (isTrue(m_params.value(QStringLiteral("CommitRetain")))) {
+        // A retained commit keeps the transaction, and with it old row versions, alive without end.
+        throw DatabaseError(QStringLiteral("CommitRetain=True is not supported: every commit ends its transaction."));
     }
-    db.setConnectOptions(options.join(QLatin1Char(';')));
-    if (!db.open()) {
-        const QString reason = withoutSecret(db.lastError().text(), m_params.value(QStringLiteral("Password")));
-        throw DatabaseError(QStringLiteral("Cannot open the database \"%1\".").arg(db.databaseName()), reason);
+    m_trimChar = isTrue(m_params.value(QStringLiteral("TrimChar")));
+    m_client = &clientOf(m_params);
+    const fbclient::Client& c = *m_client;
+    try {
+        m_tpb = transactionParameters(c, m_params);
+    } catch (const Firebird::FbException& e) {
+        throw DatabaseError(QStringLiteral("Cannot build the transaction parameters."), fbclient::errorText(c, e));
     }
+    attachDatabase();
+    m_open = true;
     m_inTransaction = false;
 }
 
 void SqlConnection::close()
 {
-    if (!QSqlDatabase::contains(m_name)) {
+    if (!m_open) {
         return;
     }
-    if (isConnected()) {
-        closeAttached(); // what was read over the connection goes with it
+    closeAttached(); // what was read over the connection goes with it
+    suspend();
+    m_open = false;
+    m_lost = false;
+}
+
+void SqlConnection::suspend()
+{
+    for (Statement* s : std::vector<Statement*>(m_statements)) {
+        s->invalidate();
     }
-    QSqlDatabase db = database();
-    if (db.isOpen()) {
-        if (m_inTransaction) {
-            db.rollback();
-            m_inTransaction = false;
-        }
-        db.close();
+    if (m_transaction) {
+        fbclient::Status status(*m_client);
+        fbclient::finish(m_transaction, [&](Firebird::ITransaction* t) { t->rollback(&status); });
+    }
+    m_inTransaction = false;
+    releaseAttachment(!m_lost);
+}
+
+void SqlConnection::resume()
+{
+    if (m_open && !m_attachment) {
+        attachDatabase();
     }
 }
 
-bool SqlConnection::isConnected() const
+Firebird::IAttachment* SqlConnection::attachment()
 {
-    return QSqlDatabase::contains(m_name) && database().isOpen();
+    if (!m_open) {
+        throw DatabaseError(QStringLiteral("The database connection is not open."));
+    }
+    if (!m_attachment || m_lost) {
+        if (m_inTransaction) {
+            // The work of the transaction went with the attachment; nothing of it may go on in another.
+            throw DatabaseError(QStringLiteral("The connection to the database was lost; the transaction was rolled back."));
+        }
+        for (Statement* s : std::vector<Statement*>(m_statements)) {
+            s->invalidate();
+        }
+        releaseAttachment(false);
+        attachDatabase();
+    }
+    return m_attachment;
+}
+
+Firebird::ITransaction* SqlConnection::startOwnTransaction()
+{
+    Firebird::IAttachment* a = attachment();
+    const fbclient::Client& c = *m_client;
+    fbclient::Status status(c);
+    try {
+        return a->startTransaction(&status, unsigned(m_tpb.size()), reinterpret_cast<const unsigned char*>(m_tpb.constData()));
+    } catch (const Firebird::FbException& e) {
+        fail(e, QStringLiteral("Cannot start a transaction."));
+    }
+}
+
+void SqlConnection::fail(const Firebird::FbException& error, const QString& message)
+{
+    if (fbclient::isConnectionLost(error)) {
+        m_lost = true;
+        if (m_transaction) {
+            m_transaction->release();
+            m_transaction = nullptr;
+        }
+    }
+    throw DatabaseError(message, fbclient::errorText(*m_client, error));
+}
+
+void SqlConnection::enlist(Statement* statement)
+{
+    m_statements.push_back(statement);
+}
+
+void SqlConnection::delist(Statement* statement)
+{
+    std::erase(m_statements, statement);
 }
 
 int SqlConnection::attach(Closer closer)
@@ -116,28 +262,49 @@ void SqlConnection::startTransaction()
     if (!isConnected()) {
         throw DatabaseError(QStringLiteral("The database connection is not open."));
     }
-    QSqlDatabase db = database();
-    if (!db.transaction()) {
-        throw DatabaseError(QStringLiteral("Cannot start a transaction."), db.lastError().text());
+    if (m_inTransaction) {
+        throw DatabaseError(QStringLiteral("Cannot start a transaction."),
+                            QStringLiteral("A transaction of this connection is already open."));
     }
+    m_transaction = startOwnTransaction();
     m_inTransaction = true;
 }
 
 void SqlConnection::commit()
 {
-    QSqlDatabase db = database();
     m_inTransaction = false;
-    if (!db.commit()) {
-        throw DatabaseError(QStringLiteral("Cannot commit the transaction."), db.lastError().text());
+    if (!m_transaction) {
+        throw DatabaseError(QStringLiteral("Cannot commit the transaction."),
+                            QStringLiteral("The connection to the database was lost; the transaction was rolled back."));
+    }
+    fbclient::Status status(*m_client);
+    try {
+        m_transaction->commit(&status);
+        m_transaction = nullptr;
+    } catch (const Firebird::FbException& e) {
+        // A refused commit leaves the transaction open: end it, so that no work of it lingers.
+        Firebird::ITransaction* t = m_transaction;
+        m_transaction = nullptr;
+        fbclient::finish(t, [&](Firebird::ITransaction* x) { x->rollback(&status); });
+        fail(e, QStringLiteral("Cannot commit the transaction."));
     }
 }
 
 void SqlConnection::rollback()
 {
-    QSqlDatabase db = database();
     m_inTransaction = false;
-    if (!db.rollback()) {
-        throw DatabaseError(QStringLiteral("Cannot roll back the transaction."), db.lastError().text());
+    if (!m_transaction) {
+        return; // lost with its attachment: the server rolls it back
+    }
+    fbclient::Status status(*m_client);
+    try {
+        m_transaction->rollback(&status);
+        m_transaction = nullptr;
+    } catch (const Firebird::FbException& e) {
+        Firebird::ITransaction* t = m_transaction;
+        m_transaction = nullptr;
+        t->release();
+        fail(e, QStringLiteral("Cannot roll back the transaction."));
     }
 }
 

@@ -2,40 +2,21 @@
 
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlconnection.h"
-
-#include <QSqlError>
+#include "platform/sql/statement.h"
 
 namespace sql {
 
 namespace {
 
-// Names of ":name" parameters outside quoted texts and comments.
+// Names of ":name" parameters outside quoted texts and comments, each once.
 QStringList scanParams(const QString& text)
 {
+    QStringList all;
+    positionalSql(text, &all);
     QStringList names;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype close = text.indexOf(c, i + 1);
-            i = close < 0 ? n : close;
-        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
-            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
-            i = eol < 0 ? n : eol;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_'))) {
-            qsizetype j = i + 1;
-            while (j < n &&
-                   (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_') || text[j] == QLatin1Char('$'))) {
-                ++j;
-            }
-            const QString name = text.mid(i + 1, j - i - 1);
-            if (!names.contains(name, Qt::CaseInsensitive)) {
-                names.append(name);
-            }
-            i = j - 1;
+    for (const QString& name : all) {
+        if (!names.contains(name, Qt::CaseInsensitive)) {
+            names.append(name);
         }
     }
     return names;
@@ -67,6 +48,40 @@ QString firstKeyword(const QString& text)
 }
 
 } // namespace
+
+QString positionalSql(const QString& text, QStringList* names)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = text.indexOf(c, i + 1);
+            i = close < 0 ? n : close;
+        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_'))) {
+            qsizetype j = i + 1;
+            while (j < n &&
+                   (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_') || text[j] == QLatin1Char('$'))) {
+                ++j;
+            }
+            out += QStringView(text).mid(copied, i - copied);
+            out += QLatin1Char('?');
+            names->append(text.mid(i + 1, j - i - 1));
+            copied = j;
+            i = j - 1;
+        }
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
 
 SqlQuery::SqlQuery(SqlConnection& connection) : m_connection(connection) {}
 
@@ -100,33 +115,26 @@ void SqlQuery::run(bool expectRows)
     if (!m_connection.isConnected()) {
         throw DatabaseError(QStringLiteral("The database connection is not open."));
     }
-    m_query = QSqlQuery(m_connection.database());
-    m_query.setForwardOnly(true);
-    const QStringList names = scanParams(m_sql);
-    bool ok = false;
-    if (names.isEmpty()) {
-        ok = m_query.exec(m_sql);
-    } else {
-        ok = m_query.prepare(m_sql);
-        if (ok) {
-            for (const QString& name : names) {
-                const auto it = m_params.constFind(name.toUpper());
-                if (it == m_params.constEnd()) {
-                    throw DatabaseError(QStringLiteral("No value was given for the parameter \"%1\".").arg(name));
-                }
-                m_query.bindValue(QLatin1Char(':') + name, *it);
-            }
-            ok = m_query.exec();
+    QStringList names;
+    const QString text = positionalSql(m_sql, &names);
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString& name : names) {
+        const auto it = m_params.constFind(name.toUpper());
+        if (it == m_params.constEnd()) {
+            throw DatabaseError(QStringLiteral("No value was given for the parameter \"%1\".").arg(name));
         }
+        values << *it;
     }
-    if (!ok) {
-        const QString reason = m_query.lastError().text();
-        m_query = QSqlQuery();
-        throw DatabaseError(QStringLiteral("The database refused the statement."), reason);
+    m_statement = std::make_unique<Statement>(m_connection, text);
+    if (expectRows) {
+        m_statement->open(values);
+        m_active = true;
+        m_rowIndex = 0;
+        m_onRow = m_statement->fetch();
+    } else {
+        m_affected = m_statement->execute(values);
     }
-    m_active = expectRows;
-    m_rowIndex = 0;
-    m_onRow = expectRows && m_query.next();
 }
 
 void SqlQuery::open()
@@ -137,19 +145,19 @@ void SqlQuery::open()
 int SqlQuery::execSql()
 {
     run(false);
-    // Only data statements have a row count; the driver complains when asked about others.
+    // Only data statements have a row count.
     static const QStringList counted = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
                                         QStringLiteral("MERGE")};
-    const int affected = counted.contains(firstKeyword(m_sql)) ? m_query.numRowsAffected() : -1;
-    m_query.finish();
+    const int affected = counted.contains(firstKeyword(m_sql)) ? int(m_affected) : -1;
+    m_statement.reset();
     return affected;
 }
 
 void SqlQuery::close()
 {
-    // Releasing the statement ends the driver's own transaction for it; a query object that
-    // lives on (the named queries of the module) must not keep the connection from closing.
-    m_query = QSqlQuery();
+    // Releasing the statement ends its own transaction; a query object that lives on (the named
+    // queries of the module) must not keep the connection from closing.
+    m_statement.reset();
     m_active = false;
     m_onRow = false;
     m_rowIndex = 0;
@@ -161,12 +169,12 @@ void SqlQuery::next()
         return;
     }
     ++m_rowIndex;
-    m_onRow = m_query.next();
+    m_onRow = m_statement->fetch();
 }
 
 QVariant SqlQuery::value(const QString& fieldName) const
 {
-    const int index = m_query.record().indexOf(fieldName);
+    const int index = record().indexOf(fieldName);
     if (index < 0) {
         throw DatabaseError(QStringLiteral("Field \"%1\" not found.").arg(fieldName));
     }
@@ -178,22 +186,25 @@ QVariant SqlQuery::value(int index) const
     if (!m_onRow) {
         throw DatabaseError(QStringLiteral("The query stands on no row."));
     }
-    return m_query.value(index);
+    if (index < 0 || index >= m_statement->columnCount()) {
+        return {};
+    }
+    return m_statement->value(index);
 }
 
 int SqlQuery::fieldCount() const
 {
-    return m_query.record().count();
+    return record().count();
 }
 
 QString SqlQuery::fieldName(int index) const
 {
-    return m_query.record().fieldName(index);
+    return record().fieldName(index);
 }
 
 QSqlRecord SqlQuery::record() const
 {
-    return m_query.record();
+    return m_statement ? m_statement->record() : QSqlRecord();
 }
 
 } // namespace sql

@@ -3,14 +3,20 @@
 // statement: set the text, set the parameters, then open (rows) or execute (no rows).
 
 #include <QMap>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace sql {
 
 class SqlConnection;
+class Statement;
+
+// The statement text with each ":name" parameter (outside quoted texts and comments) turned into
+// "?", and the names in the order of those marks.
+QString positionalSql(const QString& text, QStringList* names);
 
 class SqlQuery {
 public:
@@ -53,10 +59,11 @@ private:
     SqlConnection& m_connection;
     QString m_sql;
     QMap<QString, QVariant> m_params; // upper-case name -> value
-    QSqlQuery m_query;
+    std::unique_ptr<Statement> m_statement;
     bool m_active = false;
     bool m_onRow = false;
     qint64 m_rowIndex = 0;
+    qint64 m_affected = -1;
 };
 
 // Closes a query on every way out of a scope. For the queries that outlive one statement (the
