@@ -94,3 +94,20 @@ void fillWeighings(data::TFirebirdDataModule& m, int weighings)
     db.commit();
 }
 
+
+bool createFilledDatabase(const QString& path, int weighings)
+{
+    {
+        data::TFirebirdDataModule creator;
+        if (!creator.CreateDatabaseFile(path)) {
+            return false;
+        }
+    }
+    data::TFirebirdDataModule m;
+    m.DBConnection.params().setValue(QStringLiteral("Database"), path);
+    m.DBConnection.open();
+    std::printf("filling %d weighings...\n", weighings);
+    fillWeighings(m, weighings);
+    m.DBConnection.close();
+    return true;
+}

@@ -16,5 +16,9 @@ QSqlDatabase floorDatabase(const QString& path);
 
 void fillWeighings(data::TFirebirdDataModule& module, int weighings);
 
+// Creates the database file at path and fills it with that many weighings, then lets it go (the
+// embedded engine admits one process to a file). False when the file cannot be created.
+bool createFilledDatabase(const QString& path, int weighings);
+
 // Runs a prepared statement; a failure ends the benchmark with its reason.
 void execOrDie(QSqlQuery& query);

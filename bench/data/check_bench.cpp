@@ -85,20 +85,8 @@ int main(int argc, char** argv)
 
     const QString path = data::TFirebirdDataModule::localDatabaseFile();
     QDir().mkpath(QFileInfo(path).path());
-    {
-        data::TFirebirdDataModule creator;
-        if (!creator.CreateDatabaseFile(path)) {
-            return 2;
-        }
-    }
-    {
-        // The embedded engine admits one process to a file: this one lets go before the others run.
-        data::TFirebirdDataModule m;
-        m.DBConnection.params().setValue(QStringLiteral("Database"), path);
-        m.DBConnection.open();
-        std::printf("filling %d weighings...\n", kWeighings);
-        fillWeighings(m, kWeighings);
-        m.DBConnection.close();
+    if (!createFilledDatabase(path, kWeighings)) {
+        return 2;
     }
 
     // The floor: the same queries, each column once, in one isql-fb session.

@@ -66,17 +66,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/bench.fdb");
-    {
-        data::TFirebirdDataModule creator;
-        if (!creator.CreateDatabaseFile(path)) {
-            return 2;
-        }
+    if (!createFilledDatabase(path, kWeighings)) {
+        return 2;
     }
     data::TFirebirdDataModule m;
     m.DBConnection.params().setValue(QStringLiteral("Database"), path);
     m.DBConnection.open();
-    std::printf("filling %d weighings...\n", kWeighings);
-    fillWeighings(m, kWeighings);
 
     // Every look-up source that reads from an in-memory table is open, as on the report screen.
     for (const char* name :
