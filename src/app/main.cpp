@@ -69,6 +69,10 @@ int main(int argc, char** argv)
     QObject::connect(termination, &common::TerminationSignals::requested, application.get(), [] {
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             designer::closeModalDialogs();
+            // A box may open after the signal (a start-up still under way); it is closed as it comes.
+            auto* sweep = new QTimer(QCoreApplication::instance());
+            QObject::connect(sweep, &QTimer::timeout, [] { designer::closeModalDialogs(); });
+            sweep->start(50);
         }
         // Should something still wait for a person after all, the recovery copy is on disk by now.
         QTimer::singleShot(8000, [] { std::_Exit(0); });

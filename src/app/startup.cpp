@@ -30,6 +30,9 @@ bool ConnectOrReport(data::TFirebirdDataModule& module)
         if (module.DBConnection.isConnected()) {
             module.DBConnection.close();
         }
+        // A failed attach has loaded the database engine too, and with it the engine's own signal
+        // handlers: a session ending while this box waits must still reach us.
+        common::TerminationSignals::reclaim();
         common::AppMessageDlg(common::withCause(Msg::ConnectFailed, e.message()), MessageKind::Error, {Button::OK});
         return false;
     }
