@@ -1,9 +1,10 @@
 // Four weighing stations on one Firebird server, each a process of its own recording 300 weighings
 // through the database module (new ticket number, first weighing inserted, second weighing
 // applied), against a floor measured in the same run: the same kind of statements from one isql-fb
-// per station, each weighing committed twice as the stations do. Prints weighings per second of
-// both and the ratio (target <= 1.5); a second run adds a fifth station running the daily report
-// and the summary in a loop, for information. Starts a private server through scripts/fbserver.sh.
+// per station, each weighing committed twice as the stations do. The two take turns for three
+// rounds; prints each round, then weighings per second of the fastest round of each and their ratio
+// (target <= 1.5); a last run adds a fifth station running the daily report and the summary in a
+// loop, for information. Starts a private server through scripts/fbserver.sh.
 
 #include "common/cipher.h"
 #include "common/installation.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kStations = 4;
 constexpr int kWeighings = 300;
+constexpr int kRounds = 3;
 
 struct Server {
     QString dir, port, password, dataDir;
@@ -155,8 +158,8 @@ int main(int argc, char** argv)
     const QString station = QStringLiteral(MORVENDA_BIN_DIR "/data_station");
     const int total = kStations * kWeighings;
 
-    // Floor: one isql-fb per station.
-    const QString floorDb = createDatabase(server, QStringLiteral("floor.fdb"));
+    // The floor and the stations take turns, three rounds on fresh databases, and each keeps its
+    // fastest round: the machine's own noise (other work, the disk) then weighs on neither.
     std::vector<std::pair<QString, QStringList>> isqls;
     for (int s = 1; s <= kStations; ++s) {
         const QString path = work.path() + QStringLiteral("/station%1.sql").arg(s);
@@ -165,17 +168,28 @@ int main(int argc, char** argv)
         f.write(floorScript(s).toUtf8());
         f.close();
         isqls.push_back({QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"),
-                                                     QStringLiteral("-i"), path, floorDb}});
+                                                     QStringLiteral("-i"), path}});
     }
-    const double floorSeconds = runTogether(environment(server, floorDb), isqls, isqls.size(), {});
-
-    // The stations through the module.
-    const QString db = createDatabase(server, QStringLiteral("stations.fdb"));
     std::vector<std::pair<QString, QStringList>> stations;
     for (int s = 1; s <= kStations; ++s) {
         stations.push_back({station, {QStringLiteral("record"), QString::number(s), QString::number(kWeighings)}});
     }
-    const double seconds = runTogether(environment(server, db), stations, stations.size(), {});
+    double floorSeconds = 0;
+    double seconds = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        const QString floorDb = createDatabase(server, QStringLiteral("floor%1.fdb").arg(round));
+        auto floorRound = isqls;
+        for (auto& entry : floorRound) {
+            entry.second << floorDb;
+        }
+        const double f = runTogether(environment(server, floorDb), floorRound, floorRound.size(), {});
+        const QString db = createDatabase(server, QStringLiteral("stations%1.fdb").arg(round));
+        const double t = runTogether(environment(server, db), stations, stations.size(), {});
+        std::printf("round %d: floor %.2f s, stations %.2f s, ratio %.2f\n", round, f, t, t / f);
+        std::fflush(stdout);
+        floorSeconds = round == 1 ? f : std::min(floorSeconds, f);
+        seconds = round == 1 ? t : std::min(seconds, t);
+    }
 
     // Again with a fifth station running the reports.
     const QString dbReports = createDatabase(server, QStringLiteral("stations-reports.fdb"));
@@ -189,6 +203,7 @@ int main(int argc, char** argv)
     const double floorRate = total / floorSeconds;
     const double rate = total / seconds;
     const double ratio = floorRate / rate;
+    std::printf("best of %d rounds each:\n", kRounds);
     std::printf("floor: %d weighings by %d isql-fb in %.1f s: %.1f weighings/s\n", total, kStations, floorSeconds,
                 floorRate);
     std::printf("stations: %d weighings by %d station processes in %.1f s: %.1f weighings/s, ratio %.2f (target <= "

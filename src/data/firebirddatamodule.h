@@ -124,6 +124,12 @@ public:
     // Ignores: GetTruckLastTareWeight (what was read so far), GetTruckLastTareWeightDateTime (null),
     // UpdateTruckLastTareWeight, UpdateTruckNote.
     double GetNewWeightTicketNumber();
+    // The next ticket number for a weighing about to be stored, taken for this station: no other
+    // station that takes numbers this way is given it, so stations that share the database never
+    // race for one (GetNewWeightTicketNumber reads the maximum and reserves nothing). Numbers come
+    // from the weighings' numbering generator, moved past the stored weighings when it is behind
+    // them; a number taken for a weighing that is then not stored is skipped. Propagates failures.
+    int TakeNewWeightTicketNumber();
     int GetFirstTicketNumber();
     int GetLastTicketNumber();
     int GetNextTicketNumber(int aTicketNumber);

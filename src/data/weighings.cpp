@@ -13,6 +13,7 @@
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlquery.h"
+#include "platform/sql/statement.h"
 #include "platform/sql/transaction.h"
 
 #include <QDateTime>
@@ -60,6 +61,31 @@ double TFirebirdDataModule::GetNewWeightTicketNumber()
     query.open();
     const QString mx = query.value(QStringLiteral("MX")).toString();
     return mx.isEmpty() ? 1.0 : double(mx.toLongLong()) + 1.0;
+}
+
+int TFirebirdDataModule::TakeNewWeightTicketNumber()
+{
+    // One statement, so that taking the number costs one exchange with the server. The generator
+    // moves by a positive step only, so every caller gets a value of its own; the step past the
+    // stored weighings reads the unique index from the taken number up, which is empty as long as
+    // all numbers are taken this way. Written with positional markers only: the variables of the
+    // block carry colons that a named-parameter statement would take for parameters.
+    sql::Statement statement(DBConnection, QStringLiteral(
+        "execute block returns (TAKEN integer) as\n"
+        "declare STORED integer;\n"
+        "begin\n"
+        "  TAKEN = gen_id(gen_tblWeights_id, 1);\n"
+        "  select max(TicketNumber) from tblWeights where TicketNumber >= :TAKEN into :STORED;\n"
+        "  if (STORED is not null) then TAKEN = gen_id(gen_tblWeights_id, STORED + 1 - TAKEN);\n"
+        "  suspend;\n"
+        "end"));
+    statement.open({});
+    if (!statement.fetch()) {
+        throw sql::DatabaseError(QStringLiteral("No ticket number could be taken."));
+    }
+    const int taken = statement.value(0).toInt();
+    statement.close();
+    return taken;
 }
 
 int TFirebirdDataModule::GetFirstTicketNumber()

@@ -268,7 +268,8 @@ TEST_P(ConnectionParametersTest, TheDatabaseSeesEveryParameterOfTheConnection)
     } cases[] = {
         {"isolation level", QStringLiteral("select RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') from RDB$DATABASE"),
          {QStringLiteral("READ COMMITTED")}},
-        // 2: read committed with record versions; -1: waits on a lock without a time limit.
+        // 2: read committed with record versions; -1: waits on a lock without a time limit; read-only
+        // in the statement's own transaction, which only reads (set apart in the loop below).
         {"transaction as monitored", ownTransaction, {2, -1, 0}},
         {"character set and role",
          QStringLiteral("select a.MON$ROLE, c.RDB$CHARACTER_SET_NAME from MON$ATTACHMENTS a join RDB$CHARACTER_SETS c "
@@ -297,9 +298,13 @@ TEST_P(ConnectionParametersTest, TheDatabaseSeesEveryParameterOfTheConnection)
                 t.emplace(c);
             }
             const QVariantList got = row(k.statement);
-            ASSERT_EQ(got.size(), k.expected.size());
+            QVariantList expected = k.expected;
+            if (k.statement == ownTransaction && !explicitTransaction) {
+                expected[2] = 1; // a statement that only reads starts a read-only transaction of its own
+            }
+            ASSERT_EQ(got.size(), expected.size());
             for (qsizetype i = 0; i < got.size(); ++i) {
-                EXPECT_EQ(got[i].toString(), k.expected[i].toString()) << "column " << i;
+                EXPECT_EQ(got[i].toString(), expected[i].toString()) << "column " << i;
             }
         }
     }
@@ -313,6 +318,36 @@ TEST_P(ConnectionParametersTest, TheDatabaseSeesEveryParameterOfTheConnection)
                                                     "CURRENT_CONNECTION"))
                   .toInt(),
               1); // the one reading
+}
+
+// A statement's own transaction is read-only exactly when the statement only reads: a plain SELECT,
+// however it is introduced; SELECT ... WITH LOCK and the rest may write.
+TEST_P(ConnectionParametersTest, OnlyAStatementThatOnlyReadsRunsReadOnly)
+{
+    auto module = connectedModule(GetParam());
+    sql::SqlConnection& c = module->DBConnection;
+    testsupport::execSql(c, QStringLiteral("delete from tblConfig where CONFIGPARAM = 'LOCK_TEST'"));
+    testsupport::execSql(c, QStringLiteral("insert into tblConfig (CONFIGPARAM, CONFIGVALUE) values ('LOCK_TEST', 'x')"));
+    const QString readOnly =
+        QStringLiteral("(select MON$READ_ONLY from MON$TRANSACTIONS where MON$TRANSACTION_ID = CURRENT_TRANSACTION)");
+    const struct {
+        const char* name;
+        QString statement;
+        int expected;
+    } cases[] = {
+        {"select", QStringLiteral("select %1 from RDB$DATABASE").arg(readOnly), 1},
+        {"after a comment and blanks", QStringLiteral("  /* which */\n-- one\n  SeLeCt %1 from RDB$DATABASE").arg(readOnly), 1},
+        {"select with lock",
+         QStringLiteral("select %1 from tblConfig where CONFIGPARAM = 'LOCK_TEST' with lock").arg(readOnly), 0},
+        {"selectable block",
+         QStringLiteral("execute block returns (R smallint) as begin R = %1; suspend; end").arg(readOnly), 0},
+        {"common table expression",
+         QStringLiteral("with t as (select %1 as R from RDB$DATABASE) select R from t").arg(readOnly), 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(testsupport::scalar(c, k.statement).toInt(), k.expected);
+    }
 }
 
 // A transaction that began before another station changed a row still updates that row: read

@@ -116,15 +116,20 @@ TEST(StationsTest, FourStationsRecordWhileReportsRunAndOneArchivesTheYear)
         const StationRun& run = runs[size_t(s)];
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.tickets.size(), kWeighingsPerStation);
-        for (const QString& e : run.errors) {
-            EXPECT_TRUE(isLostTicketRace(e)) << e.toStdString();
-        }
+        // Stations that take their numbers never race for one.
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join(QLatin1Char('\n')).toStdString();
         for (const QString& t : run.tickets) {
             EXPECT_FALSE(recorded.contains(t)) << "ticket " << t.toStdString() << " recorded twice";
             recorded.insert(t);
         }
     }
+    // No number skipped either: nothing taken was left unstored.
+    QSet<QString> consecutive;
+    for (int n = 1; n <= kStations * kWeighingsPerStation; ++n) {
+        consecutive.insert(QString::number(n));
+    }
+    EXPECT_EQ(recorded, consecutive);
     EXPECT_EQ(reports.exitCode, 0);
     EXPECT_TRUE(reports.errors.isEmpty()) << reports.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(reports.messages.isEmpty()) << reports.messages.join(QLatin1Char('\n')).toStdString();
@@ -159,6 +164,43 @@ TEST(StationsTest, FourStationsRecordWhileReportsRunAndOneArchivesTheYear)
                                         .arg(year))),
               recorded);
     EXPECT_EQ(scalar(*reader, QStringLiteral("select count(*) from tblArchWeights")).toInt(), total);
+}
+
+TEST(StationsTest, StationsThatTakeNumbersShareTheDatabaseWithOnesThatNumberByTheMaximum)
+{
+    const ServerInstance server = runServer();
+    if (!server.isRunning()) {
+        GTEST_SKIP() << "no test server (run through ./test.sh)";
+    }
+    const QString database = createServerDatabase(server, QStringLiteral("stations-mixed.fdb"));
+    constexpr int kEach = 40;
+    const char* ways[] = {"take", "max", "take", "max"};
+    std::vector<std::unique_ptr<QProcess>> recorders;
+    for (int s = 1; s <= 4; ++s) {
+        recorders.push_back(startStation(server, database,
+                                         {QStringLiteral("record"), QString::number(s), QString::number(kEach),
+                                          QLatin1String(ways[s - 1])}));
+    }
+    QSet<QString> recorded;
+    for (int s = 1; s <= 4; ++s) {
+        SCOPED_TRACE(std::string("station ") + std::to_string(s) + " (" + ways[s - 1] + ")");
+        const StationRun run = finish(*recorders[size_t(s - 1)]);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.tickets.size(), kEach);
+        // A number another station stored first is refused, said so, and a new one asked for.
+        for (const QString& e : run.errors) {
+            EXPECT_TRUE(isLostTicketRace(e)) << e.toStdString();
+        }
+        EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join(QLatin1Char('\n')).toStdString();
+        for (const QString& t : run.tickets) {
+            EXPECT_FALSE(recorded.contains(t)) << "ticket " << t.toStdString() << " recorded twice";
+            recorded.insert(t);
+        }
+    }
+    auto reader = connectServerModule(server, database);
+    EXPECT_EQ(asSet(column(*reader, QStringLiteral("select TICKETNUMBER from tblWeights"))), recorded);
+    EXPECT_EQ(scalar(*reader, QStringLiteral("select count(*) from tblWeights where SECONDWEIGHT is not null")).toInt(),
+              4 * kEach);
 }
 
 namespace {

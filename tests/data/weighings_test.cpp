@@ -14,7 +14,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,47 @@ TEST_F(WeighingsTest, RestartingTheNumberingSetsTheGenerator)
     // The next weighing recorded without a number takes the one the numbering restarted at.
     execSql(*other, QStringLiteral("insert into tblWeights (FIRSTWEIGHT) values (1)"));
     EXPECT_EQ(scalar(*other, QStringLiteral("select max(TICKETNUMBER) from tblWeights")).toInt(), 100);
+}
+
+TEST_F(WeighingsTest, TakenNumbersAreNeverGivenTwiceNorStoredOnes)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> stored;   // weighings stored with these numbers by a program that numbers itself
+        int restartAt;             // 0: the numbering is not restarted
+        std::vector<int> expected; // three numbers taken one after the other, none stored
+    };
+    const Case cases[] = {
+        {"empty table", {}, 0, {1, 2, 3}},
+        {"numbers stored past the generator", {5, 7, 9}, 0, {10, 11, 12}},
+        {"restarted past the stored numbers", {5, 7, 9}, 100, {100, 101, 102}},
+        {"restarted below the stored numbers", {5, 7, 9}, 3, {10, 11, 12}},
+        {"restarted between stored numbers", {5, 20}, 8, {21, 22, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execSql(*other, QStringLiteral("DELETE FROM tblWeights"));
+        execSql(*other, QStringLiteral("SET GENERATOR gen_tblWeights_id TO 0"));
+        for (int ticket : c.stored) {
+            weighing(ticket);
+        }
+        if (c.restartAt != 0) {
+            module->resetTicketNumbering(c.restartAt);
+        }
+        std::vector<int> taken;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            taken.push_back(module->TakeNewWeightTicketNumber());
+        }
+        EXPECT_EQ(taken, c.expected);
+        // Reading the maximum takes nothing and is unchanged by what was taken.
+        const int stored = c.stored.empty() ? 0 : *std::max_element(c.stored.begin(), c.stored.end());
+        EXPECT_EQ(module->GetNewWeightTicketNumber(), double(stored + 1));
+    }
+    // A weighing the database numbers itself follows the numbers taken.
+    execSql(*other, QStringLiteral("insert into tblWeights (FIRSTWEIGHT) values (1)"));
+    EXPECT_EQ(scalar(*other, QStringLiteral("select max(TICKETNUMBER) from tblWeights")).toInt(), 24);
+    EXPECT_EQ(module->TakeNewWeightTicketNumber(), 25);
+    EXPECT_TRUE(presenter.messages.isEmpty());
 }
 
 TEST_F(WeighingsTest, GetWeightsDataSetLoadsOneTicket)
@@ -463,6 +506,7 @@ TEST_F(WeighingsTest, DatabaseErrorsTakeEachOperationsRoute)
     EXPECT_TRUE(presenter.messages.isEmpty()) << "the truck values fail silently";
 
     EXPECT_THROW(module->GetNewWeightTicketNumber(), common::Error);
+    EXPECT_THROW(module->TakeNewWeightTicketNumber(), common::Error);
     EXPECT_THROW(module->resetTicketNumbering(5), common::Error);
     EXPECT_THROW(module->CopyWeightRecord(1), common::Error);
     EXPECT_THROW(module->set_ticket_print_datetime(1), common::Error);

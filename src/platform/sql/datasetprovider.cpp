@@ -149,7 +149,8 @@ void DataSetProvider::applyRow(StatementCache& session, ClientDataSet& dataSet, 
     }
     qint64 affected = 0;
     try {
-        affected = it->second->execute(binds);
+        // An insert either stores its row or fails; only updates and deletes must find theirs.
+        affected = it->second->execute(binds, op != Operation::Insert);
     } catch (const DatabaseError& e) {
         throw DatabaseError(common::message(common::Msg::ChangesNotSaved), e.databaseText());
     }

@@ -30,15 +30,16 @@ const fbclient::Client& clientOf(const ConnectionParams& params)
     return fbclient::client(params.value(QStringLiteral("VendorLib")));
 }
 
-// The transaction parameters every transaction of the connection starts with.
-QByteArray transactionParameters(const fbclient::Client& c, const ConnectionParams& params)
+// The transaction parameters every transaction of the connection starts with; `readOnly` for the
+// own transactions of statements that only read.
+QByteArray transactionParameters(const fbclient::Client& c, const ConnectionParams& params, bool readOnly)
 {
     const QString isolation = params.value(QStringLiteral("IsolationLevel")).toLower();
     const QString wait = params.value(QStringLiteral("WaitOnLocks"));
     fbclient::Status status(c);
     Firebird::IXpbBuilder* tpb = c.util->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0);
     try {
-        tpb->insertTag(&status, isc_tpb_write);
+        tpb->insertTag(&status, readOnly ? isc_tpb_read : isc_tpb_write);
         if (isolation == QStringLiteral("repeatableread") || isolation == QStringLiteral("snapshot")) {
             tpb->insertTag(&status, isc_tpb_concurrency);
         } else {
@@ -144,7 +145,8 @@ void SqlConnection::open()
     m_client = &clientOf(m_params);
     const fbclient::Client& c = *m_client;
     try {
-        m_tpb = transactionParameters(c, m_params);
+        m_tpb = transactionParameters(c, m_params, false);
+        m_readTpb = transactionParameters(c, m_params, true);
     } catch (const Firebird::FbException& e) {
         throw DatabaseError(QStringLiteral("Cannot build the transaction parameters."), fbclient::errorText(c, e));
     }
@@ -203,13 +205,14 @@ Firebird::IAttachment* SqlConnection::attachment()
     return m_attachment;
 }
 
-Firebird::ITransaction* SqlConnection::startOwnTransaction()
+Firebird::ITransaction* SqlConnection::startOwnTransaction(Access access)
 {
+    const QByteArray& tpb = access == Access::ReadOnly ? m_readTpb : m_tpb;
     Firebird::IAttachment* a = attachment();
     const fbclient::Client& c = *m_client;
     fbclient::Status status(c);
     try {
-        return a->startTransaction(&status, unsigned(m_tpb.size()), reinterpret_cast<const unsigned char*>(m_tpb.constData()));
+        return a->startTransaction(&status, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     } catch (const Firebird::FbException& e) {
         fail(e, QStringLiteral("Cannot start a transaction."));
     }

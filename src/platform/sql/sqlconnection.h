@@ -71,7 +71,11 @@ private:
     Firebird::IAttachment* attachment();
     // The explicit transaction, or null.
     Firebird::ITransaction* transaction() const { return m_transaction; }
-    Firebird::ITransaction* startOwnTransaction();
+    // A read-only read-committed transaction is started by the server as already committed: it
+    // costs the server no transaction state to keep or write, which matters when several stations
+    // read and write at once. Statements that only read take one for their own transaction.
+    enum class Access { ReadWrite, ReadOnly };
+    Firebird::ITransaction* startOwnTransaction(Access access = Access::ReadWrite);
     // Throws DatabaseError(message, the database's reason), and notes a lost attachment.
     [[noreturn]] void fail(const Firebird::FbException& error, const QString& message);
     const fbclient::Client& client() const { return *m_client; }
@@ -92,6 +96,7 @@ private:
     bool m_trimChar = false;
     unsigned m_dialect = 3;
     QByteArray m_tpb;
+    QByteArray m_readTpb;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
     std::vector<Statement*> m_statements;

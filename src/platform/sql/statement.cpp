@@ -5,6 +5,7 @@
 #include "platform/sql/sqlconnection.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlField>
 
 #include <climits>
@@ -115,6 +116,36 @@ bool isNullValue(const QVariant& v)
     }
 }
 
+// A plain SELECT without WITH LOCK reads only (the statement type after preparing sets FOR UPDATE
+// apart too). Anything else, a selectable EXECUTE BLOCK or a WITH clause included, may write.
+bool onlyReads(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i, 2) == QStringLiteral("--")) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol + 1;
+        } else if (text.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype close = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+        } else {
+            break;
+        }
+    }
+    if (text.mid(i, 6).compare(QStringLiteral("select"), Qt::CaseInsensitive) != 0 ||
+        (i + 6 < n && (text[i + 6].isLetterOrNumber() || text[i + 6] == QLatin1Char('_')))) {
+        return false;
+    }
+    // WITH LOCK writes a new version of every row it reads. Seen anywhere, even in a literal, it
+    // only costs the statement a transaction that could write.
+    static const QRegularExpression withLock(QStringLiteral("\\bwith\\s+lock\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return !withLock.match(text).hasMatch();
+}
+
 bool isTextType(unsigned type)
 {
     return type == SQL_VARYING || type == SQL_TEXT;
@@ -128,6 +159,7 @@ Statement::Statement(SqlConnection& connection, const QString& text)
 {
     m_attachment = m_connection.attachment();
     m_connection.enlist(this);
+    m_readsOnly = onlyReads(text);
     fbclient::Status& status = *m_status;
     try {
         begin();
@@ -135,6 +167,14 @@ Statement::Statement(SqlConnection& connection, const QString& text)
         m_statement = m_attachment->prepare(&status, m_transaction, unsigned(utf8.size()), utf8.constData(),
                                           m_connection.dialect(), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         m_hasCursor = (m_statement->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+        if (m_readsOnly && m_statement->getType(&status) != isc_info_sql_stmt_select) {
+            // SELECT ... FOR UPDATE: its cursor may be updated, so it runs in a transaction that may write.
+            m_readsOnly = false;
+            if (m_ownTransaction) {
+                end(true);
+                begin();
+            }
+        }
         m_inDeclared = m_statement->getInputMetadata(&status);
         for (unsigned i = 0, n = m_inDeclared->getCount(&status); i < n; ++i) {
             m_declared.push_back({{m_inDeclared->getType(&status, i) & ~1u, m_inDeclared->getLength(&status, i),
@@ -218,7 +258,8 @@ void Statement::begin()
         return;
     }
     if (!m_ownTransaction) {
-        m_ownTransaction = m_connection.startOwnTransaction();
+        m_ownTransaction = m_connection.startOwnTransaction(m_readsOnly ? SqlConnection::Access::ReadOnly
+                                                                        : SqlConnection::Access::ReadWrite);
     }
     m_transaction = m_ownTransaction;
 }
@@ -516,7 +557,7 @@ void Statement::write(unsigned char* data, const Input& in, const QVariant& v, c
     }
 }
 
-qint64 Statement::execute(const QVariantList& values)
+qint64 Statement::execute(const QVariantList& values, bool countRows)
 {
     if (m_hasCursor) {
         open(values);
@@ -538,8 +579,8 @@ qint64 Statement::execute(const QVariantList& values)
         }
         qint64 affected = -1;
         const unsigned type = m_statement->getType(&status);
-        if (type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update ||
-            type == isc_info_sql_stmt_delete) {
+        if (countRows && (type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update ||
+                          type == isc_info_sql_stmt_delete)) {
             affected = qint64(m_statement->getAffectedRecords(&status));
         }
         end(true);

@@ -36,7 +36,8 @@ public:
 
     // Runs a statement without rows (or with one row, for EXECUTE PROCEDURE and RETURNING);
     // returns the rows it changed.
-    qint64 execute(const QVariantList& values);
+    // `countRows` false skips asking the server how many rows changed (one exchange less); -1 then.
+    qint64 execute(const QVariantList& values, bool countRows = true);
     // Runs the statement and stands before its first row.
     void open(const QVariantList& values);
     // Moves to the next row; false past the last one (the cursor is then closed).
@@ -105,6 +106,8 @@ private:
     std::vector<QVariant> m_row;
     QSqlRecord m_record;
     bool m_hasCursor = false;
+    // Runs in a read-only transaction of its own when no explicit one is open.
+    bool m_readsOnly = false;
     bool m_pendingRow = false;
     bool m_valid = true;
 };

@@ -1,8 +1,12 @@
 // One weighbridge station as a process of its own, for the load and fault tests and the load
 // benchmark: its own database module and connection, working only through the module's operations.
 //
-//   data_station record STATION COUNT   records COUNT weighings (new ticket number, first weighing
-//                                       inserted, second weighing applied); prints "ticket N" for each
+//   data_station record STATION COUNT [take|max]
+//                                       records COUNT weighings (new ticket number, first weighing
+//                                       inserted, second weighing applied); prints "ticket N" for each.
+//                                       The number is taken for the station (take, the default) or
+//                                       read as the stored maximum plus one (max), as a program does
+//                                       that numbers without taking
 //   data_station report STOPFILE        runs the daily report and the summary until STOPFILE exists;
 //                                       prints "reports N"
 //   data_station archive YEAR           archives the weighings under YEAR; prints "archived"
@@ -54,14 +58,15 @@ void fail(const QString& where, const common::Error& e)
     say(QStringLiteral("error: %1: %2").arg(where, escaped(e.message())));
 }
 
-// One weighing from first weight to net weight, as the weighing screen records it. A ticket number
-// that another station took first is refused by the database; the station then asks for a new one.
-bool recordWeighing(data::TFirebirdDataModule& m, int station, int index)
+// One weighing from first weight to net weight, as the weighing screen records it. The station takes
+// its number, so no other station is given it; should the database still refuse the number (a
+// program that numbers by the maximum stored it first), the station takes a new one.
+bool recordWeighing(data::TFirebirdDataModule& m, int station, int index, bool take)
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         int ticket = 0;
         try {
-            ticket = int(m.GetNewWeightTicketNumber());
+            ticket = take ? m.TakeNewWeightTicketNumber() : int(m.GetNewWeightTicketNumber());
             sql::ClientDataSet* ds = m.GetWeightsDataSet(true, ticket);
             ds->append();
             const QDateTime now = QDateTime::currentDateTime();
@@ -109,7 +114,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fputs("usage: data_station record STATION COUNT | report STOPFILE | archive YEAR\n", stderr);
+        std::fputs("usage: data_station record STATION COUNT [take|max] | report STOPFILE | archive YEAR\n", stderr);
         return 2;
     }
     PrintingPresenter presenter;
@@ -128,8 +133,9 @@ int main(int argc, char** argv)
     if (mode == QStringLiteral("record") && args.size() >= 4) {
         const int station = args[2].toInt();
         const int count = args[3].toInt();
+        const bool take = args.size() < 5 || args[4] != QStringLiteral("max");
         for (int i = 1; i <= count; ++i) {
-            failures += recordWeighing(m, station, i) ? 0 : 1;
+            failures += recordWeighing(m, station, i, take) ? 0 : 1;
         }
     } else if (mode == QStringLiteral("report")) {
         int runs = 0;
@@ -155,7 +161,7 @@ int main(int argc, char** argv)
             ++failures;
         }
     } else {
-        std::fputs("usage: data_station record STATION COUNT | report STOPFILE | archive YEAR\n", stderr);
+        std::fputs("usage: data_station record STATION COUNT [take|max] | report STOPFILE | archive YEAR\n", stderr);
         return 2;
     }
     m.CloseDatabase();
