@@ -1,6 +1,7 @@
 // Preparing and writing a one-page ticket (about 90 memos and a QR code) to PDF, against a floor
 // program that draws the same texts, fonts and QR image with QPainter into QPdfWriter directly.
-// Also a 1,000-ticket batch into one PDF. Prints ratios; the target is engine / floor <= 1.3.
+// Also a 1,000-ticket batch into one PDF (best of three rounds each). Prints ratios; the target is
+// engine / floor <= 1.3.
 
 #include "platform/report/exporter.h"
 #include "platform/report/memoryrowsource.h"
@@ -223,32 +224,44 @@ int main(int argc, char** argv)
     for (int i = 0; i < batch; ++i) {
         data.appendRow(ticketRow(i));
     }
-    QElapsedTimer timer;
-    timer.start();
-    report.prepare();
-    const double prepared = timer.nsecsElapsed() / 1e9;
-    const QByteArray pdf = Exporter::pdfData(report.prepared());
-    const double total = timer.nsecsElapsed() / 1e9;
-
-    QElapsedTimer floorTimer;
-    floorTimer.start();
-    {
-        QByteArray floorPdf;
-        QBuffer buffer(&floorPdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        for (int i = 0; i < batch; ++i) {
-            if (i > 0) {
-                writer.newPage();
-            }
-            floorTicket(memos, ticketRow(i), &writer, &painter);
+    // Three rounds, taking turns with the floor; each keeps its fastest.
+    double prepared = 0;
+    double total = 0;
+    double floorTotal = 0;
+    QByteArray pdf;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        report.prepare();
+        const double preparedRound = timer.nsecsElapsed() / 1e9;
+        pdf = Exporter::pdfData(report.prepared());
+        const double totalRound = timer.nsecsElapsed() / 1e9;
+        if (round == 0 || totalRound < total) {
+            total = totalRound;
+            prepared = preparedRound;
         }
+
+        QElapsedTimer floorTimer;
+        floorTimer.start();
+        {
+            QByteArray floorPdf;
+            QBuffer buffer(&floorPdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(1200);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            for (int i = 0; i < batch; ++i) {
+                if (i > 0) {
+                    writer.newPage();
+                }
+                floorTicket(memos, ticketRow(i), &writer, &painter);
+            }
+        }
+        const double floorRound = floorTimer.nsecsElapsed() / 1e9;
+        floorTotal = round == 0 ? floorRound : std::min(floorTotal, floorRound);
     }
-    const double floorTotal = floorTimer.nsecsElapsed() / 1e9;
     std::printf("batch of %d tickets into one PDF (%zu pages, %.1f MB): %.2f s (prepare %.2f s), %.0f tickets/s; "
                 "floor %.2f s, ratio %.2f\n",
                 batch, report.prepared().pages.size(), pdf.size() / 1e6, total, prepared, batch / total, floorTotal,

@@ -2,14 +2,53 @@
 
 #include "platform/report/pdftextlayer.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace report {
 
+namespace {
+
+// A PDF embeds every face a line touches, each with a character map built over the whole of
+// Unicode. The isolates wrapped around inserted values are in none of a memo's faces, so the font
+// system finds them a face of their own, whose glyphs leave no ink, and which costs every ticket a
+// fifth more time. In a PDF, a line that holds a run without ink is drawn as its other glyph runs;
+// what is seen is the same. A line with underline, overline or strike-out is drawn whole, as its
+// decoration is laid along the whole line. Returns false when the line is to be drawn whole.
+bool drawLeavingOutEmptyRuns(QPainter& painter, const QTextLine& line, const QPointF& origin)
+{
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    std::vector<bool> empty(std::size_t(runs.size()), false);
+    bool any = false;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QGlyphRun& run = runs[i];
+        if (run.underline() || run.overline() || run.strikeOut()) {
+            return false;
+        }
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        empty[std::size_t(i)] =
+            std::none_of(glyphs.begin(), glyphs.end(), [&font](quint32 g) { return !font.boundingRect(g).isEmpty(); });
+        any = any || empty[std::size_t(i)];
+    }
+    if (!any) {
+        return false;
+    }
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (!empty[std::size_t(i)]) {
+            painter.drawGlyphRun(origin, runs[i]);
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 void PagePainter::paint(QPainter& painter, const PreparedPage& page, PdfTextLayer* textLayer)
 {
@@ -200,7 +239,10 @@ void PagePainter::paintText(QPainter& painter, const TextItem& item, PdfTextLaye
                             Qt::IntersectClip);
     }
     for (int i = 0; i < count; ++i) {
-        layout->lineAt(i).draw(&painter, origin);
+        const QTextLine line = layout->lineAt(i);
+        if (!textLayer || !drawLeavingOutEmptyRuns(painter, line, origin)) {
+            line.draw(&painter, origin);
+        }
         if (textLayer) {
             textLayer->addLine(layout, i, origin);
         }

@@ -13,10 +13,16 @@
 #include "reportfixtures.h"
 
 #include "platform/report/exporter.h"
+#include "platform/report/pagepainter.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -150,3 +156,118 @@ INSTANTIATE_TEST_SUITE_P(Faces, PdfTextLayerTest,
                                                                       : QStringLiteral("Regular")))
                                  .toStdString();
                          });
+
+namespace {
+
+// The faces a PDF embeds, by their names without the subset prefix, as pdffonts lists them.
+QStringList embeddedFaces(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {path});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    QStringList faces;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QString name = lines[i].section(QLatin1Char(' '), 0, 0);
+        if (name.size() > 7 && name[6] == QLatin1Char('+')) {
+            name = name.mid(7);
+        }
+        faces << name;
+    }
+    faces.sort();
+    return faces;
+}
+
+// Each page of a PDF as poppler rasterizes it, in grey.
+QList<QImage> rasterized(const QString& path)
+{
+    const QString prefix = path + QStringLiteral("-page");
+    EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"),
+                                                              QStringLiteral("-gray"), path, prefix}),
+              0);
+    QList<QImage> pages;
+    for (int n = 1;; ++n) {
+        QImage page(prefix + QStringLiteral("-%1.pgm").arg(n));
+        if (page.isNull()) {
+            page = QImage(prefix + QStringLiteral("-0%1.pgm").arg(n));
+        }
+        if (page.isNull()) {
+            break;
+        }
+        pages << page;
+    }
+    return pages;
+}
+
+} // namespace
+
+// Values inserted into a memo's text are wrapped in bidi isolates that none of the memo's faces
+// has. The PDF embeds no face just for them, the values read back, and the page looks exactly as it
+// does when every line is drawn whole (an underlined line is drawn whole).
+TEST(PdfTextLayerFacesTest, InsertedValuesCostNoFaceOfTheirOwnAndLookTheSame)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+        int style;
+    } memos[] = {
+        {"رقم السيارة [vPlate]", "رقم السيارة ABC 123", 0},
+        {"[vClient]", "شركة الأمل للنقل", MemoView::Bold},
+        {"الوزن [vPlate] كغ", "الوزن ABC 123 كغ", MemoView::Underline},
+    };
+    const QString folder = testsupport::freshFolder(QStringLiteral("pdffaces"));
+    for (const bool underlined : {false, true}) {
+        SCOPED_TRACE(underlined ? "with an underlined memo" : "without decorations");
+        Report report;
+        firstPage(report)->setMarginsMm(0, 0, 0, 0);
+        report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vPlate"), QStringLiteral("'ABC 123'"));
+        report.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vClient"),
+                               QStringLiteral("'شركة الأمل للنقل'"));
+        Band* band = addBand(report, QStringLiteral("Title"), Band::Type::ReportTitle, 0, 600);
+        const std::size_t count = underlined ? std::size(memos) : std::size(memos) - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            MemoView* memo = addMemo(band, QStringLiteral("Memo%1").arg(i + 1), QString::fromUtf8(memos[i].text), 40,
+                                     20 + 50 * double(i), 700, 30);
+            memo->setFontFamily(QStringLiteral("Arial"));
+            memo->setFontHeight(-21);
+            memo->setFontStyle(memos[i].style);
+            memo->setHAlign(MemoView::HAlign::Right);
+        }
+        const QString path = folder + (underlined ? QStringLiteral("/underlined.pdf") : QStringLiteral("/plain.pdf"));
+        report.exportPdf(path);
+
+        if (!underlined) {
+            for (const QString& face : embeddedFaces(path)) {
+                EXPECT_TRUE(face.startsWith(QStringLiteral("LiberationSans")) ||
+                            face.startsWith(QStringLiteral("NotoNaskhArabic")))
+                    << face.toStdString() << " is embedded, though the memos' faces draw every letter";
+            }
+        }
+        QStringList lines = testsupport::pdfText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        ASSERT_EQ(lines.size(), qsizetype(count)) << lines.join(QLatin1Char('\n')).toStdString();
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(normalized(lines[qsizetype(i)]), normalized(QString::fromUtf8(memos[i].expected)))
+                << lines[qsizetype(i)].toStdString();
+        }
+
+        // The same page with every line drawn whole, straight onto a PDF of the same size.
+        const QString whole = path + QStringLiteral(".whole.pdf");
+        {
+            QPdfWriter writer(whole);
+            const PreparedPage& page = report.prepared().pages.front();
+            writer.setResolution(1200);
+            writer.setPageSize(QPageSize(QSizeF(page.width * 72.0 / 96.0, page.height * 72.0 / 96.0),
+                                         QPageSize::Point, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            painter.scale(1200 / 96.0, 1200 / 96.0);
+            PagePainter::paint(painter, page);
+        }
+        const QList<QImage> drawn = rasterized(path);
+        const QList<QImage> expected = rasterized(whole);
+        ASSERT_EQ(drawn.size(), 1);
+        ASSERT_EQ(expected.size(), 1);
+        EXPECT_TRUE(drawn.front() == expected.front()) << "the page looks different";
+    }
+}
