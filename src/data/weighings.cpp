@@ -68,8 +68,9 @@ int TFirebirdDataModule::TakeNewWeightTicketNumber()
     // One statement, so that taking the number costs one exchange with the server. The generator
     // moves by a positive step only, so every caller gets a value of its own; the step past the
     // stored weighings reads the unique index from the taken number up, which is empty as long as
-    // all numbers are taken this way. Written with positional markers only: the variables of the
-    // block carry colons that a named-parameter statement would take for parameters.
+    // all numbers are taken this way. It changes no table, so it runs read-only, which costs the
+    // server least. Not a named-parameter query: the variables of the block carry colons that one
+    // would take for parameters.
     sql::Statement statement(DBConnection, QStringLiteral(
         "execute block returns (TAKEN integer) as\n"
         "declare STORED integer;\n"
@@ -78,7 +79,7 @@ int TFirebirdDataModule::TakeNewWeightTicketNumber()
         "  select max(TicketNumber) from tblWeights where TicketNumber >= :TAKEN into :STORED;\n"
         "  if (STORED is not null) then TAKEN = gen_id(gen_tblWeights_id, STORED + 1 - TAKEN);\n"
         "  suspend;\n"
-        "end"));
+        "end"), true);
     statement.open({});
     if (!statement.fetch()) {
         throw sql::DatabaseError(QStringLiteral("No ticket number could be taken."));

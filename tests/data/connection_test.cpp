@@ -6,6 +6,7 @@
 #include "data/firebirddatamodule.h"
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlquery.h"
+#include "platform/sql/statement.h"
 #include "platform/sql/transaction.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
@@ -348,6 +349,17 @@ TEST_P(ConnectionParametersTest, OnlyAStatementThatOnlyReadsRunsReadOnly)
         SCOPED_TRACE(k.name);
         EXPECT_EQ(testsupport::scalar(c, k.statement).toInt(), k.expected);
     }
+    // A block its caller declares free of changes runs read-only, and may still take generator values.
+    sql::Statement block(c,
+                         QStringLiteral("execute block returns (R smallint, G bigint) as begin R = %1; "
+                                        "G = gen_id(gen_tblWeights_id, 1); suspend; end")
+                             .arg(readOnly),
+                         true);
+    block.open({});
+    ASSERT_TRUE(block.fetch());
+    EXPECT_EQ(block.value(0).toInt(), 1);
+    EXPECT_GT(block.value(1).toLongLong(), 0);
+    block.close();
 }
 
 // A transaction that began before another station changed a row still updates that row: read

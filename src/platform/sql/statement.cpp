@@ -153,13 +153,15 @@ bool isTextType(unsigned type)
 
 } // namespace
 
-Statement::Statement(SqlConnection& connection, const QString& text)
+Statement::Statement(SqlConnection& connection, const QString& text) : Statement(connection, text, onlyReads(text)) {}
+
+Statement::Statement(SqlConnection& connection, const QString& text, bool readsOnly)
     : m_connection(connection), m_client(connection.client()), m_status(std::make_unique<fbclient::Status>(m_client)),
       m_text(text)
 {
     m_attachment = m_connection.attachment();
     m_connection.enlist(this);
-    m_readsOnly = onlyReads(text);
+    m_readsOnly = readsOnly;
     fbclient::Status& status = *m_status;
     try {
         begin();
@@ -167,7 +169,7 @@ Statement::Statement(SqlConnection& connection, const QString& text)
         m_statement = m_attachment->prepare(&status, m_transaction, unsigned(utf8.size()), utf8.constData(),
                                           m_connection.dialect(), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         m_hasCursor = (m_statement->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-        if (m_readsOnly && m_statement->getType(&status) != isc_info_sql_stmt_select) {
+        if (m_readsOnly && m_statement->getType(&status) == isc_info_sql_stmt_select_for_upd) {
             // SELECT ... FOR UPDATE: its cursor may be updated, so it runs in a transaction that may write.
             m_readsOnly = false;
             if (m_ownTransaction) {

@@ -28,8 +28,11 @@ class Status;
 
 class Statement {
 public:
-    // Prepares text; throws DatabaseError with the database's reason.
+    // Prepares text; throws DatabaseError with the database's reason. Without an explicit
+    // transaction a statement runs in one of its own: read-only for a plain SELECT, or when the
+    // caller says that it changes no table (`readsOnly`; taking generator values is no change).
     Statement(SqlConnection& connection, const QString& text);
+    Statement(SqlConnection& connection, const QString& text, bool readsOnly);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
