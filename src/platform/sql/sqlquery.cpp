@@ -22,31 +22,6 @@ QStringList scanParams(const QString& text)
     return names;
 }
 
-// The first word of a statement, past blanks and comments, in upper case.
-QString firstKeyword(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-        } else if (text.mid(i, 2) == QStringLiteral("--")) {
-            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
-            i = eol < 0 ? n : eol + 1;
-        } else if (text.mid(i, 2) == QStringLiteral("/*")) {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
-        }
-    }
-    qsizetype j = i;
-    while (j < n && text[j].isLetter()) {
-        ++j;
-    }
-    return text.mid(i, j - i).toUpper();
-}
-
 } // namespace
 
 QString positionalSql(const QString& text, QStringList* names)

@@ -14,6 +14,31 @@
 
 namespace sql {
 
+// The first word of a statement, past blanks and comments, in upper case.
+QString firstKeyword(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i, 2) == QStringLiteral("--")) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol + 1;
+        } else if (text.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && text[j].isLetter()) {
+        ++j;
+    }
+    return text.mid(i, j - i).toUpper();
+}
+
 namespace {
 
 using Firebird::FbException;
@@ -120,23 +145,7 @@ bool isNullValue(const QVariant& v)
 // apart too). Anything else, a selectable EXECUTE BLOCK or a WITH clause included, may write.
 bool onlyReads(const QString& text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-        } else if (text.mid(i, 2) == QStringLiteral("--")) {
-            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
-            i = eol < 0 ? n : eol + 1;
-        } else if (text.mid(i, 2) == QStringLiteral("/*")) {
-            const qsizetype close = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = close < 0 ? n : close + 2;
-        } else {
-            break;
-        }
-    }
-    if (text.mid(i, 6).compare(QStringLiteral("select"), Qt::CaseInsensitive) != 0 ||
-        (i + 6 < n && (text[i + 6].isLetterOrNumber() || text[i + 6] == QLatin1Char('_')))) {
+    if (firstKeyword(text) != QStringLiteral("SELECT")) {
         return false;
     }
     // WITH LOCK writes a new version of every row it reads. Seen anywhere, even in a literal, it
