@@ -1,5 +1,6 @@
 // morvenda: the ticket designer. The exit code is always 0.
 
+#include "app/display.h"
 #include "app/startup.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
@@ -17,18 +18,6 @@
 #include <cstring>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-bool haveDisplay()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        return true;
-    }
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +39,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> application;
     common::MessageBoxPresenter boxes;
     common::RtlBoxPresenter rtlBoxes;
-    const bool display = haveDisplay();
+    const app::DisplayProbe probe = app::probeDisplay();
+    const bool display = probe.state == app::DisplayProbe::State::Available;
     if (display) {
         auto gui = std::make_unique<QApplication>(argc, argv);
         // Message boxes take their title from here. Not the display name: under X11 the toolkit
@@ -67,6 +57,9 @@ int main(int argc, char** argv)
     // keeps the unsaved work and closes, a start-up message is closed, the database is closed after.
     common::TerminationSignals* termination = common::TerminationSignals::install();
     QObject::connect(termination, &common::TerminationSignals::requested, application.get(), [] {
+        // Armed first: nothing below may wait for a person, and should something still do so, the
+        // recovery copy is on disk by then.
+        QTimer::singleShot(4000, [] { std::_Exit(0); });
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
             designer::closeModalDialogs();
             // A box may open after the signal (a start-up still under way); it is closed as it comes.
@@ -74,8 +67,6 @@ int main(int argc, char** argv)
             QObject::connect(sweep, &QTimer::timeout, [] { designer::closeModalDialogs(); });
             sweep->start(50);
         }
-        // Should something still wait for a person after all, the recovery copy is on disk by now.
-        QTimer::singleShot(8000, [] { std::_Exit(0); });
     });
 
     QStringList arguments;
@@ -85,8 +76,10 @@ int main(int argc, char** argv)
 
     const auto launch = [&](data::TFirebirdDataModule& module, const QStringList& args) {
         if (!display) {
-            common::AppMessageDlg(common::message(common::Msg::NeedsDisplay), common::MessageKind::Error,
-                                  {common::Button::OK});
+            const QString text = probe.state == app::DisplayProbe::State::Unreachable
+                                     ? common::message(common::Msg::DisplayUnreachable).arg(probe.name)
+                                     : common::message(common::Msg::NeedsDisplay);
+            common::AppMessageDlg(text, common::MessageKind::Error, {common::Button::OK});
             return;
         }
         designer::LaunchDesigner(module, args);

@@ -5,6 +5,7 @@
 #include "common/messagedialog.h"
 #include "common/messages.h"
 #include "common/terminationsignals.h"
+#include "data/enginelockfolder.h"
 #include "data/firebirddatamodule.h"
 #include "platform/os/namedmutex.h"
 
@@ -48,6 +49,8 @@ int RunStartup(const QStringList& arguments, const DesignerLaunch& launch, const
         }
     }
     common::LoadInstallationSettings();
+    // Before the engine is first loaded: it reads the folder once.
+    data::useEngineLockFolder();
 
     auto module = std::make_unique<data::TFirebirdDataModule>();
     const bool connected = ConnectOrReport(*module);

@@ -65,6 +65,20 @@ bool reportSharedFolder()
     return writable;
 }
 
+// The lock folder the embedded engine uses in this run (the program named it at start).
+void reportEngineLockFolder()
+{
+    const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (folder.isEmpty()) {
+        printLine(stdout, QStringLiteral("engine lock folder: the engine's default"));
+        return;
+    }
+    const QFileInfo info(folder);
+    printLine(stdout, QStringLiteral("engine lock folder: %1: %2")
+                          .arg(folder, info.isDir() && info.isWritable() ? QStringLiteral("writable")
+                                                                         : QStringLiteral("NOT WRITABLE")));
+}
+
 // What the database itself says about this connection, read through the module's own connection.
 void reportConnection(data::TFirebirdDataModule& module)
 {
@@ -193,6 +207,7 @@ int doctor(const QStringList& arguments)
         if (!reportSharedFolder()) {
             missing << QStringLiteral("a writable shared folder");
         }
+        reportEngineLockFolder();
         if (!reportDatabase()) {
             missing << QStringLiteral("the database");
         }

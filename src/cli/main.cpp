@@ -1,8 +1,9 @@
 // morvenda-cli: the data layer and the ticket routines from the command line. It needs no
-// display: rendering runs on Qt's offscreen platform when there is none.
+// display: rendering runs on Qt's offscreen platform.
 
 #include "cli/commands.h"
 #include "common/terminationsignals.h"
+#include "data/enginelockfolder.h"
 
 #include <QGuiApplication>
 
@@ -18,11 +19,14 @@ int main(int argc, char** argv)
     if (answerOnly) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     } else {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // Never a display, also when DISPLAY names one: rendering needs none, and a display that
+        // does not answer would end the program before it started.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         application = std::make_unique<QGuiApplication>(argc, argv);
+        // Before any command loads the database engine, and for the gbak it may start.
+        data::useEngineLockFolder();
     }
     // SIGTERM, SIGINT and SIGHUP end a run with exit code 128 + the signal's number; a backup or
     // restore first stops its backup tool and removes what it had written.

@@ -34,6 +34,9 @@ QString message(Msg id)
     case Msg::NeedsDisplay:
         return QStringLiteral("The ticket designer needs a graphical display: no display was found "
                               "(set DISPLAY or WAYLAND_DISPLAY, or run it under Xvfb).");
+    case Msg::DisplayUnreachable:
+        return QStringLiteral("The ticket designer cannot open the display \"%1\": no display server answers there "
+                              "(start it, correct DISPLAY, or run the designer under Xvfb).");
     case Msg::No:
         return QStringLiteral("لا");
     case Msg::Yes:

@@ -22,6 +22,7 @@ enum class Msg {
     RestoreDone,
     RestoreFailed,
     NeedsDisplay,
+    DisplayUnreachable, // %1: the display's name
     // lookup list texts
     No,
     Yes,

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 
 #include <fcntl.h>
@@ -398,11 +399,25 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
             DBConnection.suspend();
         }
         const bool done = runBackupTool(arguments);
-        if (release) {
-            DBConnection.resume();
-        }
+        // A backup the tool finished is kept whatever happens to the connection afterwards.
+        std::exception_ptr completing;
         if (done) {
-            staged.complete();
+            try {
+                staged.complete();
+            } catch (...) {
+                completing = std::current_exception();
+            }
+        }
+        QString reattachFailure;
+        if (release) {
+            try {
+                DBConnection.resume();
+            } catch (const common::Error& e) {
+                reattachFailure = e.message();
+            }
+        }
+        if (completing) {
+            std::rethrow_exception(completing);
         }
         if (!silent) {
             if (done) {
@@ -410,6 +425,11 @@ void TFirebirdDataModule::DatabaseBackup(const QString& destFileName, bool silen
             } else {
                 common::AppMessageDlg(common::message(common::Msg::BackupFailed), MessageKind::Error, {Button::OK});
             }
+        }
+        // Not the backup's failure: the backup stands, the program has lost its database.
+        if (!reattachFailure.isEmpty()) {
+            common::AppMessageDlg(common::withCause(common::Msg::ConnectFailed, reattachFailure), MessageKind::Error,
+                                  {Button::OK});
         }
     });
 }

@@ -51,6 +51,8 @@ void closeModalDialogs(const QWidget* keep)
     for (int depth = 0; depth < 16 && QApplication::activePopupWidget(); ++depth) {
         QApplication::activePopupWidget()->close();
     }
+    // Only dialogs: a window that is not one (the designer's own, modal while it runs) has its own
+    // way to end a session, and closing it like a person would ask about its unsaved changes.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget == keep || !widget->isVisible()) {
             continue;
@@ -58,8 +60,6 @@ void closeModalDialogs(const QWidget* keep)
         if (auto* dialog = qobject_cast<QDialog*>(widget)) {
             // Ends the dialog's own event loop as its Cancel would.
             dialog->reject();
-        } else if (widget->isModal()) {
-            widget->close();
         }
     }
 }

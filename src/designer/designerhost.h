@@ -61,7 +61,8 @@ struct DesignOptions {
     std::function<void()> checkData;
 };
 
-// Closes every open dialog and popup but keep, as their Cancel would.
+// Closes every open dialog and popup but keep, as their Cancel would. Windows that are not dialogs
+// stay open.
 void closeModalDialogs(const QWidget* keep = nullptr);
 
 // Opens the designer modally on report and returns when the user has closed it. Unsaved work

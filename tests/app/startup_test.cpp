@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "data/firebirddatamodule.h"
 #include "platform/os/namedmutex.h"
+#include "support/programrun.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
@@ -146,6 +147,50 @@ TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroOnEveryPath)
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_FALSE(good.errorOutput.contains(common::message(Msg::ConnectFailed))) << good.errorOutput.toStdString();
     EXPECT_TRUE(good.errorOutput.contains(common::message(Msg::NeedsDisplay))) << good.errorOutput.toStdString();
+}
+
+// DISPLAY names an X server that is not running (a session that ended, a mistyped number). The
+// command line never needs a display; the designer ends with exit code 0 after one line saying so.
+TEST_F(StartupTest, ADisplayThatDoesNotAnswerEndsNothingBadly)
+{
+    QString dead;
+    for (int number = 731; number < 800; ++number) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
+            dead = QStringLiteral(":%1").arg(number);
+            break;
+        }
+    }
+    ASSERT_FALSE(dead.isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), dead);
+
+    const testsupport::ProgramRun created = testsupport::runProgram(
+        testsupport::binDir() + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")},
+        60000, env);
+    EXPECT_EQ(created.exitCode, 0) << created.errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(data::TFirebirdDataModule::localDatabaseFile()));
+
+    struct Case {
+        const char* name;
+        bool unattended;
+    };
+    for (const Case& c : {Case{"unattended", true}, Case{"with boxes", false}}) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment designerEnv = env;
+        if (c.unattended) {
+            designerEnv.insert(QStringLiteral("MORVENDA_NONINTERACTIVE"), QStringLiteral("1"));
+        } else {
+            designerEnv.remove(QStringLiteral("MORVENDA_NONINTERACTIVE"));
+        }
+        const testsupport::ProgramRun designer =
+            testsupport::runProgram(testsupport::binDir() + QStringLiteral("/morvenda"), {}, 60000, designerEnv);
+        EXPECT_EQ(designer.exitCode, 0) << designer.errors.toStdString();
+        const QStringList lines = designer.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << designer.errors.toStdString();
+        EXPECT_TRUE(lines[0].contains(common::message(Msg::DisplayUnreachable).arg(dead))) << lines[0].toStdString();
+    }
 }
 
 TEST_F(StartupTest, TheWeighbridgeApplicationRunningIsRefused)

@@ -409,3 +409,103 @@ TEST(RestoreTest, AFailedRestoreLeavesTheDatabaseUntouched)
     auto restored = testsupport::connectModule(target);
     EXPECT_EQ(testsupport::scalar(*restored, QStringLiteral("select count(*) from tblDrivers")).toInt(), 0);
 }
+
+// The backup tool finished, then the database cannot be attached again (here: it was moved away
+// meanwhile). The backup is kept and reported as made; losing the database is a message of its own.
+TEST(BackupTest, AFinishedBackupIsKeptWhenTheDatabaseCannotBeAttachedAgain)
+{
+    struct Case {
+        const char* name;
+        bool silent;
+    };
+    const Case cases[] = {{"with its messages", false}, {"silent", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString database = testsupport::createSchemaDatabase(
+            QStringLiteral("reattach-%1.fdb").arg(c.silent ? QStringLiteral("silent") : QStringLiteral("loud")));
+        const QString folder = testsupport::freshFolder(QStringLiteral("reattach-tool"));
+        const QString tool = testsupport::writeTestFile(
+            QStringLiteral("reattach-tool/gbak"),
+            QStringLiteral("#!/bin/sh\nfor last; do :; done\nprintf 'whole backup' > \"$last\"\n"
+                           "mv '%1' '%1.moved'\nexit 0\n")
+                .arg(database)
+                .toUtf8());
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString backups = testsupport::freshFolder(QStringLiteral("reattach-backups"));
+        PathScope path(folder);
+        auto module = testsupport::connectModule(database);
+        testsupport::RecordingPresenter presenter;
+
+        module->DatabaseBackup(backups + QStringLiteral("/k.fbk"), c.silent, false);
+
+        EXPECT_EQ(fileBytes(backups + QStringLiteral("/k.fbk")), QByteArray("whole backup"));
+        EXPECT_EQ(everyEntry(backups), QStringList(QStringLiteral("k.fbk")));
+        ASSERT_EQ(presenter.messages.size(), c.silent ? 1 : 2);
+        if (!c.silent) {
+            EXPECT_EQ(presenter.messages[0].text, common::message(Msg::BackupDone));
+            EXPECT_EQ(presenter.messages[0].kind, common::MessageKind::Information);
+        }
+        const auto& lost = presenter.messages.last();
+        EXPECT_EQ(lost.kind, common::MessageKind::Error);
+        EXPECT_TRUE(lost.text.startsWith(common::message(Msg::ConnectFailed) + QStringLiteral("\r\n")))
+            << lost.text.toStdString();
+        EXPECT_FALSE(lost.text.contains(common::message(Msg::BackupFailed))) << lost.text.toStdString();
+        QFile::rename(database + QStringLiteral(".moved"), database);
+    }
+}
+
+// Without a target the restore replaces the local database file (the shared folder's), whatever
+// it held, with what the backup holds.
+TEST(RestoreTest, WithoutATargetTheLocalDatabaseIsReplaced)
+{
+    const QString local = TFirebirdDataModule::localDatabaseFile();
+    QFile::remove(local);
+    ASSERT_EQ(testsupport::createSchemaDatabase(local), local);
+    const QString backup = testsupport::freshFolder(QStringLiteral("restore-local")) + QStringLiteral("/local.fbk");
+    {
+        auto module = testsupport::connectModule(local);
+        testsupport::execSql(*module, QStringLiteral("insert into tblDrivers (NAME) values ('in the backup')"));
+        testsupport::RecordingPresenter presenter;
+        module->DatabaseBackup(backup, true, false);
+        ASSERT_TRUE(presenter.messages.isEmpty()) << presenter.messages.first().text.toStdString();
+        testsupport::execSql(*module, QStringLiteral("insert into tblDrivers (NAME) values ('after the backup')"));
+    }
+    testsupport::RecordingPresenter presenter;
+    TFirebirdDataModule module;
+    module.DBConnection.params().setValue(QStringLiteral("Database"), local);
+    EXPECT_TRUE(module.DatabaseRestore(backup, QString(), true));
+    EXPECT_TRUE(presenter.messages.isEmpty());
+    auto reader = testsupport::connectModule(local);
+    EXPECT_EQ(testsupport::column(*reader, QStringLiteral("select NAME from tblDrivers order by NAME")),
+              QVariantList{QStringLiteral("in the backup")});
+    reader.reset();
+    QFile::remove(local);
+}
+
+// A missing backup tool is a failure that is always shown, also by a silent backup or restore.
+TEST(BackupTest, AMissingToolIsShownAlsoWhenSilent)
+{
+    const QByteArray saved = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(testsupport::freshFolder(QStringLiteral("no-tools"))));
+    struct Restore {
+        QByteArray path;
+        ~Restore() { qputenv("PATH", path); }
+    } restorePath{saved};
+    ASSERT_TRUE(TFirebirdDataModule::backupToolPath().isEmpty());
+    const QString missing =
+        common::message(Msg::FileNotFound).arg(QCoreApplication::applicationDirPath() + QStringLiteral("/gbak"));
+    testsupport::RecordingPresenter presenter;
+    TFirebirdDataModule module;
+    module.DBConnection.params().setValue(QStringLiteral("Database"), QStringLiteral("/nowhere/k.fdb"));
+    const QString backups = testsupport::freshFolder(QStringLiteral("no-tools-backups"));
+
+    module.DatabaseBackup(backups + QStringLiteral("/k.fbk"), true, false);
+    ASSERT_EQ(presenter.messages.size(), 1);
+    EXPECT_EQ(presenter.messages[0].kind, common::MessageKind::Error);
+    EXPECT_EQ(presenter.messages[0].text, common::withCause(Msg::BackupFailed, missing));
+    EXPECT_TRUE(everyEntry(backups).isEmpty());
+
+    EXPECT_FALSE(module.DatabaseRestore(backups + QStringLiteral("/k.fbk"), backups + QStringLiteral("/k.fdb"), true));
+    ASSERT_EQ(presenter.messages.size(), 2);
+    EXPECT_EQ(presenter.messages[1].text, common::withCause(Msg::RestoreFailed, missing));
+}

@@ -3,13 +3,19 @@
 // lintian's verdict, and the programs run from the unpacked tree.
 
 #include "common/version.h"
+#include "package/station.h"
 #include "support/programrun.h"
 #include "support/testenvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +215,64 @@ TEST_F(PackageTest, UnpackedProgramsRunWithoutALibraryPath)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.output.contains(QStringLiteral("--printer NAME"))) << said(help);
     EXPECT_TRUE(help.output.contains(QStringLiteral("--version"))) << said(help);
+}
+
+// The package's programs on a station as its maintainer script sets it up, used by two ordinary
+// users of the station's group in turn (never root): each creates, renders, checks and designs on
+// the one shared database. No lock folder of the database engine exists beforehand: the programs
+// make the one they share, below the station's shared folder.
+TEST_F(PackageTest, TwoUsersOfTheStationCreateRenderAndDesignInTurn)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "creating two users of a station group needs root (CI runs as root)";
+    }
+    const QString group = QStringLiteral("mvtest-pkg");
+    const QString a = QStringLiteral("mvtest-pkg-a");
+    const QString b = QStringLiteral("mvtest-pkg-b");
+    stationtest::StationAccounts accounts(group, {a, b});
+    ASSERT_TRUE(accounts.error().isEmpty()) << accounts.error().toStdString();
+    stationtest::Station station(group);
+    const QString cli = station.install(s_tree + QStringLiteral("/usr/bin/morvenda-cli"), QStringLiteral("morvenda-cli"));
+    const QString designer = station.install(s_tree + QStringLiteral("/usr/bin/morvenda"), QStringLiteral("morvenda"));
+    const QString kestrova = station.shared() + QStringLiteral("/Dalvoren/Kestrova");
+    const QString lockFolder = kestrova + QStringLiteral("/.firebird-lock");
+    ASSERT_FALSE(QFileInfo::exists(lockFolder));
+
+    const QStringList designOnce = {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("MORVENDA_NONINTERACTIVE=1"),
+                                    QStringLiteral("MORVENDA_CLOSE_WHEN_SHOWN=1")};
+    struct Step {
+        const char* name;
+        QString user;
+        QString program;
+        QStringList arguments;
+        QStringList environment;
+    };
+    const Step steps[] = {
+        {"the first user creates the demo database", a, cli, {QStringLiteral("create-database"), QStringLiteral("--demo")}, {}},
+        {"the second user renders a stored ticket", b, cli,
+         {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"),
+          QStringLiteral("1"), QStringLiteral("--png"), kestrova + QStringLiteral("/ticket-b.png")}, {}},
+        {"the first user opens the designer", a, designer, {}, designOnce},
+        {"the second user opens the designer on the multi ticket", b, designer, {QStringLiteral("-m")}, designOnce},
+        {"the first user renders the multi ticket", a, cli,
+         {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--ticket"),
+          QStringLiteral("1"), QStringLiteral("--pdf"), kestrova + QStringLiteral("/ticket-a.pdf")}, {}},
+        {"the second user checks the installation", b, cli, {QStringLiteral("doctor")}, {}},
+    };
+    for (const Step& step : steps) {
+        const ProgramRun run = station.runAs(step.user, step.program, step.arguments, step.environment);
+        EXPECT_EQ(run.exitCode, 0) << step.name << ":\n" << said(run);
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("error:"))) << step.name << ":\n" << said(run);
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("Permission denied"))) << step.name << ":\n" << said(run);
+    }
+    EXPECT_GT(QFileInfo(kestrova + QStringLiteral("/ticket-b.png")).size(), 0);
+    EXPECT_GT(QFileInfo(kestrova + QStringLiteral("/ticket-a.pdf")).size(), 0);
+
+    // The lock folder belongs to the station's group, shared with nobody else.
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockFolder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode_t(02770));
+    const struct group* stationGroup = ::getgrnam(group.toLocal8Bit().constData());
+    ASSERT_NE(stationGroup, nullptr);
+    EXPECT_EQ(status.st_gid, stationGroup->gr_gid);
 }

@@ -80,16 +80,22 @@ void DesignDocument::restore(const QByteArray& data)
 
 void DesignDocument::load(const QString& path)
 {
+    // A file that cannot be read costs nothing: it is read on its own first, so the template being
+    // edited, its undo history and its unsaved changes stay exactly as they were.
+    {
+        report::Report trial;
+        trial.loadFromFile(path);
+    }
+    const QByteArray before = m_report->saveToData();
     const QString oldName = m_report->fileName();
     try {
         m_report->loadFromFile(path);
         m_report->setFileName(path);
     } catch (...) {
-        m_report->clear();
-        resync();
-        if (!oldName.isEmpty()) {
-            emit fileNameChanged(QString());
-        }
+        // The file changed between the two reads.
+        m_report->loadFromData(before);
+        m_report->setFileName(oldName);
+        emit contentChanged(true);
         throw;
     }
     resync();

@@ -735,8 +735,6 @@ bool DesignerWindow::load(const QString& path)
         m_document->load(path);
     } catch (const std::exception& error) {
         showError(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)));
-        m_canvas->setPageIndex(0);
-        updateCaption();
         return false;
     }
     m_canvas->setPageIndex(0);

@@ -188,17 +188,38 @@ TEST_F(DesignerTest, OpenOffersToSaveUnsavedChangesFirst)
     }
 }
 
-TEST_F(DesignerTest, UnreadableFileIsReportedAndLeavesAnEmptyReport)
+// A file that cannot be opened is reported and costs nothing: the template being edited, its
+// datasets, its unsaved change and its undo history stay exactly as they were, also after the user
+// chose to discard the change for the file that then failed.
+TEST_F(DesignerTest, UnreadableFileIsReportedAndLeavesTheTemplateAsItWas)
 {
-    m_dialogs.answers = {fixture(QStringLiteral("broken-not-xml.tkt"))};
-    EXPECT_FALSE(m_window->open());
-    ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
-    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("broken-not-xml.tkt")));
-    EXPECT_EQ(m_report->pages().size(), 2u);
-    EXPECT_EQ(m_report->objectCount(), 0);
-    EXPECT_FALSE(m_window->document()->isModified());
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+    canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+    canvas()->moveSelection(8, 0);
+    ASSERT_TRUE(m_window->document()->isModified());
+    const QByteArray edited = m_report->saveToData();
+    const QStringList dataSets = m_report->dataSetNames();
+    const int undoSteps = m_window->document()->undoStack()->count();
+    for (const char* name : {"broken-not-xml.tkt", "broken-truncated.tkt", "broken-wrong-root.tkt",
+                             "broken-duplicate-names.tkt", "no-such-file.tkt"}) {
+        SCOPED_TRACE(name);
+        m_messages.messages.clear();
+        m_messages.answer = common::mrNo; // discard the change for the file asked for
+        m_dialogs.answers = {fixture(QLatin1StringView(name))};
+        EXPECT_FALSE(m_window->open());
+        ASSERT_EQ(m_messages.messages.size(), 2);
+        EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Confirmation);
+        EXPECT_EQ(m_messages.messages[1].kind, common::MessageKind::Error);
+        EXPECT_TRUE(m_messages.messages[1].text.contains(QLatin1StringView(name)));
+        EXPECT_EQ(m_report->saveToData(), edited);
+        EXPECT_EQ(m_report->dataSetNames(), dataSets);
+        EXPECT_NE(object(QStringLiteral("mmTitle")), nullptr);
+        EXPECT_TRUE(m_window->document()->isModified());
+        EXPECT_EQ(m_window->document()->undoStack()->count(), undoSteps);
+        EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+    }
+    // The change is still the last step: undo takes it back.
+    m_window->document()->undoStack()->undo();
+    EXPECT_NE(m_report->saveToData(), edited);
 }
 
 TEST_F(DesignerTest, ClosingWithUnsavedChangesAsks)

@@ -1,0 +1,352 @@
+// The designer as a person meets it on a desktop: a real X server with a window manager, mouse
+// and keys sent through the X server (xdotool), never calls on the program's widgets. The README's
+// own command on a fresh station, an edit made by hand and then the session ending, and a file
+// that cannot be opened after an edit.
+
+#include "data/firebirddatamodule.h"
+#include "platform/report/report.h"
+#include "platform/report/reportobject.h"
+#include "platform/reportdesigner/recoverystore.h"
+#include "support/desktop.h"
+#include "support/programrun.h"
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <map>
+#include <set>
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using reportdesigner::RecoveryCopy;
+using reportdesigner::RecoveryStore;
+using testsupport::Desktop;
+
+const QString kDesignerWindow = QStringLiteral("^Morvenda - ");
+
+// The environment of a program shown on the test's desktop.
+QProcessEnvironment onDesktop(const Desktop& desktop, bool unattended)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desktop.display());
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (unattended) {
+        env.insert(QStringLiteral("MORVENDA_NONINTERACTIVE"), QStringLiteral("1"));
+    } else {
+        env.remove(QStringLiteral("MORVENDA_NONINTERACTIVE"));
+    }
+    return env;
+}
+
+struct Designer {
+    QProcess process;
+
+    ~Designer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    bool running() const { return process.state() == QProcess::Running; }
+    void signal(int number) const { ::kill(pid_t(process.processId()), number); }
+    // Milliseconds until it ended, or -1 when it did not within the limit.
+    qint64 waitForEnd(int limitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        return process.waitForFinished(limitMs) ? timer.elapsed() : -1;
+    }
+    QString said() { return QString::fromUtf8(process.readAllStandardError()); }
+};
+
+// Left of every memo of a template, by name.
+std::map<QString, double> memoLefts(const QByteArray& templateBytes)
+{
+    report::Report report;
+    report.loadFromData(templateBytes);
+    std::map<QString, double> lefts;
+    for (report::ReportObject* object : report.objects()) {
+        if (object->name().startsWith(QStringLiteral("mm"))) {
+            lefts[object->name()] = object->left();
+        }
+    }
+    return lefts;
+}
+
+// The template the designer opens on, as the command line lays it out for the demo installation.
+std::map<QString, double> designedMemoLefts()
+{
+    const testsupport::ProgramRun inspect =
+        testsupport::runProgram(testsupport::binDir() + QStringLiteral("/morvenda-cli"),
+                                {QStringLiteral("inspect"), QStringLiteral("--builtin"), QStringLiteral("single"),
+                                 QStringLiteral("--custom-fields"), QStringLiteral("3")});
+    std::map<QString, double> lefts;
+    for (const QString& line : inspect.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+        const QString name = object.value(QStringLiteral("name")).toString();
+        if (name.startsWith(QStringLiteral("mm"))) {
+            lefts[name] = object.value(QStringLiteral("left")).toDouble();
+        }
+    }
+    return lefts;
+}
+
+// How far the hand moved the memos: the one distance every memo of the copy moved by, or -1 when
+// they did not all move alike (or the copy holds no memo the design has).
+double movedBy(const QByteArray& templateBytes, const std::map<QString, double>& designed)
+{
+    std::set<long long> moves;
+    for (const auto& [name, left] : memoLefts(templateBytes)) {
+        const auto found = designed.find(name);
+        if (found != designed.end()) {
+            moves.insert(qRound64((left - found->second) * 1000));
+        }
+    }
+    return moves.size() == 1 ? double(*moves.begin()) / 1000 : -1;
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+        const testsupport::ProgramRun demo = testsupport::runProgram(
+            testsupport::binDir() + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")});
+        ASSERT_EQ(demo.exitCode, 0) << demo.errors.toStdString();
+        s_designed = designedMemoLefts();
+    }
+    static void TearDownTestSuite() { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
+
+    void SetUp() override
+    {
+        const QStringList missing = Desktop::missingTools();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << "missing: " << missing.join(QStringLiteral(", ")).toStdString();
+        }
+        ASSERT_TRUE(m_desktop.start()) << m_desktop.error().toStdString();
+        QDir(RecoveryStore::defaultFolder()).removeRecursively();
+        ASSERT_FALSE(s_designed.empty());
+    }
+
+    // Starts the designer and waits for its window; the window's id.
+    QString startDesigner(Designer& designer, bool unattended)
+    {
+        designer.process.setProcessEnvironment(onDesktop(m_desktop, unattended));
+        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+        if (!designer.process.waitForStarted()) {
+            return {};
+        }
+        return m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    }
+
+    // A person's edit: click on the page, select everything, move it three steps to the right.
+    void moveEverythingByHand(const QString& window)
+    {
+        ASSERT_TRUE(m_desktop.activate(window));
+        const QSize size = m_desktop.windowSize(window);
+        ASSERT_TRUE(size.isValid());
+        m_desktop.click(window, size.width() * 45 / 100, size.height() * 45 / 100);
+        m_desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")});
+    }
+
+    QString keepScreenshot(const QString& name) const
+    {
+        const QString path = testsupport::testRoot() + QLatin1Char('/') + name + QStringLiteral(".png");
+        return m_desktop.screenshot(path) ? path : QString();
+    }
+
+    Desktop m_desktop;
+    static inline std::map<QString, double> s_designed;
+};
+
+} // namespace
+
+// The README's command as a new user of a fresh station meets it: no settings, no database, a home
+// of their own. It builds (here: finds the programs built), makes the demo database and opens the
+// designer on the single and then the multi ticket.
+TEST_F(DesktopTest, RunShOnAFreshStationOpensTheDesigner)
+{
+    const QString fresh = testsupport::freshFolder(QStringLiteral("fresh-station"));
+    QProcessEnvironment env = onDesktop(m_desktop, false);
+    env.remove(QStringLiteral("MORVENDA_COMMON_DOCUMENTS"));
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR"}) {
+        const QString folder = fresh + QLatin1Char('/') + QLatin1StringView(name).toLower();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QLatin1StringView(name), folder);
+    }
+    // The build as it was made: the script then only checks it.
+    QFile cache(testsupport::binDir() + QStringLiteral("/../CMakeCache.txt"));
+    if (cache.open(QIODevice::ReadOnly) && cache.readAll().contains("MORVENDA_WERROR:BOOL=ON")) {
+        env.insert(QStringLiteral("CI"), QStringLiteral("1"));
+    } else {
+        env.remove(QStringLiteral("CI"));
+    }
+    const QString database = fresh + QStringLiteral("/xdg_data_home/Dalvoren/Kestrova/Kestrova.dbf");
+
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("-m")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        Designer run;
+        run.process.setProcessEnvironment(env);
+        run.process.setWorkingDirectory(fresh);
+        run.process.start(testsupport::sourceDir() + QStringLiteral("/run.sh"), arguments);
+        ASSERT_TRUE(run.process.waitForStarted());
+        const QString window = m_desktop.waitForWindow(kDesignerWindow, 300000, [&] { return run.running(); });
+        ASSERT_FALSE(window.isEmpty()) << "no designer window; run.sh said:\n"
+                                       << QString::fromUtf8(run.process.readAll()).toStdString() << run.said().toStdString();
+        EXPECT_EQ(m_desktop.windowName(window), QStringLiteral("Morvenda - Untitled.tkt"));
+        EXPECT_TRUE(QFileInfo::exists(database)) << database.toStdString();
+        keepScreenshot(arguments.isEmpty() ? QStringLiteral("run-sh-single") : QStringLiteral("run-sh-multi"));
+        // run.sh ends in the designer itself: the session ending ends it.
+        run.signal(SIGTERM);
+        ASSERT_GE(run.waitForEnd(10000), 0);
+        EXPECT_EQ(run.process.exitCode(), 0) << run.said().toStdString();
+    }
+}
+
+// An edit made by hand, then the session ends: the program never asks, writes the recovery copy,
+// closes and ends with exit code 0 within five seconds, keeping the copy.
+TEST_F(DesktopTest, TheSessionEndingAfterAnEditByHandKeepsTheEdit)
+{
+    struct Case {
+        const char* name;
+        int signal;
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(RecoveryStore::defaultFolder()).removeRecursively();
+        Designer designer;
+        const QString window = startDesigner(designer, false);
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        moveEverythingByHand(window);
+        designer.signal(c.signal);
+        const qint64 took = designer.waitForEnd(10000);
+        if (took < 0) {
+            keepScreenshot(QStringLiteral("still-running-after-") + QLatin1StringView(c.name));
+        }
+        ASSERT_GE(took, 0) << "still running 10 s after " << c.name;
+        EXPECT_LT(took, 5000);
+        EXPECT_EQ(designer.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(designer.process.exitCode(), 0);
+
+        const QStringList copies = RecoveryStore().copies();
+        ASSERT_EQ(copies.size(), 1) << "the edit was not kept";
+        const RecoveryCopy copy = RecoveryStore().read(copies.first());
+        ASSERT_EQ(copy.problem, RecoveryCopy::Problem::None) << copy.problemText.toStdString();
+        EXPECT_GT(movedBy(copy.templateBytes, s_designed), 0) << "the copy does not hold the edit";
+    }
+}
+
+// The next start offers the copy; taken, the edit is back as unsaved work (and kept again when
+// that session ends too).
+TEST_F(DesktopTest, TheNextStartRestoresTheEditByHand)
+{
+    QByteArray edited;
+    {
+        Designer designer;
+        const QString window = startDesigner(designer, false);
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        moveEverythingByHand(window);
+        designer.signal(SIGTERM);
+        ASSERT_GE(designer.waitForEnd(10000), 0);
+        const QStringList copies = RecoveryStore().copies();
+        ASSERT_EQ(copies.size(), 1);
+        edited = RecoveryStore().read(copies.first()).templateBytes;
+        ASSERT_GT(movedBy(edited, s_designed), 0);
+    }
+    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+    Designer designer;
+    const QString window = startDesigner(designer, true); // answers the offer with its default: restore
+    ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+    // Restored work is unsaved work: the program keeps its own copy of it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList copies = RecoveryStore().copies();
+            return copies.size() == 1 && RecoveryStore().read(copies.first()).time > started;
+        },
+        30000))
+        << designer.said().toStdString();
+    designer.signal(SIGTERM);
+    ASSERT_GE(designer.waitForEnd(10000), 0);
+    const QStringList copies = RecoveryStore().copies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(RecoveryStore().read(copies.first()).templateBytes, edited);
+}
+
+// File > Open after an edit, the change given up for the new file, and the file cannot be read:
+// the error is shown and the template, its edit and its undo history are all still there.
+TEST_F(DesktopTest, AFileThatCannotBeOpenedLeavesTheEditAndItsUndo)
+{
+    const QString broken = testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/broken-truncated.tkt");
+    struct Case {
+        const char* name;
+        bool undoAfter;
+    };
+    double whole = -1;
+    for (const Case& c : {Case{"the edit stays", false}, Case{"and can be undone", true}}) {
+        SCOPED_TRACE(c.name);
+        QDir(RecoveryStore::defaultFolder()).removeRecursively();
+        Designer designer;
+        const QString window = startDesigner(designer, false);
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        moveEverythingByHand(window);
+
+        m_desktop.keys({QStringLiteral("ctrl+o")});
+        // "Save the changes ...?": No, the change is given up for the file asked for.
+        const QString question = m_desktop.waitForWindow(QStringLiteral("^Morvenda$"), 15000);
+        ASSERT_FALSE(question.isEmpty()) << "no save-changes question";
+        ASSERT_TRUE(m_desktop.activate(question));
+        m_desktop.keys({QStringLiteral("n")});
+        const QString chooser = m_desktop.waitForWindow(QStringLiteral("Open|فتح"), 15000);
+        ASSERT_FALSE(chooser.isEmpty()) << "no file dialog";
+        ASSERT_TRUE(m_desktop.activate(chooser));
+        m_desktop.type(broken);
+        m_desktop.keys({QStringLiteral("Return")});
+        const QString error = m_desktop.waitForWindow(QStringLiteral("^Morvenda$"), 15000);
+        ASSERT_FALSE(error.isEmpty()) << "no error shown";
+        keepScreenshot(QStringLiteral("open-failed"));
+        ASSERT_TRUE(m_desktop.activate(error));
+        m_desktop.keys({QStringLiteral("Return")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.findWindow(QStringLiteral("^Morvenda$")).isEmpty(); }, 10000));
+        EXPECT_EQ(m_desktop.windowName(window), QStringLiteral("Morvenda - Untitled.tkt"));
+        keepScreenshot(QStringLiteral("after-failed-open"));
+        if (c.undoAfter) {
+            ASSERT_TRUE(m_desktop.activate(window));
+            m_desktop.keys({QStringLiteral("ctrl+z")});
+        }
+        designer.signal(SIGTERM);
+        ASSERT_GE(designer.waitForEnd(10000), 0);
+        EXPECT_EQ(designer.process.exitCode(), 0);
+
+        const QStringList copies = RecoveryStore().copies();
+        if (!c.undoAfter) {
+            ASSERT_EQ(copies.size(), 1) << "the edit was lost with the failed open";
+            whole = movedBy(RecoveryStore().read(copies.first()).templateBytes, s_designed);
+            EXPECT_GT(whole, 0);
+        } else {
+            ASSERT_GT(whole, 0);
+            // One step back: less moved, or (were the three keys one step) nothing left to keep.
+            if (!copies.isEmpty()) {
+                const double after = movedBy(RecoveryStore().read(copies.first()).templateBytes, s_designed);
+                EXPECT_GE(after, 0);
+                EXPECT_LT(after, whole) << "undo did nothing: the history was lost";
+            }
+        }
+    }
+}
