@@ -11,6 +11,7 @@
 #include "support/programrun.h"
 #include "support/testenvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -162,9 +163,12 @@ protected:
         m_desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")});
     }
 
+    // Kept beside the test program (build/tests/desktop-screenshots) for a person to look at.
     QString keepScreenshot(const QString& name) const
     {
-        const QString path = testsupport::testRoot() + QLatin1Char('/') + name + QStringLiteral(".png");
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/desktop-screenshots");
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
         return m_desktop.screenshot(path) ? path : QString();
     }
 
@@ -185,7 +189,7 @@ TEST_F(DesktopTest, RunShOnAFreshStationOpensTheDesigner)
     env.remove(QStringLiteral("FIREBIRD_LOCK"));
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_STATE_HOME",
                              "XDG_RUNTIME_DIR"}) {
-        const QString folder = fresh + QLatin1Char('/') + QLatin1StringView(name).toLower();
+        const QString folder = fresh + QLatin1Char('/') + QString::fromLatin1(name).toLower();
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QLatin1StringView(name), folder);
@@ -235,6 +239,7 @@ TEST_F(DesktopTest, TheSessionEndingAfterAnEditByHandKeepsTheEdit)
         const QString window = startDesigner(designer, false);
         ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
         moveEverythingByHand(window);
+        keepScreenshot(QStringLiteral("edited-by-hand"));
         designer.signal(c.signal);
         const qint64 took = designer.waitForEnd(10000);
         if (took < 0) {

@@ -258,6 +258,14 @@ TEST_F(PackageTest, TwoUsersOfTheStationCreateRenderAndDesignInTurn)
          {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--ticket"),
           QStringLiteral("1"), QStringLiteral("--pdf"), kestrova + QStringLiteral("/ticket-a.pdf")}, {}},
         {"the second user checks the installation", b, cli, {QStringLiteral("doctor")}, {}},
+        // An administrator's run leaves the engine's files to its own service account: they must
+        // stay usable by the station's users.
+        {"root renders a ticket", QStringLiteral("root"), cli,
+         {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"),
+          QStringLiteral("1"), QStringLiteral("--pdf"), kestrova + QStringLiteral("/ticket-root.pdf")}, {}},
+        {"and a user after root", a, cli,
+         {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"),
+          QStringLiteral("1"), QStringLiteral("--pdf"), kestrova + QStringLiteral("/ticket-a2.pdf")}, {}},
     };
     for (const Step& step : steps) {
         const ProgramRun run = station.runAs(step.user, step.program, step.arguments, step.environment);

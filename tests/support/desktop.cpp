@@ -55,18 +55,28 @@ bool Desktop::start(int width, int height)
         m_error = QStringLiteral("Xvfb is not installed");
         return false;
     }
-    for (int number = 90 + int(QCoreApplication::applicationPid() % 50); number < 600; number += 7) {
+    // A new number for every desktop of the program: a server just stopped may still hold its own.
+    static int started = 0;
+    m_server.setProcessChannelMode(QProcess::MergedChannels);
+    const int first = 90 + int(QCoreApplication::applicationPid() % 50) + 7 * started++;
+    for (int number = first; number < 900; number += 7) {
         if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
             QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
             continue;
         }
         m_display = QStringLiteral(":%1").arg(number);
-        m_server.start(xvfb, {m_display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+        // -noreset: the server would otherwise start over each time its last client leaves (the
+        // probe below), refusing whoever connects meanwhile.
+        m_server.start(xvfb, {m_display, QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                              QStringLiteral("-screen"),
                               QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height)});
+        // Up once it answers a client, not merely once its socket exists.
         const bool up = QTest::qWaitFor(
             [&] {
-                return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                       m_server.state() == QProcess::NotRunning;
+                return m_server.state() == QProcess::NotRunning ||
+                       runProgram(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-display"), m_display},
+                                  5000)
+                               .exitCode == 0;
             },
             10000);
         if (up && m_server.state() == QProcess::Running) {
@@ -86,6 +96,7 @@ bool Desktop::start(int width, int height)
         return false;
     }
     m_manager.setProcessEnvironment(toolEnvironment(m_display));
+    m_manager.setProcessChannelMode(QProcess::MergedChannels);
     m_manager.start(openbox, {QStringLiteral("--sm-disable")});
     // The manager is ready once it has announced itself on the root window.
     const bool managed = QTest::qWaitFor(
@@ -97,8 +108,10 @@ bool Desktop::start(int width, int height)
         },
         15000);
     if (!managed || m_manager.state() != QProcess::Running) {
-        m_error = QStringLiteral("the window manager did not start: %1")
-                      .arg(QString::fromLocal8Bit(m_manager.readAllStandardError()));
+        m_error = QStringLiteral("the window manager did not start on %1: %2\nthe X server (%3) said: %4")
+                      .arg(m_display, QString::fromLocal8Bit(m_manager.readAll()),
+                           m_server.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
+                           QString::fromLocal8Bit(m_server.readAll()));
         return false;
     }
     return true;
@@ -119,7 +132,7 @@ QString Desktop::findWindow(const QString& namePattern) const
 QString Desktop::waitForWindow(const QString& namePattern, int timeoutMs, const std::function<bool()>& alive) const
 {
     QString window;
-    QTest::qWaitFor(
+    [[maybe_unused]] const bool found = QTest::qWaitFor(
         [&] {
             window = findWindow(namePattern);
             return !window.isEmpty() || (alive && !alive());
