@@ -319,6 +319,9 @@ int render(const QStringList& arguments)
                 customFields = ticket::CustomFieldCount;
             }
             loadTemplate(form, choice, customFields);
+            if (haveDatabase && form.dsMultiWeights) {
+                openSubWeighings(module, 1); // the designer's sample rows
+            }
             form.PrepareDemoReport(*customFields);
         } else {
             const int number = ticketNumber(ticketText);

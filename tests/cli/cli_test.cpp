@@ -155,6 +155,20 @@ TEST_F(CliTest, RenderAStoredWeighing)
     EXPECT_TRUE(missing.errors.contains(QStringLiteral("999")));
 }
 
+// The multi ticket's demo prints the sub-weighings the designer shows as sample rows: weighing 1's.
+TEST_F(CliTest, RenderTheMultiDemoWithTheDesignersSampleRows)
+{
+    ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    const QString out = testsupport::freshFolder(QStringLiteral("render-multi-demo")) + QStringLiteral("/demo.pdf");
+    const CliRun pdf = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("multi"),
+                               QStringLiteral("--demo"), QStringLiteral("--pdf"), out});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
+    const QString text = testsupport::pdfText(out);
+    for (const char* net : {"9550", "9600", "9470"}) {
+        EXPECT_TRUE(text.contains(QLatin1StringView(net))) << net << "\n" << text.toStdString();
+    }
+}
+
 TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
 {
     struct Case {
