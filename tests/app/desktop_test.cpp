@@ -9,6 +9,7 @@
 #include "platform/reportdesigner/recoverystore.h"
 #include "support/desktop.h"
 #include "support/programrun.h"
+#include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -123,10 +124,7 @@ class DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
-        const testsupport::ProgramRun demo = testsupport::runProgram(
-            testsupport::binDir() + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")});
-        ASSERT_EQ(demo.exitCode, 0) << demo.errors.toStdString();
+        testsupport::createDemoDatabaseWithTheProgram();
         s_designed = designedMemoLefts();
     }
     static void TearDownTestSuite() { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
@@ -151,6 +149,18 @@ protected:
             return {};
         }
         return m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    }
+
+    // Starts the designer with boxes a person answers and makes the edit below; the window's id.
+    QString startAndEditByHand(Designer& designer)
+    {
+        QDir(RecoveryStore::defaultFolder()).removeRecursively();
+        const QString window = startDesigner(designer, false);
+        EXPECT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        if (!window.isEmpty()) {
+            moveEverythingByHand(window);
+        }
+        return window;
     }
 
     // A person's edit: click on the page, select everything, move it three steps to the right.
@@ -234,11 +244,9 @@ TEST_F(DesktopTest, TheSessionEndingAfterAnEditByHandKeepsTheEdit)
     const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(RecoveryStore::defaultFolder()).removeRecursively();
         Designer designer;
-        const QString window = startDesigner(designer, false);
-        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
-        moveEverythingByHand(window);
+        const QString window = startAndEditByHand(designer);
+        ASSERT_FALSE(window.isEmpty());
         keepScreenshot(QStringLiteral("edited-by-hand"));
         designer.signal(c.signal);
         const qint64 took = designer.waitForEnd(10000);
@@ -265,9 +273,7 @@ TEST_F(DesktopTest, TheNextStartRestoresTheEditByHand)
     QByteArray edited;
     {
         Designer designer;
-        const QString window = startDesigner(designer, false);
-        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
-        moveEverythingByHand(window);
+        ASSERT_FALSE(startAndEditByHand(designer).isEmpty());
         designer.signal(SIGTERM);
         ASSERT_GE(designer.waitForEnd(10000), 0);
         const QStringList copies = RecoveryStore().copies();
@@ -306,11 +312,9 @@ TEST_F(DesktopTest, AFileThatCannotBeOpenedLeavesTheEditAndItsUndo)
     double whole = -1;
     for (const Case& c : {Case{"the edit stays", false}, Case{"and can be undone", true}}) {
         SCOPED_TRACE(c.name);
-        QDir(RecoveryStore::defaultFolder()).removeRecursively();
         Designer designer;
-        const QString window = startDesigner(designer, false);
-        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
-        moveEverythingByHand(window);
+        const QString window = startAndEditByHand(designer);
+        ASSERT_FALSE(window.isEmpty());
 
         m_desktop.keys({QStringLiteral("ctrl+o")});
         // "Save the changes ...?": No, the change is given up for the file asked for.

@@ -158,10 +158,7 @@ class SessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
-        const testsupport::ProgramRun demo = testsupport::runProgram(
-            testsupport::binDir() + QStringLiteral("/morvenda-cli"), {QStringLiteral("create-database"), QStringLiteral("--demo")});
-        ASSERT_EQ(demo.exitCode, 0) << demo.errors.toStdString();
+        testsupport::createDemoDatabaseWithTheProgram();
     }
     static void TearDownTestSuite() { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
     void SetUp() override { QDir(recoveryFolder()).removeRecursively(); }

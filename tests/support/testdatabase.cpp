@@ -2,6 +2,7 @@
 
 #include "data/firebirddatamodule.h"
 #include "platform/sql/sqlquery.h"
+#include "support/programrun.h"
 #include "support/recordingpresenter.h"
 #include "support/testenvironment.h"
 
@@ -95,6 +96,14 @@ QVariantList column(data::TFirebirdDataModule& module, const QString& statement)
 bool haveTestServer()
 {
     return !serverPort().isEmpty();
+}
+
+void createDemoDatabaseWithTheProgram()
+{
+    QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+    const ProgramRun demo = runProgram(binDir() + QStringLiteral("/morvenda-cli"),
+                                       {QStringLiteral("create-database"), QStringLiteral("--demo")});
+    ASSERT_EQ(demo.exitCode, 0) << demo.errors.toStdString();
 }
 
 } // namespace testsupport

@@ -20,6 +20,10 @@ namespace testsupport {
 // CreateDatabaseFile and returns its full path. Fails the current test when creation fails.
 QString createSchemaDatabase(const QString& name);
 
+// The demo database in the installation's own place (the shared folder's local file), made anew by
+// the real command line program; fails the current test when it cannot.
+void createDemoDatabaseWithTheProgram();
+
 // A module connected to the embedded database at path (no settings involved).
 std::unique_ptr<data::TFirebirdDataModule> connectModule(const QString& path);
 
