@@ -49,6 +49,8 @@ add_custom_command(OUTPUT ${generated_dir}/changelog.gz
 list(APPEND doc_outputs ${generated_dir}/changelog.gz)
 install(FILES ${generated_dir}/changelog.gz ${packaging_dir}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvenda)
+# The manual that the designer's Help > Manual opens.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvenda)
 
 # Part of "all", so that the programs' build (./run.sh) skips it but an install or package has it.
 add_custom_target(morvenda-install-data ALL DEPENDS ${icon_outputs} ${doc_outputs})

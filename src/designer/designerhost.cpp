@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace designer {
@@ -19,6 +20,20 @@ QString ticketFileFilter()
 QString captionPrefix()
 {
     return QStringLiteral("Morvenda - ");
+}
+
+QString manualFile()
+{
+    // Installed: <prefix>/bin/morvenda and <prefix>/share/doc/morvenda/README.md. Built from the
+    // source tree: build/bin/morvenda, two levels below the tree's README.
+    const QString programs = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {programs + QStringLiteral("/../share/doc/morvenda/README.md"),
+                                     programs + QStringLiteral("/../../README.md")}) {
+        if (QFileInfo(candidate).isFile()) {
+            return QFileInfo(candidate).canonicalFilePath();
+        }
+    }
+    return {};
 }
 
 reportdesigner::DesignerSettings DesignerComponent::settings() const
@@ -39,6 +54,7 @@ reportdesigner::DesignerSettings DesignerComponent::settings() const
     s.openDir = OpenDir;
     s.saveDir = SaveDir;
     s.captionPrefix = captionPrefix();
+    s.manualFile = manualFile();
     s.settingsOrganization = QStringLiteral("Dalvoren");
     s.settingsApplication = QStringLiteral("MorvendaDesigner");
     s.recoveryFolder = reportdesigner::RecoveryStore::defaultFolder();

@@ -44,6 +44,8 @@ struct DesignerComponent {
 QString ticketFileFilter();
 // "Morvenda - " before the file name in the window caption.
 QString captionPrefix();
+// The installation's manual (the README the package installs); empty when there is none.
+QString manualFile();
 
 // Field lists the data tree shows for a report dataset.
 struct DataSetFields {

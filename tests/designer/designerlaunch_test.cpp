@@ -225,9 +225,8 @@ TEST_F(LaunchTest, CheckTemplatePrintsValuesAsWideAsTheColumnsWithoutTouchingThe
         ASSERT_NE(check, nullptr);
         check->trigger();
         QStringList lines;
-        const QListWidget* list = window.checkPanel()->list();
-        for (int i = 0; i < list->count(); ++i) {
-            lines.append(list->item(i)->text());
+        for (const QListWidgetItem* item : window.checkPanel()->findingItems()) {
+            lines.append(item->text());
         }
         const std::string shown = lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(lines.isEmpty());

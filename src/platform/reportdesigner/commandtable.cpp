@@ -28,7 +28,18 @@ bool isEnabled(EnabledWhen rule, const CommandState& state)
     return true;
 }
 
-CommandRow command(MenuId menu, const char* name, const QString& text, const QKeySequence& keys,
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, std::initializer_list<QKeySequence> always)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    for (const QKeySequence& sequence : always) {
+        if (!keys.contains(sequence)) {
+            keys.append(sequence);
+        }
+    }
+    return keys;
+}
+
+CommandRow command(MenuId menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
                    std::function<void()> run, EnabledWhen enabled)
 {
     CommandRow row;
@@ -99,7 +110,7 @@ void CommandTable::build(QMainWindow& window, const std::vector<CommandRow>& row
             auto* act = new QAction(row.text, &window);
             act->setObjectName(row.name);
             if (!row.keys.isEmpty()) {
-                act->setShortcut(row.keys);
+                act->setShortcuts(row.keys);
             }
             if (row.kind == CommandRow::Kind::Toggle) {
                 act->setCheckable(true);

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -20,7 +21,7 @@ class QMenu;
 
 namespace reportdesigner {
 
-enum class MenuId { MenuBar, File, Recent, Edit, Insert, Bands, Arrange, View, Units, Report };
+enum class MenuId { MenuBar, File, Recent, Edit, Insert, Bands, Arrange, View, Units, Report, Help };
 enum class ToolBarId { None, Insert, View };
 enum class EnabledWhen { Always, CanUndo, CanRedo, OneSelected, TwoSelected, ThreeSelected, TwoPages };
 
@@ -53,7 +54,7 @@ struct CommandRow {
     MenuId menu = MenuId::MenuBar;
     QString name; // the action's object name, or the submenu's
     QString text;
-    QKeySequence keys;
+    QList<QKeySequence> keys; // the first is the one menus show
     std::function<void()> run;
     EnabledWhen enabled = EnabledWhen::Always;
     Restriction hiddenBy = Restriction::None;
@@ -63,8 +64,18 @@ struct CommandRow {
     std::function<void(bool)> toggled;
 };
 
-CommandRow command(MenuId menu, const char* name, const QString& text, const QKeySequence& keys,
+CommandRow command(MenuId menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
                    std::function<void()> run, EnabledWhen enabled = EnabledWhen::Always);
+inline CommandRow command(MenuId menu, const char* name, const QString& text, const QKeySequence& key,
+                          std::function<void()> run, EnabledWhen enabled = EnabledWhen::Always)
+{
+    return command(menu, name, text, key.isEmpty() ? QList<QKeySequence>{} : QList<QKeySequence>{key}, std::move(run),
+                   enabled);
+}
+// The platform's keys for a standard command, and after them the keys named here, which every
+// desktop user may count on whatever the platform's scheme (some schemes give Save As or Quit
+// no key at all).
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, std::initializer_list<QKeySequence> always = {});
 CommandRow toggle(MenuId menu, const char* name, const QString& text, bool checked, std::function<void(bool)> toggled);
 CommandRow separator(MenuId menu);
 // A menu in the menu bar or inside another menu; objectName may be empty.

@@ -15,6 +15,7 @@
 #include "common/messagedialog.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -266,7 +267,15 @@ void DesignCanvas::setValues(std::unique_ptr<CanvasValues> values)
         item->setValues(values.get());
     }
     m_values = std::move(values);
+    updateCutTips();
     updateSelectionItems();
+}
+
+void DesignCanvas::updateCutTips()
+{
+    for (ObjectItem* item : m_items) {
+        item->setToolTip(item->isMarkedCut() ? texts::cutMarkTip().arg(item->object()->name()) : QString());
+    }
 }
 
 QString DesignCanvas::shownText(const ReportObject* object) const
@@ -347,6 +356,7 @@ void DesignCanvas::rebuild()
     const qsizetype before = m_selected.size();
     m_selected.removeIf(
         [this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
+    updateCutTips();
     updateSelectionItems();
     if (m_selected.size() != before) {
         emit selectionChanged();
@@ -654,7 +664,7 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
         if (!container) {
             container = shown;
         }
-        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings);
+        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
         ReportObject* added = container->addChild(std::move(view));
         placeAt(*added, sheetPos);
         name = added->name();
@@ -686,7 +696,8 @@ ReportObject* DesignCanvas::insertField(const QString& dataSet, const QString& f
     }
     QString name;
     changeAndSelect(texts::stepDropField(), [&]() -> QList<ReportObject*> {
-        std::unique_ptr<View> view = createView(ViewKind::Memo, *m_document->report(), m_settings);
+        std::unique_ptr<View> view =
+            createView(ViewKind::Memo, *m_document->report(), m_settings, page() && readsRightToLeft(*page()));
         auto* memo = static_cast<MemoView*>(view.get());
         memo->setDataSet(dataSet);
         memo->setDataField(field);
@@ -884,6 +895,29 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
     m_rubberBand->setZValue(2000);
     m_rubberBand->setRect(QRectF(m_pressScene, QSizeF(0, 0)));
     m_scene->addItem(m_rubberBand);
+}
+
+void DesignCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_textEditor) {
+        commitTextEdit();
+    }
+    setFocus();
+    const QPointF sheetPos = mapToScene(event->pos());
+    // As on a desktop: the menu is about what is under the pointer; a selection it is part of stays.
+    ObjectItem* hit = itemAt(sheetPos);
+    if (hit && hit->object()->isBand() && hit->mapFromScene(sheetPos).y() > kBandGrip) {
+        hit = nullptr;
+    }
+    if (hit) {
+        if (!m_selected.contains(hit->object()->name())) {
+            setSelectedNames({hit->object()->name()});
+        }
+    } else {
+        clearSelection();
+    }
+    emit contextMenuRequested(event->globalPos(), sheetPos);
+    event->accept();
 }
 
 void DesignCanvas::mouseMoveEvent(QMouseEvent* event)

@@ -141,6 +141,9 @@ signals:
     // The visible part of the page moved (scroll or zoom): rulers follow it.
     void viewportMoved();
     void insertFinished();
+    // A context menu is asked for at a point of the sheet (the object under it is selected by now);
+    // globalPos is where the menu opens.
+    void contextMenuRequested(QPoint globalPos, QPointF sheetPos);
     void preferencesChanged();
 
 protected:
@@ -148,6 +151,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -162,6 +166,8 @@ private:
     void rebuild();
     void onContentChanged(bool rebuilt);
     void updateSelectionItems();
+    // The red corner flag of a memo whose value does not fit says so under the pointer.
+    void updateCutTips();
     void applyTransform();
     ObjectItem* itemOf(const report::ReportObject* object) const;
     ObjectItem* itemAt(QPointF scenePos) const;

@@ -46,6 +46,9 @@ struct DesignerSettings {
     // The caption reads prefix + file name (or "Untitled." + extension).
     QString captionPrefix;
 
+    // The manual Help > Manual opens through the desktop (empty: none is installed).
+    QString manualFile;
+
     // Where the per-user designer preferences (recent files) are kept.
     QString settingsOrganization = QStringLiteral("Morvenda");
     QString settingsApplication = QStringLiteral("ReportDesigner");

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
+
 namespace reportdesigner::texts {
 
 namespace {
@@ -75,6 +77,14 @@ QString menuReport()
 {
     return tr("&Report");
 }
+QString menuHelp()
+{
+    return tr("&Help");
+}
+QString menuContext()
+{
+    return tr("Commands");
+}
 QString menuRecent()
 {
     return tr("Recent &Files");
@@ -102,6 +112,38 @@ QString cmdSaveAs()
 QString cmdClose()
 {
     return tr("&Close");
+}
+QString cmdQuit()
+{
+    return tr("&Quit");
+}
+QString cmdManual()
+{
+    return tr("&Manual");
+}
+QString cmdShortcuts()
+{
+    return tr("&Keyboard Shortcuts");
+}
+QString cmdAbout()
+{
+    return tr("&About Morvenda");
+}
+QString shortcutsTitle()
+{
+    return tr("Keyboard Shortcuts");
+}
+QString aboutTitle()
+{
+    return tr("About Morvenda");
+}
+QString aboutText()
+{
+    return tr("Morvenda %1\nThe ticket designer of the Kestrova weighbridge.");
+}
+QString noManual()
+{
+    return tr("No manual is installed (looked for %1).");
 }
 QString cmdPreview()
 {
@@ -448,6 +490,32 @@ QString panelCheck()
 QString checkSummary()
 {
     return tr("%1 error(s), %2 warning(s)");
+}
+QString checkGroup()
+{
+    return tr("%1 (%2)");
+}
+QString findingKind(int kind)
+{
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("reportdesigner", "Unknown names"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Expressions"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Text cut"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Text shrunk"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Characters without a font"),
+        QT_TRANSLATE_NOOP("reportdesigner", "QR payload"),
+        QT_TRANSLATE_NOOP("reportdesigner", "QR module size"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Outside the page"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Near the page edge"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Overlaps"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Preparation"),
+    };
+    return kind >= 0 && kind < int(std::size(names)) ? tr(names[kind]) : tr(names[std::size(names) - 1]);
+}
+QString cutMarkTip()
+{
+    return tr("%1: the value does not fit, and what does not fit is not printed (Report > Check Template lists "
+              "every finding).");
 }
 QString checkNothingFound()
 {

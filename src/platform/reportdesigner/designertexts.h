@@ -33,6 +33,8 @@ QString menuInsert();
 QString menuArrange();
 QString menuView();
 QString menuReport();
+QString menuHelp();
+QString menuContext();
 QString menuRecent();
 QString menuBands();
 
@@ -42,6 +44,14 @@ QString cmdOpen();
 QString cmdSave();
 QString cmdSaveAs();
 QString cmdClose();
+QString cmdQuit();
+QString cmdManual();
+QString cmdShortcuts();
+QString cmdAbout();
+QString shortcutsTitle();
+QString aboutTitle();
+QString aboutText(); // %1: the version
+QString noManual();   // %1: where it was looked for
 QString cmdPreview();
 QString cmdVariables();
 QString cmdReportData();
@@ -132,6 +142,10 @@ QString panelScript();
 QString panelCheck();
 // "%1 error(s), %2 warning(s)"
 QString checkSummary();
+QString checkGroup(); // %1: the kind, %2: how many
+// The name of a kind of finding (report::Finding::Kind).
+QString findingKind(int kind);
+QString cutMarkTip(); // %1: the object
 QString checkNothingFound();
 QString dataVariables();
 QString inspectorProperty();

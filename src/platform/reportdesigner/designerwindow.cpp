@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/designerwindow.h"
 
+#include "platform/report/memoview.h"
 #include "platform/report/page.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
@@ -22,31 +23,44 @@
 #include "platform/reportdesigner/variablesdialog.h"
 
 #include "common/messagedialog.h"
+#include "common/version.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 #include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace reportdesigner {
@@ -54,6 +68,10 @@ namespace reportdesigner {
 using namespace report;
 
 namespace {
+
+// The window's size, place and panels, per user, beside the canvas preferences.
+constexpr char kGeometryKey[] = "window/geometry";
+constexpr char kStateKey[] = "window/state";
 
 QString plain(QString menuText)
 {
@@ -100,7 +118,7 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     updateCaption();
     updateActions();
     updateRecovery();
-    resize(1200, 800);
+    resize(1200, 800); // until showForEditing knows better
 }
 
 DesignerWindow::~DesignerWindow()
@@ -314,6 +332,80 @@ void DesignerWindow::buildWidgets()
     statusBar()->addWidget(m_zoomLabel);
     statusBar()->addPermanentWidget(m_modifiedLabel);
     connect(m_canvas, &DesignCanvas::zoomChanged, this, [this] { updateActions(); });
+
+    connect(m_canvas, &DesignCanvas::contextMenuRequested, this,
+            [this](QPoint globalPos, QPointF sheetPos) { showContextMenu(globalPos, sheetPos); });
+    m_reportTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_reportTree, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        // The entry under the pointer becomes the selection, as a click would make it.
+        if (QTreeWidgetItem* item = m_reportTree->itemAt(pos)) {
+            m_reportTree->setCurrentItem(item);
+        }
+        showContextMenu(m_reportTree->viewport()->mapToGlobal(pos), std::nullopt);
+    });
+}
+
+void DesignerWindow::showContextMenu(QPoint globalPos, std::optional<QPointF> sheetPos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("contextMenu"));
+    menu.setTitle(texts::menuContext());
+    const auto add = [&](const char* name) {
+        if (QAction* act = action(QLatin1StringView(name)); act && act->isEnabled()) {
+            menu.addAction(act);
+        }
+    };
+    const QList<ReportObject*> chosen = m_canvas->selection();
+    const bool views = std::any_of(chosen.cbegin(), chosen.cend(), [](const ReportObject* o) { return !o->isBand(); });
+    if (chosen.size() == 1 && dynamic_cast<MemoView*>(chosen.constFirst())) {
+        add("actionEditText");
+        menu.addSeparator();
+    }
+    if (!chosen.isEmpty()) {
+        for (const char* name : {"actionCut", "actionCopy"}) {
+            add(name);
+        }
+    }
+    // Pasted where the menu was opened when it was opened over the sheet.
+    QAction* pasteHere = menu.addAction(action(QStringLiteral("actionPaste"))->text());
+    pasteHere->setObjectName(QStringLiteral("contextPaste"));
+    pasteHere->setShortcuts(action(QStringLiteral("actionPaste"))->shortcuts());
+    connect(pasteHere, &QAction::triggered, this, [this, sheetPos] { pasteAt(sheetPos); });
+    if (!chosen.isEmpty()) {
+        for (const char* name : {"actionDuplicate", "actionDelete"}) {
+            add(name);
+        }
+    }
+    if (views) {
+        menu.addSeparator();
+        for (const char* name : {"actionBringToFront", "actionSendToBack", "actionMirrorSelection"}) {
+            add(name);
+        }
+        if (chosen.size() >= 2) {
+            menu.addSeparator();
+            for (const char* name : {"actionAlignLeft", "actionAlignRight", "actionAlignTop", "actionAlignBottom"}) {
+                add(name);
+            }
+        }
+    }
+    if (chosen.isEmpty()) {
+        add("actionSelectAll");
+        if (sheetPos) {
+            // New objects go where the menu was opened.
+            menu.addSeparator();
+            const std::pair<ViewKind, QString> kinds[] = {{ViewKind::Memo, texts::kindMemo()},
+                                                           {ViewKind::Picture, texts::kindPicture()},
+                                                           {ViewKind::Qr, texts::kindQr()},
+                                                           {ViewKind::Line, texts::kindLine()},
+                                                           {ViewKind::Rect, texts::kindRect()}};
+            QMenu* insert = menu.addMenu(texts::menuInsert());
+            for (const auto& [kind, text] : kinds) {
+                QAction* act = insert->addAction(text);
+                connect(act, &QAction::triggered, this, [this, kind, at = *sheetPos] { m_canvas->insertView(kind, at); });
+            }
+        }
+    }
+    menu.exec(globalPos);
 }
 
 std::vector<CommandRow> DesignerWindow::commandRows()
@@ -333,7 +425,9 @@ std::vector<CommandRow> DesignerWindow::commandRows()
             .withheldBy(Restriction::DontCreateReport),
         command(File, "actionOpen", texts::cmdOpen(), QKeySequence::Open, [this] { open(); }),
         command(File, "actionSave", texts::cmdSave(), QKeySequence::Save, [this] { save(false); }),
-        command(File, "actionSaveAs", texts::cmdSaveAs(), QKeySequence::SaveAs, [this] { save(true); }),
+        command(File, "actionSaveAs", texts::cmdSaveAs(),
+                standardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
+                [this] { save(true); }),
         separator(File).withheldBy(Restriction::DontPreviewReport),
         command(File, "actionPreview", texts::cmdPreview(), QKeySequence(Qt::CTRL | Qt::Key_P),
                 [this] { previewReport(); })
@@ -342,12 +436,16 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         submenu(File, Recent, texts::menuRecent(), QStringLiteral("recentMenu")),
         separator(File),
         command(File, "actionClose", texts::cmdClose(), QKeySequence::Close, [this] { close(); }),
+        command(File, "actionQuit", texts::cmdQuit(), standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+                [this] { close(); }),
 
         submenu(MenuBar, Edit, texts::menuEdit()),
         command(Edit, "actionUndo", texts::cmdUndo(), QKeySequence::Undo, [this] { m_document->undoStack()->undo(); },
                 CanUndo),
-        command(Edit, "actionRedo", texts::cmdRedo(), QKeySequence::Redo, [this] { m_document->undoStack()->redo(); },
-                CanRedo),
+        command(Edit, "actionRedo", texts::cmdRedo(),
+                standardKeys(QKeySequence::Redo,
+                             {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
+                [this] { m_document->undoStack()->redo(); }, CanRedo),
         separator(Edit),
         command(Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { cut(); }, OneSelected),
         command(Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { copy(); }, OneSelected),
@@ -436,13 +534,14 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         command(Units, "actionUnitLayout", texts::cmdUnitLayout(), none,
                 [canvas] { canvas->setLengthUnit(LengthUnit::LayoutUnit); }),
         separator(View),
-        command(View, "actionShowExpressions", texts::cmdShowExpressions(), QKeySequence(Qt::CTRL | Qt::Key_E),
+        // Ctrl+E is Edit Text's; the four views of the content go by number.
+        command(View, "actionShowExpressions", texts::cmdShowExpressions(), QKeySequence(Qt::CTRL | Qt::Key_1),
                 [this] { showContent(CanvasContent::Expressions); }),
-        command(View, "actionShowDemoValues", texts::cmdShowDemoValues(), none,
+        command(View, "actionShowDemoValues", texts::cmdShowDemoValues(), QKeySequence(Qt::CTRL | Qt::Key_2),
                 [this] { showContent(CanvasContent::DemoValues); }),
-        command(View, "actionShowStoredWeighing", texts::cmdShowStoredWeighing(), none,
+        command(View, "actionShowStoredWeighing", texts::cmdShowStoredWeighing(), QKeySequence(Qt::CTRL | Qt::Key_3),
                 [this] { chooseStoredWeighing(); }),
-        command(View, "actionShowLongestValues", texts::cmdShowLongestValues(), none,
+        command(View, "actionShowLongestValues", texts::cmdShowLongestValues(), QKeySequence(Qt::CTRL | Qt::Key_4),
                 [this] { showContent(CanvasContent::LongestValues); }),
 
         submenu(MenuBar, Report, texts::menuReport()),
@@ -457,6 +556,13 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [this] { checkTemplate(); }),
         // Datasets kept inside the report do not exist in this version, so there is no command to edit
         // them whether or not DontEditInternalDatasets is set.
+
+        submenu(MenuBar, Help, texts::menuHelp()),
+        command(Help, "actionManual", texts::cmdManual(), standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
+                [this] { openManual(); }),
+        command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(); }),
+        separator(Help),
+        command(Help, "actionAbout", texts::cmdAbout(), none, [this] { showAbout(); }),
     };
 }
 
@@ -780,6 +886,17 @@ void DesignerWindow::cut()
 
 void DesignerWindow::paste()
 {
+    // From a key or the menu: where the pointer is, when it is over the page.
+    std::optional<QPointF> at;
+    const QPoint pointer = m_canvas->viewport()->mapFromGlobal(QCursor::pos());
+    if (m_canvas->viewport()->rect().contains(pointer)) {
+        at = m_canvas->mapToScene(pointer);
+    }
+    pasteAt(at);
+}
+
+void DesignerWindow::pasteAt(std::optional<QPointF> sheetPos)
+{
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     if (!mime) {
         return;
@@ -791,15 +908,23 @@ void DesignerWindow::paste()
     if (data.isEmpty()) {
         return;
     }
+    std::optional<QPointF> topLeft;
     try {
         // Check first, so that text that is no template is reported without an undo step.
-        Report probe;
-        probe.loadFromData(data);
+        topLeft = templateTopLeft(data);
     } catch (const std::exception&) {
         common::AppMessageDlg(texts::clipboardHasNoObjects(), common::MessageKind::Information, {common::Button::OK});
         return;
     }
-    m_canvas->pasteTemplate(data);
+    // Never exactly on the objects copied, where it would look as if nothing happened.
+    const double step = m_canvas->gridStep();
+    QPointF offset(step, step);
+    const ReportPage* shown = m_canvas->page();
+    if (sheetPos && topLeft && shown &&
+        QRectF(0, 0, shown->sheetWidth(), shown->sheetHeight()).contains(*sheetPos)) {
+        offset = *sheetPos - *topLeft;
+    }
+    m_canvas->pasteTemplate(data, offset);
 }
 
 void DesignerWindow::duplicate()
@@ -919,6 +1044,67 @@ void DesignerWindow::chooseGridStep()
     }
 }
 
+// ---- help
+
+void DesignerWindow::openManual()
+{
+    const QString manual = m_settings.manualFile;
+    if (manual.isEmpty() || !QFileInfo(manual).isFile()) {
+        common::AppMessageDlg(texts::noManual().arg(manual.isEmpty() ? QStringLiteral("-") : manual),
+                              common::MessageKind::Information, {common::Button::OK});
+        return;
+    }
+    // The desktop's own viewer for the file's kind; the designer keeps running beside it.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()));
+}
+
+void DesignerWindow::showShortcuts()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("shortcutsDialog"));
+    dialog.setWindowTitle(texts::shortcutsTitle());
+    auto* table = new QTableWidget(&dialog);
+    table->setObjectName(QStringLiteral("shortcutsTable"));
+    table->setColumnCount(2);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // In menu order, as the menus show them.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        if (menu->title().isEmpty()) {
+            continue; // the menu bar's overflow menu repeats the others
+        }
+        for (const QAction* act : menu->actions()) {
+            if (act->shortcuts().isEmpty() || act->menu()) {
+                continue;
+            }
+            QStringList keys;
+            for (const QKeySequence& key : act->shortcuts()) {
+                keys.append(key.toString(QKeySequence::NativeText));
+            }
+            const int row = table->rowCount();
+            table->insertRow(row);
+            table->setItem(row, 0, new QTableWidgetItem(act->text().remove(QLatin1Char('&'))));
+            table->setItem(row, 1, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
+        }
+    }
+    table->resizeColumnsToContents();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    dialog.resize(480, 560);
+    dialog.exec();
+}
+
+void DesignerWindow::showAbout()
+{
+    common::AppMessageDlg(texts::aboutText().arg(QLatin1StringView(common::kVersion)), common::MessageKind::Information,
+                          {common::Button::OK});
+}
+
 // ---- unsaved work
 
 void DesignerWindow::updateRecovery()
@@ -1017,10 +1203,62 @@ void DesignerWindow::endSession()
 
 // ---- life cycle
 
+void DesignerWindow::showForEditing()
+{
+    const QSettings preferences(QSettings::IniFormat, QSettings::UserScope, m_settings.settingsOrganization,
+                                m_settings.settingsApplication);
+    const QByteArray geometry = preferences.value(QLatin1String(kGeometryKey)).toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        restoreState(preferences.value(QLatin1String(kStateKey)).toByteArray());
+        show();
+    } else {
+        // The first time: the whole screen, where an A4 page fits beside the panels.
+        showMaximized();
+        QTimer::singleShot(0, this, [this] { fitDocksToWidth(); });
+    }
+    // The whole width of the page in view, so that its right-hand (Arabic) column is not hidden.
+    QTimer::singleShot(0, this, [this] {
+        const ReportPage* shown = m_canvas->page();
+        if (shown && shown->sheetWidth() * m_canvas->zoom() > m_canvas->viewport()->width()) {
+            m_canvas->fitWidth();
+        }
+    });
+}
+
+void DesignerWindow::fitDocksToWidth()
+{
+    QDockWidget* tree = findChild<QDockWidget*>(QStringLiteral("reportTreeDock"));
+    QDockWidget* data = findChild<QDockWidget*>(QStringLiteral("dataDock"));
+    if (!tree || !data) {
+        return;
+    }
+    // Wide enough for the inspector's labels and values; the page keeps the most.
+    const int w = width();
+    resizeDocks({tree, data}, {std::clamp(w * 22 / 100, 260, 460), std::clamp(w * 16 / 100, 220, 360)},
+                Qt::Horizontal);
+}
+
+void DesignerWindow::saveLayout() const
+{
+    QSettings preferences(QSettings::IniFormat, QSettings::UserScope, m_settings.settingsOrganization,
+                          m_settings.settingsApplication);
+    preferences.setValue(QLatin1String(kGeometryKey), saveGeometry());
+    preferences.setValue(QLatin1String(kStateKey), saveState());
+}
+
+void DesignerWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        // Panels sized for a small window would stay narrow on a whole screen.
+        QTimer::singleShot(0, this, [this] { fitDocksToWidth(); });
+    }
+}
+
 int DesignerWindow::exec()
 {
     setWindowModality(Qt::ApplicationModal);
-    show();
+    showForEditing();
     QEventLoop loop;
     m_loop = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -1048,6 +1286,9 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
             m_recovery->discard();
             m_recovery->flush();
         }
+    }
+    if (isVisible()) {
+        saveLayout();
     }
     event->accept();
     emit closed();

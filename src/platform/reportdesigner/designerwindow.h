@@ -11,10 +11,12 @@
 #include "platform/reportdesigner/samplevalues.h"
 
 #include <QMainWindow>
+#include <QPointF>
 
 #include <initializer_list>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -104,7 +106,11 @@ public:
     void newReport();
     void copy();
     void cut();
+    // Pastes at the pointer when it is over the page, else one grid step from where the objects
+    // were copied.
     void paste();
+    // Pastes with the objects' top left corner at that point of the sheet (none: one grid step on).
+    void pasteAt(std::optional<QPointF> sheetPos);
     void duplicate();
     void editMemoText();
     // Switches the canvas between the expressions and the values of sample data (ticketNumber: the
@@ -116,6 +122,9 @@ public:
 
     // Shows the window modally and returns when it closes.
     int exec();
+    // Shows the window as the user left it last time (size, place, panels), or maximised the first
+    // time, with the page's whole width in view.
+    void showForEditing();
 
     // ---- unsaved work
     // The keeper of this window's recovery copy; null when the settings name no recovery folder.
@@ -135,6 +144,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildWidgets();
@@ -155,6 +165,12 @@ private:
     void addReportPage();
     void deleteReportPage();
     void chooseGridStep();
+    void openManual();
+    void fitDocksToWidth();
+    void saveLayout() const;
+    void showContextMenu(QPoint globalPos, std::optional<QPointF> sheetPos);
+    void showShortcuts();
+    void showAbout();
     void chooseStoredWeighing();
     // The content switch, in CanvasContent order.
     QList<QAction*> contentActions() const;

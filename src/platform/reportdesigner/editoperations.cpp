@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace reportdesigner {
 
@@ -128,7 +130,40 @@ ObjectKind objectKindOf(ViewKind kind)
     return ObjectKind::Memo;
 }
 
-std::unique_ptr<View> createView(ViewKind kind, const Report& report, const DesignerSettings& settings)
+bool readsRightToLeft(const ReportObject& container)
+{
+    int rightToLeft = 0;
+    int leftToRight = 0;
+    const std::function<void(const ReportObject&)> count = [&](const ReportObject& object) {
+        if (const auto* memo = dynamic_cast<const MemoView*>(&object)) {
+            // The direction set on the memo, else the one its text starts with.
+            switch (memo->direction()) {
+            case MemoView::Direction::RightToLeft:
+                ++rightToLeft;
+                break;
+            case MemoView::Direction::LeftToRight:
+                ++leftToRight;
+                break;
+            case MemoView::Direction::Auto:
+                if (memo->text().isRightToLeft()) {
+                    ++rightToLeft;
+                } else if (std::any_of(memo->text().cbegin(), memo->text().cend(),
+                                       [](QChar c) { return c.isLetter(); })) {
+                    ++leftToRight;
+                }
+                break;
+            }
+        }
+        for (const auto& child : object.children()) {
+            count(*child);
+        }
+    };
+    count(container);
+    return rightToLeft > leftToRight;
+}
+
+std::unique_ptr<View> createView(ViewKind kind, const Report& report, const DesignerSettings& settings,
+                                 bool rightToLeft)
 {
     switch (kind) {
     case ViewKind::Memo: {
@@ -138,6 +173,10 @@ std::unique_ptr<View> createView(ViewKind kind, const Report& report, const Desi
         memo->setFontStyle(settings.defaultFontStyle);
         memo->setTextColor(settings.defaultTextColor);
         memo->setGeometry(0, 0, 96, 20);
+        if (rightToLeft) {
+            memo->setDirection(MemoView::Direction::RightToLeft);
+            memo->setHAlign(MemoView::HAlign::Right);
+        }
         return memo;
     }
     case ViewKind::Picture: {
@@ -437,6 +476,27 @@ QByteArray objectsToTemplate(const QList<ReportObject*>& objects)
         page->addChild(std::move(copy));
     }
     return holder.saveToData();
+}
+
+std::optional<QPointF> templateTopLeft(const QByteArray& data)
+{
+    Report holder;
+    holder.loadFromData(data);
+    const std::vector<ReportPage*> pages = holder.reportPages();
+    if (pages.empty()) {
+        return std::nullopt;
+    }
+    const ReportPage* source = pages.front();
+    const QPointF sourceOrigin(source->leftMarginMm() * kUnitsPerMm, source->topMarginMm() * kUnitsPerMm);
+    std::optional<QPointF> topLeft;
+    for (const auto& child : source->children()) {
+        if (child->isBand()) {
+            continue;
+        }
+        const QPointF at = sourceOrigin + QPointF(child->left(), child->top());
+        topLeft = topLeft ? QPointF(std::min(topLeft->x(), at.x()), std::min(topLeft->y(), at.y())) : at;
+    }
+    return topLeft;
 }
 
 QList<ReportObject*> insertTemplate(const QByteArray& data, ReportPage& page, ReportObject* container, QPointF offset)

@@ -9,10 +9,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace report {
 class Report;
@@ -41,7 +43,13 @@ double bandWidth(const report::Band& band);
 QList<report::ReportObject*> topLevelOnly(const QList<report::ReportObject*>& objects);
 
 // A new view with the report's next free name, the default font and a default size.
-std::unique_ptr<report::View> createView(ViewKind kind, const report::Report& report, const DesignerSettings& settings);
+// Whether a page (or band) reads right to left: more of its memos are set to, or start with, a
+// right-to-left text than the other way.
+bool readsRightToLeft(const report::ReportObject& container);
+// A new object with the designer's defaults; a new text on a right-to-left page is right aligned
+// and right to left.
+std::unique_ptr<report::View> createView(ViewKind kind, const report::Report& report, const DesignerSettings& settings,
+                                         bool rightToLeft = false);
 // Adds a band of the type to the page below its last band; data bands read the first data set.
 report::Band* addBand(report::ReportPage& page, report::Band::Type type);
 // A new report page with the default paper and margins, added to the report.
@@ -68,6 +76,9 @@ void removeObjects(const QList<report::ReportObject*>& objects);
 // The objects as a template (the clipboard's form): one page that holds copies of them, views at
 // their place on the sheet.
 QByteArray objectsToTemplate(const QList<report::ReportObject*>& objects);
+// The top left corner, on the sheet, of the views of a template made by objectsToTemplate; none
+// when it holds no view. Throws ReportError for data that is not a template.
+std::optional<QPointF> templateTopLeft(const QByteArray& data);
 // Adds the objects of a template made by objectsToTemplate (or any template's first report page):
 // bands to the page, views into the container at their place (offset by the given amount). Names
 // are made unique. Returns the added objects; throws ReportError for data that is not a template.

@@ -129,9 +129,20 @@ void ObjectInspector::refreshNow()
         case PropertyType::Integer: {
             auto* spin = new QSpinBox;
             spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-            spin->setValue(first.toInt());
             spin->setKeyboardTracking(false);
-            connect(spin, &QSpinBox::editingFinished, this, [this, spin, key] { setValue(key, spin->value()); });
+            if (mixed) {
+                // The lowest value stands for "(mixed)"; a value typed over it goes to every object.
+                spin->setSpecialValueText(texts::inspectorMixed());
+                spin->setValue(spin->minimum());
+            } else {
+                spin->setValue(first.toInt());
+            }
+            const int shown = spin->value();
+            connect(spin, &QSpinBox::editingFinished, this, [this, spin, key, shown] {
+                if (spin->value() != shown) {
+                    setValue(key, spin->value());
+                }
+            });
             editor = spin;
             break;
         }
@@ -147,7 +158,13 @@ void ObjectInspector::refreshNow()
             if (length) {
                 spin->setSuffix(QLatin1Char(' ') + unitSymbol(unit));
             }
-            spin->setValue(first.toDouble() / scale);
+            if (mixed) {
+                // As for whole numbers: the lowest value reads "(mixed)" until a value is typed.
+                spin->setSpecialValueText(texts::inspectorMixed());
+                spin->setValue(spin->minimum());
+            } else {
+                spin->setValue(first.toDouble() / scale);
+            }
             spin->setKeyboardTracking(false);
             const double shown = spin->value();
             const double tolerance = 0.4 * std::pow(10.0, -decimals);

@@ -1,15 +1,18 @@
 #pragma once
-// The findings of the template check as a list beside the canvas: one row per finding, errors marked
-// as such; clicking a row names its object so that the window can select it on the canvas.
+// The findings of the template check as a list beside the canvas, grouped by kind under a heading
+// with the group's count: one row per finding, errors marked as such; clicking a row names its
+// object so that the window can select it on the canvas.
 
 #include "platform/report/templatecheck.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <vector>
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 
 namespace reportdesigner {
 
@@ -20,6 +23,8 @@ public:
 
     void setFindings(const std::vector<report::Finding>& findings);
     QListWidget* list() const { return m_list; }
+    // The rows of the findings, without the headings, in the order shown.
+    QList<QListWidgetItem*> findingItems() const;
     // "2 errors, 5 warnings", or that nothing was found.
     QString summary() const;
 

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
@@ -114,6 +116,15 @@ TEST_F(DesignerTest, ValuesViewShowsSampleValuesAndMarksMemosThatCutThem)
     ASSERT_TRUE(m_window->showContent(CanvasContent::StoredWeighing, 7));
     EXPECT_EQ(canvas()->shownText(plate), QStringLiteral("Plate: ") + isolated(kPlate));
     EXPECT_EQ(canvas()->cutMemos(), QStringList{QStringLiteral("mmPlate")});
+    // Under the pointer the mark says what it means; unmarked memos say nothing.
+    QStringList tips;
+    for (const QGraphicsItem* item : canvas()->scene()->items()) {
+        if (!item->toolTip().isEmpty()) {
+            tips.append(item->toolTip());
+        }
+    }
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_TRUE(tips[0].startsWith(QStringLiteral("mmPlate: the value does not fit"))) << tips[0].toStdString();
     // The mark is on the screen: the red flag in the memo's top right corner.
     settle();
     const QImage shot = viewport()->grab().toImage();

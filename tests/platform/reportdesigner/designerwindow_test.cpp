@@ -8,21 +8,30 @@
 #include "platform/report/qrview.h"
 #include "platform/reportdesigner/editoperations.h"
 #include "platform/reportdesigner/templatecheckpanel.h"
+#include "common/version.h"
 #include "support/testenvironment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QUrl>
 #include <QWidgetAction>
 
 #include <functional>
@@ -342,14 +351,30 @@ TEST_F(DesignerTest, ClipboardHoldsTemplateTextThatPastesAnywhere)
     const QString text = QApplication::clipboard()->text();
     EXPECT_TRUE(text.contains(QStringLiteral("mmTitle")));
 
-    // Pasted into the same report with nothing selected: copies with free names.
+    // Pasted into the same report with nothing selected: copies with free names, one grid step
+    // from the originals (the pointer is not over the page), never exactly on them.
     canvas()->clearSelection();
+    QCursor::setPos(m_window->mapToGlobal(QPoint(-500, -500)));
     m_window->action(QStringLiteral("actionPaste"))->trigger();
     EXPECT_EQ(canvas()->selectedNames(), (QStringList{QStringLiteral("mmTitle1"), QStringLiteral("QRCode2")}));
     auto* copy = dynamic_cast<MemoView*>(object(QStringLiteral("mmTitle1")));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->text(), QStringLiteral("بطاقة الوزن"));
-    EXPECT_EQ(sheetRect(*copy), sheetRect(*object(QStringLiteral("mmTitle"))));
+    const double step = canvas()->gridStep();
+    EXPECT_EQ(sheetRect(*copy), sheetRect(*object(QStringLiteral("mmTitle"))).translated(step, step));
+
+    // Pasted at a point of the sheet (the pointer, or where the context menu was opened): the
+    // copies' top left corner is there.
+    canvas()->clearSelection();
+    m_window->pasteAt(QPointF(300, 500));
+    const QList<report::ReportObject*> placed = canvas()->selection();
+    ASSERT_EQ(placed.size(), 2);
+    QRectF group;
+    for (const report::ReportObject* o : placed) {
+        group = group.isNull() ? sheetRect(*o) : group.united(sheetRect(*o));
+    }
+    EXPECT_NEAR(group.left(), 300, 1e-6);
+    EXPECT_NEAR(group.top(), 500, 1e-6);
 
     // Another run sees only the text on the clipboard, and a report without bands.
     QApplication::clipboard()->setText(text);
@@ -422,23 +447,25 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("> &Insert"),
           QStringLiteral("> &Arrange"),
           QStringLiteral("> &View"),
-          QStringLiteral("> &Report")}},
+          QStringLiteral("> &Report"),
+          QStringLiteral("> &Help")}},
         {"&File",
          {QStringLiteral("actionNewReport &New Report Ctrl+N"),
           QStringLiteral("actionOpen &Open... Ctrl+O"),
           QStringLiteral("actionSave &Save Ctrl+S"),
-          QStringLiteral("actionSaveAs Save &As..."),
+          QStringLiteral("actionSaveAs Save &As... Ctrl+Shift+S"),
           QStringLiteral("-"),
           QStringLiteral("actionPreview Pre&view Ctrl+P"),
           QStringLiteral("-"),
           QStringLiteral("> Recent &Files"),
           QStringLiteral("-"),
-          QStringLiteral("actionClose &Close Ctrl+F4")}},
+          QStringLiteral("actionClose &Close Ctrl+F4"),
+          QStringLiteral("actionQuit &Quit Ctrl+Q")}},
         {"Recent &Files",
          {}},
         {"&Edit",
          {QStringLiteral("actionUndo &Undo Ctrl+Z"),
-          QStringLiteral("actionRedo &Redo Ctrl+Y"),
+          QStringLiteral("actionRedo &Redo Ctrl+Y,Alt+Shift+Backspace,Ctrl+Shift+Z"),
           QStringLiteral("-"),
           QStringLiteral("actionCut Cu&t Ctrl+X"),
           QStringLiteral("actionCopy &Copy Ctrl+C"),
@@ -496,10 +523,10 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("actionRulersFromRight Rulers from &Right Edge"),
           QStringLiteral("> &Units"),
           QStringLiteral("-"),
-          QStringLiteral("actionShowExpressions Show E&xpressions Ctrl+E"),
-          QStringLiteral("actionShowDemoValues Show &Demo Values"),
-          QStringLiteral("actionShowStoredWeighing Show Stored &Weighing..."),
-          QStringLiteral("actionShowLongestValues Show &Longest Values")}},
+          QStringLiteral("actionShowExpressions Show E&xpressions Ctrl+1"),
+          QStringLiteral("actionShowDemoValues Show &Demo Values Ctrl+2"),
+          QStringLiteral("actionShowStoredWeighing Show Stored &Weighing... Ctrl+3"),
+          QStringLiteral("actionShowLongestValues Show &Longest Values Ctrl+4")}},
         {"&Units",
          {QStringLiteral("actionUnitMillimetres &Millimetres"),
           QStringLiteral("actionUnitCentimetres &Centimetres"),
@@ -512,6 +539,11 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("actionReportData Report &Data..."),
           QStringLiteral("-"),
           QStringLiteral("actionCheckTemplate &Check Template F7")}},
+        {"&Help",
+         {QStringLiteral("actionManual &Manual F1"),
+          QStringLiteral("actionShortcuts &Keyboard Shortcuts"),
+          QStringLiteral("-"),
+          QStringLiteral("actionAbout &About Morvenda")}},
         {"insertToolBar",
          {QStringLiteral("actionInsertMemo Text"),
           QStringLiteral("actionInsertPicture Picture"),
@@ -523,10 +555,10 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("actionFitWidth Fit &Width"),
           QStringLiteral("actionFitPage Fit &Page"),
           QStringLiteral("-"),
-          QStringLiteral("actionShowExpressions Show E&xpressions Ctrl+E"),
-          QStringLiteral("actionShowDemoValues Show &Demo Values"),
-          QStringLiteral("actionShowStoredWeighing Show Stored &Weighing..."),
-          QStringLiteral("actionShowLongestValues Show &Longest Values")}},
+          QStringLiteral("actionShowExpressions Show E&xpressions Ctrl+1"),
+          QStringLiteral("actionShowDemoValues Show &Demo Values Ctrl+2"),
+          QStringLiteral("actionShowStoredWeighing Show Stored &Weighing... Ctrl+3"),
+          QStringLiteral("actionShowLongestValues Show &Longest Values Ctrl+4")}},
     };
     std::map<QString, QStringList> shown;
     shown[QStringLiteral("menu bar")] = entriesOf(m_window->menuBar()->actions());
@@ -634,27 +666,205 @@ TEST_F(DesignerTest, CheckTemplateListsFindingsAndAClickedFindingSelectsItsObjec
     check->trigger();
     settle();
     QListWidget* list = m_window->checkPanel()->list();
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(),
+    ASSERT_EQ(m_window->checkPanel()->findingItems().size(), 1);
+    EXPECT_EQ(m_window->checkPanel()->findingItems()[0]->text(),
               QStringLiteral("error: mmPlate: unknown field \"TrkPlat\" in dataset \"frxDBDataset1\""));
     EXPECT_TRUE(m_window->findChild<QDockWidget*>(QStringLiteral("checkDock"))->isVisible());
     EXPECT_EQ(m_window->checkPanel()->summary(), QStringLiteral("1 error(s), 0 warning(s)"));
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(m_window->checkPanel()->findingItems()[0]).center());
     EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmPlate")});
 
     // With the field spelt right the data prints, and the title too long for its memo is named.
     plate->setText(QStringLiteral("Plate: [frxDBDataset1.\"TrkPlate\"]"));
     check->trigger();
     settle();
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("warning: mmTitle: the text is cut with this data")))
-        << list->item(0)->text().toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    const QList<QListWidgetItem*> findings = m_window->checkPanel()->findingItems();
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_TRUE(findings[0]->text().startsWith(QStringLiteral("warning: mmTitle: the text is cut with this data")))
+        << findings[0]->text().toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(findings[0]).center());
     EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmTitle")});
     // Checking reads the template; it is not a change.
     EXPECT_EQ(m_window->document()->isModified(), modifiedBefore);
     m_report->setRowSource(QStringLiteral("frxDBDataset1"), nullptr);
+}
+
+} // namespace designertest
+
+namespace designertest {
+
+// Over the whole command table: no key belongs to two commands (an ambiguous key does nothing),
+// and the keys every desktop user reaches for first are there.
+TEST_F(DesignerTest, EveryShortcutBelongsToOneCommandAndTheStandardKeysAreThere)
+{
+    std::map<QString, QStringList> owners;
+    for (const QAction* act : m_window->findChildren<QAction*>()) {
+        for (const QKeySequence& key : act->shortcuts()) {
+            owners[key.toString(QKeySequence::PortableText)].append(act->objectName());
+        }
+    }
+    for (const auto& [key, names] : owners) {
+        EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(QLatin1Char(' ')).toStdString();
+    }
+    struct Case {
+        const char* key;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Ctrl+Y", "actionRedo"},         {"Ctrl+Shift+Z", "actionRedo"},     {"Ctrl+Shift+S", "actionSaveAs"},
+        {"Ctrl+Q", "actionQuit"},         {"F1", "actionManual"},             {"Ctrl+E", "actionEditText"},
+        {"Ctrl+1", "actionShowExpressions"}, {"Ctrl+Z", "actionUndo"},        {"Ctrl+O", "actionOpen"},
+        {"Ctrl+S", "actionSave"},         {"F7", "actionCheckTemplate"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(owners[QLatin1StringView(c.key)], QStringList{QLatin1StringView(c.command)}) << c.key;
+    }
+}
+
+// Help: the manual opens through the desktop, a missing one is said, the shortcuts are listed as
+// the menus hold them, and About names the version.
+TEST_F(DesignerTest, HelpOpensTheManualListsTheShortcutsAndNamesTheVersion)
+{
+    // Stands in for the desktop's opener: a browser shown the URL it is handed.
+    QTextBrowser opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "setSource");
+    struct Unset {
+        ~Unset() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    } unset;
+
+    const QString manual = testsupport::writeTestFile(QStringLiteral("manual.md"), "# Morvenda\n");
+    DesignerSettings settings = m_window->settings();
+    settings.manualFile = manual;
+    m_window->setSettings(settings);
+    m_window->action(QStringLiteral("actionManual"))->trigger();
+    EXPECT_EQ(opener.source(), QUrl::fromLocalFile(manual));
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+
+    settings.manualFile = m_folder + QStringLiteral("/no-manual.md");
+    m_window->setSettings(settings);
+    opener.clear();
+    m_window->action(QStringLiteral("actionManual"))->trigger();
+    EXPECT_EQ(opener.source(), QUrl::fromLocalFile(manual)); // not handed anything new
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("no-manual.md")));
+
+    QStringList rows;
+    QTimer::singleShot(0, [&rows] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("shortcutsTable"));
+        ASSERT_NE(table, nullptr);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            rows.append(table->item(row, 0)->text() + QStringLiteral(" = ") + table->item(row, 1)->text());
+        }
+        dialog->reject();
+    });
+    m_window->action(QStringLiteral("actionShortcuts"))->trigger();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Save As... = Ctrl+Shift+S"))) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Manual = F1"))) << rows.join(QLatin1Char('\n')).toStdString();
+
+    m_messages.messages.clear();
+    m_window->action(QStringLiteral("actionAbout"))->trigger();
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    EXPECT_TRUE(m_messages.messages[0].text.contains(QLatin1StringView(common::kVersion)));
+}
+
+// New text on a page that reads right to left (most of its texts do) is right aligned and right to
+// left; on a left-to-right page it keeps the defaults.
+TEST_F(DesignerTest, NewTextFollowsThePagesDirection)
+{
+    struct Case {
+        const char* name;
+        QStringList texts;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"Arabic page", {QStringLiteral("رقم السيارة"), QStringLiteral("اسم السائق")}, true},
+        {"Latin page", {QStringLiteral("Plate"), QStringLiteral("Driver")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDesigner(true);
+        int n = 0;
+        for (const QString& text : c.texts) {
+            auto* memo = static_cast<report::Band*>(object(QStringLiteral("MasterData1")))
+                             ->addChild(std::make_unique<MemoView>(QStringLiteral("mmExtra%1").arg(++n)));
+            memo->setGeometry(16, 100 + 30 * n, 120, 24);
+            memo->setText(text);
+        }
+        m_window->document()->resync();
+        const auto* inserted = dynamic_cast<MemoView*>(canvas()->insertView(ViewKind::Memo, QPointF(300, 200)));
+        ASSERT_NE(inserted, nullptr);
+        EXPECT_EQ(inserted->direction() == MemoView::Direction::RightToLeft, c.rightToLeft);
+        EXPECT_EQ(inserted->hAlign() == MemoView::HAlign::Right, c.rightToLeft);
+        const auto* dropped =
+            dynamic_cast<MemoView*>(canvas()->insertField(QStringLiteral("frxDBDataset1"), QStringLiteral("Driver"),
+                                                          QPointF(300, 260)));
+        ASSERT_NE(dropped, nullptr);
+        EXPECT_EQ(dropped->direction() == MemoView::Direction::RightToLeft, c.rightToLeft);
+    }
+}
+
+// The check's findings come in groups by kind, errors first, each under a heading with its count.
+TEST_F(DesignerTest, CheckFindingsAreGroupedByKindWithCounts)
+{
+    using report::Finding;
+    TemplateCheckPanel panel;
+    const auto finding = [](Finding::Severity severity, Finding::Kind kind, const char* object) {
+        Finding f;
+        f.severity = severity;
+        f.kind = kind;
+        f.object = QLatin1StringView(object);
+        f.message = QStringLiteral("what is wrong");
+        return f;
+    };
+    panel.setFindings({finding(Finding::Severity::Warning, Finding::Kind::TextCut, "mmA"),
+                       finding(Finding::Severity::Warning, Finding::Kind::Overlap, "mmB"),
+                       finding(Finding::Severity::Warning, Finding::Kind::TextCut, "mmC"),
+                       finding(Finding::Severity::Error, Finding::Kind::UnknownName, "mmD")});
+    QStringList rows;
+    for (int i = 0; i < panel.list()->count(); ++i) {
+        rows.append(panel.list()->item(i)->text());
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Unknown names (1)"), QStringLiteral("error: mmD: what is wrong"),
+                                 QStringLiteral("Text cut (2)"), QStringLiteral("warning: mmA: what is wrong"),
+                                 QStringLiteral("warning: mmC: what is wrong"), QStringLiteral("Overlaps (1)"),
+                                 QStringLiteral("warning: mmB: what is wrong")}));
+    EXPECT_EQ(panel.findingItems().size(), 4);
+    EXPECT_EQ(panel.summary(), QStringLiteral("1 error(s), 3 warning(s)"));
+}
+
+// The first time the window fills the screen; later it comes back as the user left it.
+TEST_F(DesignerTest, TheWindowComesBackAsTheUserLeftIt)
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, m_window->settings().settingsOrganization,
+              m_window->settings().settingsApplication)
+        .remove(QStringLiteral("window"));
+    m_window->hide();
+    m_window->showForEditing();
+    settle();
+    EXPECT_TRUE(m_window->isMaximized());
+    auto* inspectorDock = m_window->findChild<QDockWidget*>(QStringLiteral("inspectorDock"));
+    ASSERT_NE(inspectorDock, nullptr);
+    EXPECT_GE(inspectorDock->width(), 260);
+
+    m_window->showNormal();
+    m_window->setGeometry(40, 60, 1000, 700);
+    m_window->findChild<QDockWidget*>(QStringLiteral("dataDock"))->hide();
+    settle();
+    const QRect left = m_window->geometry();
+    m_messages.answer = common::mrNo;
+    ASSERT_TRUE(m_window->close());
+
+    DesignerWindow* again = openDesigner();
+    again->hide();
+    again->showForEditing();
+    settle();
+    EXPECT_FALSE(again->isMaximized());
+    EXPECT_EQ(again->size(), left.size());
+    EXPECT_FALSE(again->findChild<QDockWidget*>(QStringLiteral("dataDock"))->isVisible());
 }
 
 } // namespace designertest

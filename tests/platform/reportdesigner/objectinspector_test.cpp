@@ -5,7 +5,9 @@
 
 #include "platform/reportdesigner/objectinspector.h"
 
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QUndoStack>
 
 namespace designertest {
@@ -56,6 +58,51 @@ TEST_F(DesignerTest, InspectorEditsTheSelectionKeepsNamesUniqueAndUndoes)
     undo->undo();
     EXPECT_NE(object(QStringLiteral("mmPlate")), nullptr);
     EXPECT_DOUBLE_EQ(m_report->reportPages().front()->leftMarginMm(), 10);
+}
+
+// Several objects whose values differ: the editor says "(mixed)" instead of the first object's
+// value, and a value typed there goes to all of them in one undo step.
+TEST_F(DesignerTest, DifferingValuesOfASelectionReadMixedAndATypedValueGoesToAll)
+{
+    ObjectInspector* inspector = m_window->inspector();
+    static_cast<MemoView*>(object(QStringLiteral("mmPlate")))->setTag(7);
+    m_window->document()->resync();
+    canvas()->setSelectedNames({QStringLiteral("mmTitle"), QStringLiteral("mmPlate")});
+    settle();
+    struct Case {
+        const char* key;
+        bool mixed;
+    };
+    // mmTitle at (16, 16) 200 wide, mmPlate at (16, 64) 160 wide, both 24 high.
+    for (const Case& c : {Case{"left", false}, Case{"top", true}, Case{"width", true}, Case{"height", false}}) {
+        SCOPED_TRACE(c.key);
+        auto* spin = inspector->findChild<QDoubleSpinBox*>(QStringLiteral("property_") + QLatin1StringView(c.key));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->text() == QStringLiteral("(mixed)"), c.mixed) << spin->text().toStdString();
+    }
+    auto* tag = inspector->findChild<QSpinBox*>(QStringLiteral("property_tag"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text(), QStringLiteral("(mixed)"));
+
+    // Leaving the field untouched changes nothing; a typed value goes to both, as one step.
+    QUndoStack* undo = m_window->document()->undoStack();
+    const int steps = undo->count();
+    auto* top = inspector->findChild<QDoubleSpinBox*>(QStringLiteral("property_top"));
+    emit top->editingFinished();
+    settle();
+    EXPECT_EQ(undo->count(), steps);
+    top = inspector->findChild<QDoubleSpinBox*>(QStringLiteral("property_top"));
+    top->setValue(30); // millimetres, the inspector's unit here
+    emit top->editingFinished();
+    settle();
+    EXPECT_EQ(undo->count(), steps + 1);
+    EXPECT_DOUBLE_EQ(object(QStringLiteral("mmTitle"))->top(), object(QStringLiteral("mmPlate"))->top());
+    EXPECT_NEAR(object(QStringLiteral("mmTitle"))->top(), 30 * report::kUnitsPerMm, 1e-6);
+    top = inspector->findChild<QDoubleSpinBox*>(QStringLiteral("property_top"));
+    EXPECT_NE(top->text(), QStringLiteral("(mixed)"));
+    undo->undo();
+    EXPECT_DOUBLE_EQ(object(QStringLiteral("mmTitle"))->top(), 16);
+    EXPECT_DOUBLE_EQ(object(QStringLiteral("mmPlate"))->top(), 64);
 }
 
 } // namespace designertest
