@@ -120,6 +120,24 @@ double movedBy(const QByteArray& templateBytes, const std::map<QString, double>&
     return moves.size() == 1 ? double(*moves.begin()) / 1000 : -1;
 }
 
+// Every memo of a template with its place on the sheet.
+std::map<QString, QPointF> memoPlaces(const QByteArray& templateBytes)
+{
+    report::Report report;
+    report.loadFromData(templateBytes);
+    std::map<QString, QPointF> places;
+    for (report::ReportObject* object : report.objects()) {
+        if (object->name().startsWith(QStringLiteral("mm"))) {
+            QPointF at(object->left(), object->top());
+            for (const report::ReportObject* up = object->parent(); up && !up->isPage(); up = up->parent()) {
+                at += QPointF(up->left(), up->top());
+            }
+            places[object->name()] = at;
+        }
+    }
+    return places;
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -358,4 +376,119 @@ TEST_F(DesktopTest, AFileThatCannotBeOpenedLeavesTheEditAndItsUndo)
             }
         }
     }
+}
+
+// The standard keys through the keyboard: undo, redo with Ctrl+Y, Save As, and Ctrl+Q asking about
+// the unsaved change before it ends the program.
+TEST_F(DesktopTest, TheStandardKeysDoWhatTheirNamesSay)
+{
+    Designer designer;
+    const QString window = startAndEditByHand(designer);
+    ASSERT_FALSE(window.isEmpty());
+    m_desktop.keys({QStringLiteral("ctrl+z"), QStringLiteral("ctrl+y")});
+    // Save As opens its dialog; Escape gives it up.
+    m_desktop.keys({QStringLiteral("ctrl+shift+s")});
+    const QString saveAs = m_desktop.waitForWindow(QStringLiteral("Save Template As"), 15000);
+    EXPECT_FALSE(saveAs.isEmpty()) << "Ctrl+Shift+S opened no dialog";
+    if (!saveAs.isEmpty()) {
+        m_desktop.activate(saveAs);
+        m_desktop.keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.findWindow(QStringLiteral("Save Template As")).isEmpty(); }, 10000));
+    }
+    // Ctrl+Q asks about the change first; Escape keeps the program running with the change.
+    ASSERT_TRUE(m_desktop.activate(window));
+    m_desktop.keys({QStringLiteral("ctrl+q")});
+    const QString question = m_desktop.waitForWindow(QStringLiteral("^Morvenda$"), 15000);
+    ASSERT_FALSE(question.isEmpty()) << "Ctrl+Q did not ask about the unsaved change";
+    m_desktop.activate(question);
+    m_desktop.keys({QStringLiteral("Escape")});
+    QTest::qWait(500);
+    ASSERT_TRUE(designer.running());
+
+    // Redo put back what undo took: the copy holds the whole edit.
+    designer.signal(SIGTERM);
+    ASSERT_GE(designer.waitForEnd(10000), 0);
+    const QStringList copies = RecoveryStore().copies();
+    ASSERT_EQ(copies.size(), 1);
+    const double whole = movedBy(RecoveryStore().read(copies.first()).templateBytes, s_designed);
+
+    // The same edit once more, then Ctrl+Q and "No": the program ends.
+    Designer second;
+    const QString secondWindow = startAndEditByHand(second);
+    ASSERT_FALSE(secondWindow.isEmpty());
+    m_desktop.keys({QStringLiteral("ctrl+q")});
+    const QString secondQuestion = m_desktop.waitForWindow(QStringLiteral("^Morvenda$"), 15000);
+    ASSERT_FALSE(secondQuestion.isEmpty());
+    m_desktop.activate(secondQuestion);
+    m_desktop.keys({QStringLiteral("n")});
+    ASSERT_GE(second.waitForEnd(15000), 0) << "Ctrl+Q and No did not end the program";
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_TRUE(RecoveryStore().copies().isEmpty()) << "the change given up left a copy";
+    // The first run's edit was three steps to the right; undo and redo left all three.
+    Designer third;
+    const QString thirdWindow = startAndEditByHand(third);
+    ASSERT_FALSE(thirdWindow.isEmpty());
+    third.signal(SIGTERM);
+    ASSERT_GE(third.waitForEnd(10000), 0);
+    ASSERT_EQ(RecoveryStore().copies().size(), 1);
+    EXPECT_DOUBLE_EQ(whole, movedBy(RecoveryStore().read(RecoveryStore().copies().first()).templateBytes, s_designed));
+}
+
+// Copy and paste by hand: the copies land where the pointer is (moving the pointer moves where they
+// land), never exactly on the originals; the canvas's context menu offers Select All.
+TEST_F(DesktopTest, PasteLandsAtThePointerAndTheContextMenuWorks)
+{
+    QDir(RecoveryStore::defaultFolder()).removeRecursively();
+    Designer designer;
+    const QString window = startDesigner(designer, false);
+    ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+    ASSERT_TRUE(m_desktop.activate(window));
+    const QSize size = m_desktop.windowSize(window);
+    const QPoint spot(size.width() * 45 / 100, size.height() * 45 / 100);
+    m_desktop.click(window, spot.x(), spot.y());
+
+    // Select All from the context menu of the canvas, by its key letter.
+    const int before = m_desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--classname"), QStringLiteral("morvenda")})
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                           .size();
+    m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(spot.x()),
+                       QString::number(size.height() * 80 / 100), QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"),
+                                      QStringLiteral("morvenda")})
+                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                       .size() > before;
+        },
+        10000))
+        << "no context menu";
+    keepScreenshot(QStringLiteral("context-menu"));
+    m_desktop.keys({QStringLiteral("a")});
+    m_desktop.keys({QStringLiteral("ctrl+c")});
+    // Two pastes, the pointer 120 pixels further right the second time.
+    m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(spot.x()),
+                       QString::number(spot.y())});
+    m_desktop.keys({QStringLiteral("ctrl+v")});
+    m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(spot.x() + 120),
+                       QString::number(spot.y())});
+    m_desktop.keys({QStringLiteral("ctrl+v")});
+    QTest::qWait(300);
+    keepScreenshot(QStringLiteral("pasted-twice"));
+    designer.signal(SIGTERM);
+    ASSERT_GE(designer.waitForEnd(10000), 0);
+    const QStringList copies = RecoveryStore().copies();
+    ASSERT_EQ(copies.size(), 1) << "nothing was pasted";
+    const std::map<QString, QPointF> places = memoPlaces(RecoveryStore().read(copies.first()).templateBytes);
+    // Copies take the lowest free number after their original's name.
+    const QString original = QStringLiteral("mmOwnerName");
+    ASSERT_TRUE(places.count(original));
+    ASSERT_TRUE(places.count(original + QLatin1Char('1'))) << "the context menu's Select All and the paste added nothing";
+    ASSERT_TRUE(places.count(original + QLatin1Char('2')));
+    const QPointF at = places.at(original);
+    const QPointF first = places.at(original + QLatin1Char('1'));
+    const QPointF second = places.at(original + QLatin1Char('2'));
+    EXPECT_NE(first, at) << "pasted exactly on the original";
+    EXPECT_GT(second.x() - first.x(), 30) << "the second paste did not follow the pointer";
+    EXPECT_NEAR(second.y(), first.y(), 1);
 }

@@ -1213,8 +1213,8 @@ void DesignerWindow::showForEditing()
         show();
     } else {
         // The first time: the whole screen, where an A4 page fits beside the panels.
+        m_fitDocks = true;
         showMaximized();
-        QTimer::singleShot(0, this, [this] { fitDocksToWidth(); });
     }
     // The whole width of the page in view, so that its right-hand (Arabic) column is not hidden.
     QTimer::singleShot(0, this, [this] {
@@ -1250,7 +1250,19 @@ void DesignerWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-        // Panels sized for a small window would stay narrow on a whole screen.
+        // Panels sized for a small window would stay narrow on a whole screen; the window
+        // manager gives the new size after the new state.
+        m_fitDocks = true;
+        QTimer::singleShot(0, this, [this] { fitDocksToWidth(); });
+    }
+}
+
+void DesignerWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_fitDocks && isMaximized()) {
+        // After the layout has taken the new size, which would otherwise undo the panels' share.
+        m_fitDocks = false;
         QTimer::singleShot(0, this, [this] { fitDocksToWidth(); });
     }
 }

@@ -145,6 +145,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildWidgets();
@@ -207,6 +208,7 @@ private:
     int m_ticketNumber = 1;
     RecoveryKeeper* m_recovery = nullptr;
     bool m_ending = false;
+    bool m_fitDocks = false; // the panels take their share of the next maximised size
 };
 
 } // namespace reportdesigner

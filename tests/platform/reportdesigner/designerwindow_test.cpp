@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -846,9 +847,11 @@ TEST_F(DesignerTest, TheWindowComesBackAsTheUserLeftIt)
     m_window->showForEditing();
     settle();
     EXPECT_TRUE(m_window->isMaximized());
+    // The panels take their share of the screen: the inspector a fifth of it, at least 260 pixels.
     auto* inspectorDock = m_window->findChild<QDockWidget*>(QStringLiteral("inspectorDock"));
     ASSERT_NE(inspectorDock, nullptr);
-    EXPECT_GE(inspectorDock->width(), 260);
+    EXPECT_NEAR(inspectorDock->width(), std::clamp(m_window->width() * 22 / 100, 260, 460), 12)
+        << "window " << m_window->width();
 
     m_window->showNormal();
     m_window->setGeometry(40, 60, 1000, 700);
