@@ -7,6 +7,7 @@
 #include "platform/report/memoryrowsource.h"
 #include "platform/report/qrview.h"
 #include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/reporttree.h"
 #include "platform/reportdesigner/templatecheckpanel.h"
 #include "common/version.h"
 #include "support/testenvironment.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDialog>
@@ -30,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 #include <QUndoStack>
 #include <QUrl>
 #include <QWidgetAction>
@@ -868,6 +871,79 @@ TEST_F(DesignerTest, TheWindowComesBackAsTheUserLeftIt)
     EXPECT_FALSE(again->isMaximized());
     EXPECT_EQ(again->size(), left.size());
     EXPECT_FALSE(again->findChild<QDockWidget*>(QStringLiteral("dataDock"))->isVisible());
+}
+
+} // namespace designertest
+
+namespace designertest {
+
+// The context menus offer what applies to what is under the pointer: on an object its commands, on
+// the empty page pasting, selecting all and inserting there; in the report tree the object's.
+TEST_F(DesignerTest, ContextMenusOfferWhatAppliesUnderThePointer)
+{
+    const auto shownMenu = [](const std::function<void()>& open) {
+        QStringList entries;
+        QTimer::singleShot(0, [&entries] {
+            QWidget* popup = QApplication::activePopupWidget();
+            auto* menu = qobject_cast<QMenu*>(popup);
+            if (!menu) {
+                return;
+            }
+            for (const QAction* act : menu->actions()) {
+                if (!act->isSeparator()) {
+                    entries.append(act->text().remove(QLatin1Char('&')));
+                }
+            }
+            menu->close();
+        });
+        open();
+        return entries;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QStringList expected;
+        QStringList selected;
+    };
+    const Case cases[] = {
+        {"a memo on the canvas",
+         [this] {
+             QContextMenuEvent event(QContextMenuEvent::Mouse, centreOf(QStringLiteral("mmTitle")),
+                                     viewport()->mapToGlobal(centreOf(QStringLiteral("mmTitle"))));
+             QApplication::sendEvent(viewport(), &event);
+         },
+         {QStringLiteral("Edit Text..."), QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+          QStringLiteral("Duplicate"), QStringLiteral("Delete"), QStringLiteral("Bring to Front"),
+          QStringLiteral("Send to Back"), QStringLiteral("Mirror Selection")},
+         {QStringLiteral("mmTitle")}},
+        {"the empty page",
+         [this] {
+             const QPoint empty = canvas()->mapFromScene(QPointF(600, 900));
+             QContextMenuEvent event(QContextMenuEvent::Mouse, empty, viewport()->mapToGlobal(empty));
+             QApplication::sendEvent(viewport(), &event);
+         },
+         {QStringLiteral("Paste"), QStringLiteral("Select All"), QStringLiteral("Insert")},
+         {}},
+        {"an object in the report tree",
+         [this] {
+             ReportTree* tree = m_window->reportTree();
+             const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("mmPlate"), Qt::MatchRecursive);
+             ASSERT_EQ(found.size(), 1);
+             tree->scrollToItem(found.first());
+             emit tree->customContextMenuRequested(tree->visualItemRect(found.first()).center());
+         },
+         {QStringLiteral("Edit Text..."), QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+          QStringLiteral("Duplicate"), QStringLiteral("Delete"), QStringLiteral("Bring to Front"),
+          QStringLiteral("Send to Back"), QStringLiteral("Mirror Selection")},
+         {QStringLiteral("mmPlate")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas()->clearSelection();
+        settle();
+        EXPECT_EQ(shownMenu(c.open), c.expected);
+        EXPECT_EQ(canvas()->selectedNames(), c.selected);
+    }
 }
 
 } // namespace designertest
