@@ -181,6 +181,21 @@ protected:
         return window;
     }
 
+    // Waits until the designer has taken every key sent so far: the window system hands them over in
+    // order, so once the Save As dialog that one more key opens is up, the keys before it were
+    // handled. Escape then gives the dialog up.
+    void waitUntilTheKeysAreTaken(const QString& window)
+    {
+        m_desktop.keys({QStringLiteral("ctrl+shift+s")});
+        const QString dialog = m_desktop.waitForWindow(QStringLiteral("Save Template As"), 30000);
+        ASSERT_FALSE(dialog.isEmpty()) << "the designer took no keys";
+        ASSERT_TRUE(m_desktop.activate(dialog));
+        m_desktop.keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_desktop.findWindow(QStringLiteral("Save Template As")).isEmpty(); }, 15000));
+        ASSERT_TRUE(m_desktop.activate(window));
+    }
+
     // A person's edit: click on the page, select everything, move it three steps to the right.
     void moveEverythingByHand(const QString& window)
     {
@@ -189,6 +204,7 @@ protected:
         ASSERT_TRUE(size.isValid());
         m_desktop.click(window, size.width() * 45 / 100, size.height() * 45 / 100);
         m_desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")});
+        waitUntilTheKeysAreTaken(window);
     }
 
     // Kept beside the test program (build/tests/desktop-screenshots) for a person to look at.
@@ -356,6 +372,7 @@ TEST_F(DesktopTest, AFileThatCannotBeOpenedLeavesTheEditAndItsUndo)
         if (c.undoAfter) {
             ASSERT_TRUE(m_desktop.activate(window));
             m_desktop.keys({QStringLiteral("ctrl+z")});
+            waitUntilTheKeysAreTaken(window);
         }
         designer.signal(SIGTERM);
         ASSERT_GE(designer.waitForEnd(10000), 0);
@@ -473,7 +490,7 @@ TEST_F(DesktopTest, PasteLandsAtThePointerAndTheContextMenuWorks)
     m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(spot.x() + 120),
                        QString::number(spot.y())});
     m_desktop.keys({QStringLiteral("ctrl+v")});
-    QTest::qWait(300);
+    waitUntilTheKeysAreTaken(window);
     keepScreenshot(QStringLiteral("pasted-twice"));
     designer.signal(SIGTERM);
     ASSERT_GE(designer.waitForEnd(10000), 0);
