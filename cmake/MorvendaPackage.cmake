@@ -47,10 +47,11 @@ add_custom_command(OUTPUT ${generated_dir}/changelog.gz
   COMMAND ${MORVENDA_GZIP} -9 -n -c ${generated_dir}/changelog > ${generated_dir}/changelog.gz
   DEPENDS ${generated_dir}/changelog)
 list(APPEND doc_outputs ${generated_dir}/changelog.gz)
-install(FILES ${generated_dir}/changelog.gz ${packaging_dir}/copyright
+install(FILES ${generated_dir}/changelog.gz ${packaging_dir}/copyright ${packaging_dir}/manual.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvenda)
-# The manual that the designer's Help > Manual opens.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvenda)
+# The programs look for their manual beside them (bin/../share/doc/morvenda); the build tree has it
+# in the same place, so that Help works in a program run from there.
+configure_file(${packaging_dir}/manual.html ${PROJECT_BINARY_DIR}/share/doc/morvenda/manual.html COPYONLY)
 
 # Part of "all", so that the programs' build (./run.sh) skips it but an install or package has it.
 add_custom_target(morvenda-install-data ALL DEPENDS ${icon_outputs} ${doc_outputs})

@@ -1,13 +1,14 @@
 #include "designer/designerhost.h"
 
+#include "common/help.h"
 #include "common/terminationsignals.h"
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/recoverystore.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace designer {
@@ -24,16 +25,7 @@ QString captionPrefix()
 
 QString manualFile()
 {
-    // Installed: <prefix>/bin/morvenda and <prefix>/share/doc/morvenda/README.md. Built from the
-    // source tree: build/bin/morvenda, two levels below the tree's README.
-    const QString programs = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {programs + QStringLiteral("/../share/doc/morvenda/README.md"),
-                                     programs + QStringLiteral("/../../README.md")}) {
-        if (QFileInfo(candidate).isFile()) {
-            return QFileInfo(candidate).canonicalFilePath();
-        }
-    }
-    return {};
+    return common::helpUrl().toLocalFile();
 }
 
 reportdesigner::DesignerSettings DesignerComponent::settings() const
@@ -49,6 +41,8 @@ reportdesigner::DesignerSettings DesignerComponent::settings() const
     s.defaultPaperName = QStringLiteral("A4");
     s.defaultLandscape = false;
     s.defaultLeftMargin = s.defaultTopMargin = s.defaultRightMargin = s.defaultBottomMargin = 10;
+    s.gradientStart = GradientStart;
+    s.gradientEnd = GradientEnd;
     s.templatesExt = TemplatesExt;
     s.fileFilter = ticketFileFilter();
     s.openDir = OpenDir;
@@ -58,6 +52,11 @@ reportdesigner::DesignerSettings DesignerComponent::settings() const
     s.settingsOrganization = QStringLiteral("Dalvoren");
     s.settingsApplication = QStringLiteral("MorvendaDesigner");
     s.recoveryFolder = reportdesigner::RecoveryStore::defaultFolder();
+    s.recoveryTemplate = MultiWeighing ? QStringLiteral("multi") : QStringLiteral("single");
+    s.recoveryTemplateTitle = MultiWeighing ? QCoreApplication::translate("designer", "multi-weighing ticket")
+                                            : QCoreApplication::translate("designer", "single-weighing ticket");
+    // A copy from before copies named their ticket counts as the ticket the designer opens by default.
+    s.recoveryTakesUnnamedCopies = !MultiWeighing;
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/reportdesigner/designersettings.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,12 @@ class SampleDataProvider;
 
 namespace designer {
 
+// A colour as the report designer's settings store it: 0x00BBGGRR.
+constexpr QRgb colorFromBgr(quint32 bgr)
+{
+    return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
 struct DesignerComponent {
     // Kept for the template's sake, with the values the ticket templates were designed under; the
     // designer has nothing to switch with them: a report script is stored as text and never run,
@@ -32,9 +39,15 @@ struct DesignerComponent {
     bool MemoParentFont = false;
 
     // Handed to the designer by settings().
+    // The workspace shading: from the window colour (invalid here, resolved when drawn) to a light
+    // khaki, which the template's designer stores as 11982554, blue green red from the high byte.
+    QColor GradientStart;
+    QColor GradientEnd = colorFromBgr(11982554);
     QString OpenDir;
     QString SaveDir;
     QString TemplatesExt = QStringLiteral("tkt");
+    // The ticket the run designs: its recovery copies say so, and only its own are offered.
+    bool MultiWeighing = false;
 
     // The designer settings these stand for.
     reportdesigner::DesignerSettings settings() const;
@@ -44,7 +57,7 @@ struct DesignerComponent {
 QString ticketFileFilter();
 // "Morvenda - " before the file name in the window caption.
 QString captionPrefix();
-// The installation's manual (the README the package installs); empty when there is none.
+// The installation's manual (the page the package installs beside the programs).
 QString manualFile();
 
 // Field lists the data tree shows for a report dataset.

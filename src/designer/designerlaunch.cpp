@@ -82,6 +82,7 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
             form.cdsWeightsTable.post();
         };
     }
+    g_component.MultiWeighing = MultiWeighingMode;
     TicketSampleData sampleData(form, &module, ticket::CustomFieldCount);
     designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, withCheck,
                  &sampleData);

@@ -1,10 +1,13 @@
 // The right-to-left message box: its layout from the right, captions, default and cancel buttons.
 
+#include "common/help.h"
 #include "common/widgets/rtlmessagebox.h"
 #include "support/recordingpresenter.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -162,4 +165,64 @@ TEST(RtlMessageBoxTest, TheDispatcherUsesItOnlyWithTheSwitchOn)
     UseRtlMessageBox = false;
     setRtlMessagePresenter(nullptr);
     EXPECT_EQ(stock.messages.size(), 1);
+}
+
+TEST(RtlMessageBoxTest, HelpOpensTheHelpFileAtTheContextAndKeepsTheBoxOpen)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/morvenda-help-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    const QString ownFile = folder + QStringLiteral("/weighing.html");
+    {
+        QFile file(ownFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html></html>");
+    }
+    const QString manual = helpFolder() + QStringLiteral("/manual.html");
+    ASSERT_TRUE(QFileInfo::exists(manual)) << "the build places the installation's manual where the program looks";
+    struct Case {
+        const char* name;
+        QString helpFile;
+        int context;
+        QUrl opened; // empty: nothing is opened
+    };
+    const Case cases[] = {
+        {"no help file: the installation's manual", {}, 0, QUrl::fromLocalFile(manual)},
+        {"the box's help context as the page's anchor", {}, 42,
+         QUrl(QUrl::fromLocalFile(manual).toString() + QStringLiteral("#context-42"))},
+        {"a help file of its own", ownFile, 0, QUrl::fromLocalFile(ownFile)},
+        {"a help file that is not there", folder + QStringLiteral("/missing.html"), 0, QUrl()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TMessageForm> box(
+            CreateRtlMessageDialog(QStringLiteral("رسالة"), MessageKind::Information, {Button::OK, Button::Help}));
+        box->setHelpFile(c.helpFile);
+        box->setHelpContext(c.context);
+        QList<QUrl> opened;
+        box->setUrlOpener([&](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        bool finished = false;
+        QObject::connect(box.get(), &QDialog::finished, [&] { finished = true; });
+        box->findChild<QPushButton*>(QStringLiteral("Help"))->click();
+        EXPECT_EQ(opened, c.opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{c.opened});
+        EXPECT_FALSE(finished) << "Help does not answer the box";
+    }
+    QDir(folder).removeRecursively();
+}
+
+TEST(RtlMessageBoxTest, TheShownBoxUsesTheHelpFileItIsGiven)
+{
+    QUrl shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = dynamic_cast<TMessageForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->helpUrl();
+        box->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(RtlMessageDlgPos(QStringLiteral("رسالة"), MessageKind::Information, {Button::OK, Button::Help}, 7, -1,
+                               -1, QStringLiteral("/opt/kestrova/help/tickets.html")),
+              mrOk);
+    EXPECT_EQ(shown, QUrl(QStringLiteral("file:///opt/kestrova/help/tickets.html#context-7")));
 }

@@ -79,6 +79,39 @@ protected:
 
 } // namespace
 
+TEST(DesignerComponentTest, ShadesTheWorkspaceAndNamesTicketFilesExactly)
+{
+    const reportdesigner::DesignerSettings settings = designer::DesignerComponent().settings();
+    EXPECT_FALSE(settings.gradientStart.isValid()) << "the window colour, resolved when drawn";
+    EXPECT_EQ(settings.gradientEnd, QColor(218, 214, 182));
+    EXPECT_EQ(settings.fileFilter, QStringLiteral("Kestrova Ticket(*.tkt)|*.tkt"));
+    EXPECT_EQ(reportdesigner::toQtFilter(settings.fileFilter), QStringLiteral("Kestrova Ticket(*.tkt)"));
+}
+
+TEST(DesignerComponentTest, RecoveryCopiesNameTheTicketOfTheRun)
+{
+    struct Case {
+        const char* name;
+        bool multi;
+        const char* recoveryTemplate;
+        const char* title;
+        bool takesUnnamed; // copies from before copies named their ticket
+    };
+    const Case cases[] = {
+        {"single weighing", false, "single", "single-weighing ticket", true},
+        {"multi weighing", true, "multi", "multi-weighing ticket", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        designer::DesignerComponent component;
+        component.MultiWeighing = c.multi;
+        const reportdesigner::DesignerSettings settings = component.settings();
+        EXPECT_EQ(settings.recoveryTemplate, QLatin1String(c.recoveryTemplate));
+        EXPECT_EQ(settings.recoveryTemplateTitle, QLatin1String(c.title));
+        EXPECT_EQ(settings.recoveryTakesUnnamedCopies, c.takesUnnamed);
+    }
+}
+
 TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
 {
     auto module = installation();
@@ -115,8 +148,7 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
     ASSERT_EQ(dialogs.saveDirs.size(), 1);
     EXPECT_EQ(QDir(dialogs.saveDirs.first()).canonicalPath(), QDir(templates).canonicalPath());
     EXPECT_EQ(dialogs.suffixes.first(), QStringLiteral("tkt"));
-    EXPECT_TRUE(dialogs.filters.first().contains(QStringLiteral("Kestrova Ticket")));
-    EXPECT_TRUE(dialogs.filters.first().contains(QStringLiteral("*.tkt")));
+    EXPECT_EQ(dialogs.filters.first(), QStringLiteral("Kestrova Ticket(*.tkt)"));
 
     // The saved file reopens with the same content.
     const QString file = templates + QStringLiteral("/my-ticket.tkt");
@@ -155,6 +187,9 @@ TEST_F(LaunchTest, MultiModeKeepsTheStoredTemplateAndOpensTheSubWeighings)
             ticket::TRepWeightTicketSample1* form = designer::RepWeightTicketSample1();
             designed = c.multi ? &form->repMultiWeightsTicket : &form->frxReport1;
             EXPECT_EQ(window.windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
+            // Its unsaved work is kept, and offered, as the work of the ticket of this mode.
+            EXPECT_EQ(window.settings().recoveryTemplate,
+                      c.multi ? QStringLiteral("multi") : QStringLiteral("single"));
             // The data tree lists the sub-weighings' fields in the multi-weighing mode only.
             multiFields = window.dataTree()->fieldsOf(QStringLiteral("MultiWeights"));
             EXPECT_FALSE(window.dataTree()->fieldsOf(QStringLiteral("frxDBDataset1")).isEmpty());

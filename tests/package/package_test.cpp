@@ -87,7 +87,7 @@ TEST_F(PackageTest, HoldsEveryFileInItsPlace)
         {"command line manual page", "./usr/share/man/man1/morvenda-cli.1.gz", "-rw-r--r-- root/root"},
         {"copyright", "./usr/share/doc/morvenda/copyright", "-rw-r--r-- root/root"},
         {"changelog", "./usr/share/doc/morvenda/changelog.gz", "-rw-r--r-- root/root"},
-        {"manual the designer opens", "./usr/share/doc/morvenda/README.md", "-rw-r--r-- root/root"},
+        {"manual the Help buttons open", "./usr/share/doc/morvenda/manual.html", "-rw-r--r-- root/root"},
     };
     const QStringList lines = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const Case& c : cases) {

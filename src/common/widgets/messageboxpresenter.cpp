@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace common {
 
@@ -56,12 +57,73 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// The sentence and the cause, split at the first line break (CR LF as the messages have it, or LF).
+QPair<QString, QString> sentenceAndCause(const QString& message)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r?\n"));
+    const QRegularExpressionMatch found = lineBreak.match(message);
+    if (!found.hasMatch()) {
+        return {message, {}};
+    }
+    QString cause = message.mid(found.capturedEnd());
+    cause.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (cause.startsWith(QLatin1Char('\n'))) {
+        cause.remove(0, 1);
+    }
+    return {message.left(found.capturedStart()), cause};
+}
+
+// Each line of the cause reads in its own direction and lines up the way the box reads: an English
+// cause under an Arabic sentence keeps its full stop on the right and starts at the right edge. The
+// mark in front sets the line's direction for the label, the isolate keeps the cause's own inside.
+QString isolatedLines(const QString& text, Qt::LayoutDirection direction)
+{
+    const QChar mark(direction == Qt::RightToLeft ? 0x200F : 0x200E);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (!line.isEmpty()) {
+            line = QString(mark) + QChar(0x2068) + line + QChar(0x2069);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
-int MessageBoxPresenter::present(const QString& message, MessageKind kind, ButtonSet buttons, int)
+bool isMainlyRightToLeft(const QString& text)
 {
-    QMessageBox box(iconOf(kind), QApplication::applicationDisplayName(), message);
-    QHash<QAbstractButton*, int> results;
+    int rightToLeft = 0;
+    int leftToRight = 0;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+            ++rightToLeft;
+            break;
+        case QChar::DirL:
+            ++leftToRight;
+            break;
+        default:
+            break;
+        }
+    }
+    return rightToLeft > leftToRight;
+}
+
+std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind kind, ButtonSet buttons,
+                                             QHash<QAbstractButton*, int>* results)
+{
+    const auto [sentence, cause] = sentenceAndCause(message);
+    auto box = std::make_unique<QMessageBox>(iconOf(kind), QApplication::applicationDisplayName(), QString());
+    // A message may quote outside text (a file name, a database's words): never markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(sentence);
+    // Icon, text and buttons mirror; the labels' leading alignment then sits at the right.
+    const Qt::LayoutDirection direction = isMainlyRightToLeft(sentence) ? Qt::RightToLeft : Qt::LeftToRight;
+    box->setLayoutDirection(direction);
+    if (!cause.isEmpty()) {
+        box->setInformativeText(isolatedLines(cause, direction));
+    }
     for (int i = 0; i < 12; ++i) {
         const auto b = static_cast<Button>(i);
         if (!buttons.contains(b)) {
@@ -69,18 +131,25 @@ int MessageBoxPresenter::present(const QString& message, MessageKind kind, Butto
         }
         QAbstractButton* added = nullptr;
         if (b == Button::All) {
-            added = box.addButton(QMessageBox::tr("All"), QMessageBox::AcceptRole);
+            added = box->addButton(QMessageBox::tr("All"), QMessageBox::AcceptRole);
         } else {
-            added = box.addButton(standardButton(b));
+            added = box->addButton(standardButton(b));
         }
-        results.insert(added, modalResultOf(b));
+        results->insert(added, modalResultOf(b));
     }
     Button def{};
     if (defaultButton(buttons, &def)) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(box.button(standardButton(def))));
+        box->setDefaultButton(qobject_cast<QPushButton*>(box->button(standardButton(def))));
     }
-    box.exec();
-    return results.value(box.clickedButton(), mrCancel);
+    return box;
+}
+
+int MessageBoxPresenter::present(const QString& message, MessageKind kind, ButtonSet buttons, int)
+{
+    QHash<QAbstractButton*, int> results;
+    const std::unique_ptr<QMessageBox> box = buildMessageBox(message, kind, buttons, &results);
+    box->exec();
+    return results.value(box->clickedButton(), mrCancel);
 }
 
 } // namespace common

@@ -1,9 +1,25 @@
 #pragma once
-// The stock message box of the programs with a user interface.
+// The stock message box of the programs with a user interface. A message is a sentence, and
+// after its first line break, the cause: the box shows the cause on its own line below the
+// sentence, and reads right to left when the sentence is mainly Arabic (or Hebrew).
 
 #include "common/messagedialog.h"
 
+#include <QHash>
+
+#include <memory>
+
+class QAbstractButton;
+class QMessageBox;
+
 namespace common {
+
+// True when the text has more letters of right-to-left scripts than of left-to-right ones.
+bool isMainlyRightToLeft(const QString& text);
+
+// The box for one message, not shown yet; results receives the modal result of each button.
+std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind kind, ButtonSet buttons,
+                                             QHash<QAbstractButton*, int>* results);
 
 class MessageBoxPresenter final : public MessagePresenter {
 public:

@@ -1,6 +1,10 @@
 #include "common/widgets/rtlmessagebox.h"
 
+#include "common/help.h"
+
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -86,7 +90,24 @@ QPushButton* firstPresent(const QList<QPair<Button, QPushButton*>>& made, std::i
 
 } // namespace
 
-TMessageForm::TMessageForm(QWidget* parent) : QDialog(parent) {}
+TMessageForm::TMessageForm(QWidget* parent)
+    : QDialog(parent), m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+}
+
+QUrl TMessageForm::helpUrl() const
+{
+    return common::helpUrl(m_helpFile, m_helpContext);
+}
+
+void TMessageForm::showHelp()
+{
+    const QUrl url = helpUrl();
+    // A missing manual would leave the desktop's opener with nothing to show and the user with no sign.
+    if ((url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) || !m_openUrl(url)) {
+        QApplication::beep();
+    }
+}
 
 void TMessageForm::keyPressEvent(QKeyEvent* event)
 {
@@ -175,7 +196,9 @@ TMessageForm* CreateRtlMessageDialog(const QString& message, MessageKind kind, B
         button->setGeometry(left, blockHeight + verticalMargin + verticalSpacing, buttonWidth, buttonHeight);
         left -= buttonWidth + buttonSpacing;
         const int result = modalResultOf(b);
-        if (b != Button::Help) {
+        if (b == Button::Help) {
+            QObject::connect(button, &QPushButton::clicked, box, &TMessageForm::showHelp);
+        } else {
             QObject::connect(button, &QPushButton::clicked, box, [box, result] { box->done(result); });
         }
         made.append({b, button});
@@ -189,10 +212,11 @@ TMessageForm* CreateRtlMessageDialog(const QString& message, MessageKind kind, B
 }
 
 int RtlMessageDlgPos(const QString& message, MessageKind kind, ButtonSet buttons, int helpContext, int x, int y,
-                     const QString&)
+                     const QString& helpFile)
 {
     std::unique_ptr<TMessageForm> box(CreateRtlMessageDialog(message, kind, buttons));
     box->setHelpContext(helpContext);
+    box->setHelpFile(helpFile);
     if (x >= 0) {
         box->move(x, box->y());
     }

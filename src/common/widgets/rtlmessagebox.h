@@ -5,6 +5,9 @@
 #include "common/messagedialog.h"
 
 #include <QDialog>
+#include <QUrl>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -20,6 +23,18 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     int helpContext() const { return m_helpContext; }
     void setHelpContext(int context) { m_helpContext = context; }
+    // Empty: the installation's manual (common/help.h).
+    const QString& helpFile() const { return m_helpFile; }
+    void setHelpFile(const QString& file) { m_helpFile = file; }
+
+    // Hands a page to the desktop's opener (QDesktopServices::openUrl unless replaced); false when
+    // it could not.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // The page the Help button opens: the help file at the help context.
+    QUrl helpUrl() const;
+    // What the Help button does; the box stays open.
+    void showHelp();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,6 +44,8 @@ private:
     QPushButton* m_default = nullptr;
     QPushButton* m_cancel = nullptr;
     int m_helpContext = 0;
+    QString m_helpFile;
+    UrlOpener m_openUrl;
 };
 
 // Builds the box for one message (not shown yet); the caller owns it.

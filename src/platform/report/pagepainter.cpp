@@ -262,6 +262,9 @@ void PagePainter::paintImage(QPainter& painter, const ImageItem& item)
         const QSizeF imageSize = item.image.size();
         if (!item.stretch) {
             target.setSize(imageSize);
+            if (item.center) {
+                target.moveCenter(item.rect.center());
+            }
         } else if (item.keepAspect) {
             QSizeF fitted = imageSize.scaled(item.rect.size(), Qt::KeepAspectRatio);
             target = QRectF(

@@ -23,6 +23,28 @@ public:
     // With stretch, keep the image's proportions and centre it.
     bool keepAspect() const { return m_keepAspect; }
     void setKeepAspect(bool keep) { m_keepAspect = keep; }
+    // Without stretch, centre the image in the object instead of starting at its top-left corner.
+    bool center() const { return m_center; }
+    void setCenter(bool center) { m_center = center; }
+
+    // The ways an image fills its object, as the designer offers them.
+    enum class Sizing { Stretch, KeepAspect, Center, Original };
+    Sizing sizing() const
+    {
+        if (m_stretch) {
+            return m_keepAspect ? Sizing::KeepAspect : Sizing::Stretch;
+        }
+        return m_center ? Sizing::Center : Sizing::Original;
+    }
+    void setSizing(Sizing sizing)
+    {
+        m_stretch = sizing == Sizing::Stretch || sizing == Sizing::KeepAspect;
+        if (m_stretch) {
+            m_keepAspect = sizing == Sizing::KeepAspect;
+        } else {
+            m_center = sizing == Sizing::Center;
+        }
+    }
     // Pixels of the transparent colour are not drawn.
     bool isTransparent() const { return m_transparent; }
     void setTransparent(bool transparent) { m_transparent = transparent; }
@@ -35,6 +57,7 @@ private:
     QByteArray m_imageData;
     bool m_stretch = true;
     bool m_keepAspect = true;
+    bool m_center = false;
     bool m_transparent = false;
     QColor m_transparentColor = QColor(Qt::white);
     bool m_highQuality = false;

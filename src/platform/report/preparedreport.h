@@ -52,6 +52,7 @@ struct ImageItem {
     QImage image;
     bool stretch = true;
     bool keepAspect = true;
+    bool center = false;
     bool highQuality = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/report/lineview.h"
 #include "platform/report/memofit.h"
 #include "platform/report/pagepainter.h"
+#include "platform/report/imagedata.h"
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/rectview.h"
@@ -517,6 +518,7 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             }
             item.stretch = picture.stretch();
             item.keepAspect = picture.keepAspect();
+            item.center = picture.center();
             item.highQuality = picture.highQuality();
             items.push_back(std::move(item));
             break;
@@ -631,16 +633,7 @@ void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& f
 
 QImage Preparer::decodeImage(const QByteArray& bytes, const View& view)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    QImage image;
-    if (size.isValid() && qint64(size.width()) * size.height() <= TemplateFile::kMaxImagePixels) {
-        image = reader.read();
-    }
+    const QImage image = decodeImageData(bytes);
     if (image.isNull()) {
         const QString warning = QStringLiteral("\"%1\": the picture cannot be read").arg(view.name());
         warn(warning);

@@ -72,8 +72,9 @@ EditorKind editorFor(ValueType type)
         return EditorKind::Choice;
     case ValueType::Color:
         return EditorKind::Color;
-    case ValueType::Text:
     case ValueType::Bytes:
+        return EditorKind::Image;
+    case ValueType::Text:
         break;
     }
     return EditorKind::Text;
@@ -112,6 +113,11 @@ public:
     Row& names(std::initializer_list<const char*> stored)
     {
         m_row.storedNames = latin(stored);
+        return *this;
+    }
+    Row& since(int minorVersion)
+    {
+        m_row.sinceMinor = minorVersion;
         return *this;
     }
     Row& check(PropertyRow::Validator validate)
@@ -490,10 +496,19 @@ void pictureRows(std::vector<PropertyRow>& rows)
 {
     bindingPart(rows);
     append(rows, {
-                     field("stretch", &PictureView::stretch, &PictureView::setStretch, true)
-                         .inspect("stretch", "Stretch", "Picture"),
-                     field("keepAspect", &PictureView::keepAspect, &PictureView::setKeepAspect, true)
-                         .inspect("keepAspect", "Keep aspect ratio", "Picture"),
+                     derived<PictureView>(
+                         ValueType::Bytes, [](const PictureView& p) { return QVariant(p.imageData()); },
+                         [](PictureView& p, const QVariant& v) { p.setImageData(v.toByteArray()); })
+                         .inspect("image", "Image", "Picture"),
+                     // The inspector shows the three as one choice of sizing.
+                     field("stretch", &PictureView::stretch, &PictureView::setStretch, true),
+                     field("keepAspect", &PictureView::keepAspect, &PictureView::setKeepAspect, true),
+                     field("center", &PictureView::center, &PictureView::setCenter, false).since(2),
+                     derived<PictureView>(
+                         ValueType::Enumeration, [](const PictureView& p) { return QVariant(int(p.sizing())); },
+                         [](PictureView& p, const QVariant& v) { p.setSizing(PictureView::Sizing(v.toInt())); })
+                         .inspect("sizing", "Sizing", "Picture")
+                         .choices({"Stretch", "Keep aspect ratio", "Centre", "Original size"}),
                      field("transparent", &PictureView::isTransparent, &PictureView::setTransparent, false)
                          .inspect("transparent", "Transparent", "Picture"),
                      field("transparentColor", &PictureView::transparentColor, &PictureView::setTransparentColor,

@@ -30,7 +30,8 @@ enum class ValueType {
 };
 
 // How the inspector edits a value.
-enum class EditorKind { Text, MultiLineText, Integer, Number, Bool, Choice, Color };
+// Image: the bytes of an image file, chosen from a file.
+enum class EditorKind { Text, MultiLineText, Integer, Number, Bool, Choice, Color, Image };
 
 struct PropertyRow {
     using Getter = std::function<QVariant(const ReportObject&)>;
@@ -49,6 +50,9 @@ struct PropertyRow {
     // Reading refuses an element without the attribute with this message ("%1": the object's name).
     QString requiredMessage;
     QStringList storedNames; // Enumeration: the value names in the file, by index
+    // The minor format version that brought the attribute: a file with a value other than the
+    // default is written with at least that version.
+    int sinceMinor = 0;
     Validator validate = nullptr;
     Getter get;
     Setter set;

@@ -50,8 +50,9 @@ public:
     void setScript(const QString& text) { m_script = text; }
     ReportSettings& settings() { return m_settings; }
     const ReportSettings& settings() const { return m_settings; }
-    // The format version of the file last loaded (or the current one); saving writes it back so that
-    // content kept from a newer file keeps its meaning.
+    // The format version of the file last loaded when it is newer than this one's, else the current
+    // one. Saving writes a newer version back, so that content kept from that file keeps its meaning,
+    // and otherwise the lowest version that holds what the report uses.
     const QString& formatVersion() const { return m_formatVersion; }
     void setFormatVersion(const QString& version) { m_formatVersion = version; }
 

@@ -115,6 +115,29 @@ void writeObject(QXmlStreamWriter& writer, const ReportObject& object)
     writer.writeEndElement();
 }
 
+// A report read from a newer minor version keeps it, with the content kept from it.
+QString writtenVersion(const Report& report)
+{
+    if (report.formatVersion() != TemplateFile::currentVersion()) {
+        return report.formatVersion();
+    }
+    int minor = kOldestWrittenMinor;
+    const auto need = [&minor](const ReportObject& object) {
+        for (const PropertyRow& row : propertyRows(object.kind())) {
+            if (row.isStored() && row.sinceMinor > minor && !isDefaultValue(row, row.get(object))) {
+                minor = row.sinceMinor;
+            }
+        }
+    };
+    for (const auto& page : report.pages()) {
+        need(*page);
+    }
+    for (const ReportObject* object : report.objects()) {
+        need(*object);
+    }
+    return QStringLiteral("%1.%2").arg(kMajorVersion).arg(minor);
+}
+
 } // namespace
 
 QByteArray TemplateFile::save(const Report& report)
@@ -127,7 +150,7 @@ QByteArray TemplateFile::save(const Report& report)
     writer.setAutoFormattingIndent(1);
     writer.writeStartDocument();
     writer.writeStartElement(kRootName);
-    writer.writeAttribute(QStringLiteral("version"), report.formatVersion());
+    writer.writeAttribute(QStringLiteral("version"), writtenVersion(report));
     if (!report.name().isEmpty()) {
         writer.writeAttribute(QStringLiteral("name"), xmlSafe(report.name()));
     }

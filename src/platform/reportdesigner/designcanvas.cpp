@@ -51,7 +51,6 @@ DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& set
     setObjectName(QStringLiteral("designCanvas"));
     setScene(m_scene);
     setLayoutDirection(Qt::LeftToRight);
-    setBackgroundBrush(QColor(128, 128, 128));
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -79,6 +78,20 @@ void DesignCanvas::setSettings(const DesignerSettings& settings)
     m_snap = settings.snapToGrid;
     m_showGrid = settings.showGrid;
     m_scene->update();
+}
+
+void DesignCanvas::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    // Spanning the scene rather than the window, the shading scrolls with the page and stays whole
+    // when only a strip is repainted.
+    const QRectF area = sceneRect();
+    const auto resolved = [this](const QColor& color) {
+        return color.isValid() ? color : palette().color(QPalette::Base);
+    };
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, resolved(m_settings.gradientStart));
+    gradient.setColorAt(1, resolved(m_settings.gradientEnd));
+    painter->fillRect(rect, gradient);
 }
 
 ReportPage* DesignCanvas::page() const

@@ -58,8 +58,19 @@ struct DesignerSettings {
     QString recoveryFolder;
     int recoveryDelay = 3000;
     int recoveryLongestDelay = 30000;
+    // A host that designs more than one template names the one this window designs: its copies
+    // carry the name, only copies with that name are offered, and the offer shows the title.
+    // Copies that name no template come from before copies named theirs; the window of the
+    // template they were all made of takes them.
+    QString recoveryTemplate;
+    QString recoveryTemplateTitle;
+    bool recoveryTakesUnnamedCopies = true;
 
     // Canvas
+    // The workspace around the page is shaded from gradientStart at its top to gradientEnd at its
+    // bottom; an invalid colour stands for the palette's window colour at the time it is drawn.
+    QColor gradientStart = QColor(128, 128, 128);
+    QColor gradientEnd = QColor(128, 128, 128);
     double gridStep = 8; // 1/96 inch
     bool snapToGrid = true;
     bool showGrid = true;

@@ -533,6 +533,30 @@ QString inspectorValue()
 {
     return tr("Value");
 }
+QString inspectorNoImage()
+{
+    return tr("(none)");
+}
+QString inspectorImage()
+{
+    return tr("%1, %2 × %3 px");
+}
+QString chooseImage()
+{
+    return tr("Choose Image…");
+}
+QString removeImage()
+{
+    return tr("Remove Image");
+}
+QString chooseImageCaption()
+{
+    return tr("Choose Image");
+}
+QString imageFilter()
+{
+    return tr("Images (*.png *.jpg *.jpeg *.bmp *.gif)");
+}
 QString inspectorMixed()
 {
     return tr("(mixed)");
@@ -586,6 +610,11 @@ QString recoveryOffer()
     return tr("Unsaved work on %1 from %2 was kept when the designer last ended.\n\n"
               "Restore it now?\n"
               "Yes: restore it. No: discard it. Cancel: keep it and ask again at the next start.");
+}
+
+QString recoveredFileOfTemplate()
+{
+    return tr("%1 (%2)");
 }
 
 QString recoveryUnusable()

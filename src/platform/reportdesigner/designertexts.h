@@ -21,6 +21,7 @@ QString cannotPreview();       // %1: cause
 QString clipboardHasNoObjects();
 // Recovery of unsaved work
 QString recoveryOffer();      // %1: the template's file name, %2: the time of the copy
+QString recoveredFileOfTemplate(); // %1: the template's file name, %2: the title of the template
 QString recoveryUnusable();   // %1: the template's file name, %2: the time, %3: why, %4: where it is kept
 QString recoveryNotRestored(); // %1: the template's file name, %2: the cause
 QString stepRestoreRecovered();
@@ -151,6 +152,12 @@ QString dataVariables();
 QString inspectorProperty();
 QString inspectorValue();
 QString inspectorMixed();
+QString inspectorNoImage();
+QString inspectorImage(); // %1: the format, %2 and %3: width and height in pixels
+QString chooseImage();
+QString removeImage();
+QString chooseImageCaption();
+QString imageFilter(); // in the toolkit's form
 
 // Dialogs
 QString memoEditorCaption();

@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/designerwindow.h"
 
+#include "platform/report/imagedata.h"
 #include "platform/report/memoview.h"
 #include "platform/report/page.h"
 #include "platform/report/report.h"
@@ -298,6 +299,7 @@ void DesignerWindow::buildWidgets()
     setCentralWidget(central);
 
     m_inspector = new ObjectInspector(m_document, m_canvas);
+    connect(m_inspector, &ObjectInspector::imageRequested, this, &DesignerWindow::chooseImage);
     m_reportTree = new ReportTree(m_document, m_canvas);
     m_dataTree = new DataTree(m_document);
     m_scriptEditor = new ScriptEditor;
@@ -1105,6 +1107,24 @@ void DesignerWindow::showAbout()
                           {common::Button::OK});
 }
 
+void DesignerWindow::chooseImage(const QString& key)
+{
+    const QString path = m_dialogs->openFileName(
+        this, texts::chooseImageCaption(), m_imageDir.isEmpty() ? QDir::homePath() : m_imageDir, texts::imageFilter());
+    if (path.isEmpty()) {
+        return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = report::readImageFile(path);
+    } catch (const std::exception& error) {
+        showError(common::errorText(error));
+        return;
+    }
+    m_imageDir = QFileInfo(path).absolutePath();
+    m_inspector->setValue(key, bytes);
+}
+
 // ---- unsaved work
 
 void DesignerWindow::updateRecovery()
@@ -1121,6 +1141,7 @@ void DesignerWindow::updateRecovery()
     }
     if (m_recovery) {
         m_recovery->setDelays(m_settings.recoveryDelay, m_settings.recoveryLongestDelay);
+        m_recovery->setTemplateName(m_settings.recoveryTemplate);
     }
 }
 
@@ -1131,8 +1152,17 @@ bool DesignerWindow::offerRecovery()
     }
     const RecoveryStore& store = m_recovery->store();
     const auto shownName = [this](const RecoveryCopy& copy) {
-        return copy.originalFile.isEmpty() ? texts::untitledBase() + QLatin1Char('.') + m_settings.templatesExt
-                                           : QFileInfo(copy.originalFile).fileName();
+        const QString file = copy.originalFile.isEmpty()
+                                 ? texts::untitledBase() + QLatin1Char('.') + m_settings.templatesExt
+                                 : QFileInfo(copy.originalFile).fileName();
+        return m_settings.recoveryTemplateTitle.isEmpty()
+                   ? file
+                   : texts::recoveredFileOfTemplate().arg(file, m_settings.recoveryTemplateTitle);
+    };
+    // The other template's work waits for a start in its own mode, untouched.
+    const auto belongsHere = [this](const RecoveryCopy& copy) {
+        return copy.templateName.isEmpty() ? m_settings.recoveryTakesUnnamedCopies
+                                           : copy.templateName == m_settings.recoveryTemplate;
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
         return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
@@ -1140,7 +1170,7 @@ bool DesignerWindow::offerRecovery()
     };
     for (const QString& path : store.copies()) {
         const RecoveryCopy copy = store.read(path);
-        if (copy.problem == RecoveryCopy::Problem::Foreign) {
+        if (copy.problem == RecoveryCopy::Problem::Foreign || !belongsHere(copy)) {
             continue;
         }
         if (copy.problem != RecoveryCopy::Problem::None) {

@@ -173,6 +173,8 @@ private:
     void showShortcuts();
     void showAbout();
     void chooseStoredWeighing();
+    // Embeds an image file, chosen through the file dialogs, in the inspected pictures.
+    void chooseImage(const QString& key);
     // The content switch, in CanvasContent order.
     QList<QAction*> contentActions() const;
     // The unit choices, in LengthUnit order.
@@ -209,6 +211,7 @@ private:
     RecoveryKeeper* m_recovery = nullptr;
     bool m_ending = false;
     bool m_fitDocks = false; // the panels take their share of the next maximised size
+    QString m_imageDir;
 };
 
 } // namespace reportdesigner

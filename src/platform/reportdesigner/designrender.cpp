@@ -5,6 +5,7 @@
 #include "platform/report/memofit.h"
 #include "platform/report/memoview.h"
 #include "platform/report/pagepainter.h"
+#include "platform/report/imagedata.h"
 #include "platform/report/pictureview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/rectview.h"
@@ -126,7 +127,7 @@ void paintView(QPainter& painter, const View& view, const QString* text)
         const auto& picture = static_cast<const PictureView&>(view);
         QImage image;
         if (picture.dataField().isEmpty() && !picture.imageData().isEmpty()) {
-            image = QImage::fromData(picture.imageData());
+            image = decodeImageData(picture.imageData());
         }
         if (image.isNull()) {
             paintPlaceholder(painter, picture);
@@ -138,6 +139,7 @@ void paintView(QPainter& painter, const View& view, const QString* text)
         item.image = image;
         item.stretch = picture.stretch();
         item.keepAspect = picture.keepAspect();
+        item.center = picture.center();
         item.highQuality = picture.highQuality();
         PagePainter::paintImage(painter, item);
         break;

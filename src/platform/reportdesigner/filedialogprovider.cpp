@@ -37,7 +37,7 @@ QString toQtFilter(const QString& pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
-    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\(([^()]*)\\)\\s*$"));
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         QString description = parts.at(i).trimmed();
         if (i + 1 >= parts.size()) {
@@ -50,11 +50,18 @@ QString toQtFilter(const QString& pairs)
         for (QString& pattern : patterns) {
             pattern = pattern.trimmed();
         }
+        const QString patternList = patterns.join(QLatin1Char(' '));
+        // A description that already names exactly its patterns is the host's own text, kept as written.
+        const QRegularExpressionMatch named = trailingPatterns.match(description);
+        if (named.hasMatch() && named.captured(1).simplified() == patternList) {
+            filters.append(description);
+            continue;
+        }
         description.remove(trailingPatterns);
         if (description.isEmpty()) {
-            description = patterns.join(QLatin1Char(' '));
+            description = patternList;
         }
-        filters.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+        filters.append(description + QStringLiteral(" (") + patternList + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }

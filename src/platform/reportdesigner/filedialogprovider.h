@@ -27,8 +27,10 @@ public:
                          const QString& defaultSuffix) override;
 };
 
-// "Kestrova Ticket(*.tkt)|*.tkt" -> "Kestrova Ticket (*.tkt)": description and pattern pairs separated
-// by '|', several patterns separated by ';'. A description alone keeps its own parentheses.
+// "Templates|*.tkt" -> "Templates (*.tkt)": description and pattern pairs separated by '|', several
+// patterns separated by ';'. A description that already ends with exactly its patterns in
+// parentheses is kept as written ("Kestrova Ticket(*.tkt)|*.tkt" -> "Kestrova Ticket(*.tkt)"); one
+// that names other patterns gets the real ones. A description alone keeps its own parentheses.
 QString toQtFilter(const QString& pairs);
 
 // The path with ".suffix" added when its file name has no extension.

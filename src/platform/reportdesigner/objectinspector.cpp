@@ -9,13 +9,17 @@
 
 #include "common/messagedialog.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <cmath>
 #include <limits>
@@ -36,6 +40,21 @@ QList<ReportObject*> inspected(DesignCanvas* canvas)
         objects.append(canvas->page());
     }
     return objects;
+}
+
+// "PNG, 120 × 80 px" from the file's header, without decoding the image.
+QString imageSummary(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        return texts::inspectorNoImage();
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return texts::inspectorImage().arg(QString::fromLatin1(reader.format()).toUpper()).arg(size.width()).arg(
+        size.height());
 }
 
 } // namespace
@@ -185,6 +204,26 @@ void ObjectInspector::refreshNow()
                 setValue(key, check->isChecked());
             });
             editor = check;
+            break;
+        }
+        case PropertyType::Image: {
+            // A click chooses an image file; the arrow's menu also removes the image.
+            auto* button = new QToolButton;
+            button->setText(mixed ? texts::inspectorMixed() : imageSummary(first.toByteArray()));
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            auto* menu = new QMenu(button);
+            QAction* choose = menu->addAction(texts::chooseImage());
+            choose->setObjectName(QStringLiteral("chooseImage"));
+            QAction* remove = menu->addAction(texts::removeImage());
+            remove->setObjectName(QStringLiteral("removeImage"));
+            remove->setEnabled(mixed || !first.toByteArray().isEmpty());
+            button->setMenu(menu);
+            connect(button, &QToolButton::clicked, this, [this, key] { emit imageRequested(key); });
+            connect(choose, &QAction::triggered, this, [this, key] { emit imageRequested(key); });
+            connect(remove, &QAction::triggered, this, [this, key] { setValue(key, QByteArray()); });
+            editor = button;
             break;
         }
         case PropertyType::Choice: {

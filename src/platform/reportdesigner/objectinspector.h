@@ -24,6 +24,11 @@ public:
     // Rebuilds the grid now (it otherwise follows changes once control returns to the event loop).
     void refreshNow();
 
+signals:
+    // The user asked to choose an image file for the image property under key; the window, which
+    // owns the file dialogs, answers with setValue.
+    void imageRequested(const QString& key);
+
 private:
     void scheduleRefresh();
 

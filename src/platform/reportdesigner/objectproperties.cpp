@@ -66,6 +66,8 @@ QVariant edited(const PropertyRow& row, const QVariant& value)
         return value.toBool();
     case EditorKind::Color:
         return value.value<QColor>();
+    case EditorKind::Image:
+        return value.toByteArray();
     case EditorKind::MultiLineText:
         break;
     }

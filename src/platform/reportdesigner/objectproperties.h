@@ -31,7 +31,8 @@ QList<PropertyInfo> propertiesOf(const report::ReportObject& object);
 QList<PropertyInfo> commonProperties(const QList<const report::ReportObject*>& objects);
 
 // Text: QString, Integer: int, Number: double, Bool: bool, Choice: int index, Color: QColor
-// (invalid = none). An unknown key gives an invalid QVariant.
+// (invalid = none), Image: QByteArray (the image file's bytes, empty = none). An unknown key gives
+// an invalid QVariant.
 QVariant propertyValue(const report::ReportObject& object, const QString& key);
 // Throws ReportError for a name already used or empty; ignores an unknown key.
 void setPropertyValue(report::ReportObject& object, const QString& key, const QVariant& value);

@@ -80,9 +80,10 @@ void RecoveryKeeper::writeSoon()
     const QDateTime time = QDateTime::currentDateTimeUtc();
     const QString path = m_path;
     const RecoveryStore store = m_store;
-    QMetaObject::invokeMethod(m_worker, [this, store, path, original, time, bytes] {
+    const QString templateName = m_templateName;
+    QMetaObject::invokeMethod(m_worker, [this, store, path, original, time, bytes, templateName] {
         try {
-            store.write(path, original, time, bytes);
+            store.write(path, original, time, bytes, templateName);
             emit written(path);
         } catch (const std::exception& e) {
             emit failed(common::errorText(e));
@@ -97,7 +98,7 @@ bool RecoveryKeeper::writeNow()
     flush();
     try {
         m_store.write(m_path, m_document->report()->fileName(), QDateTime::currentDateTimeUtc(),
-                      m_document->snapshot());
+                      m_document->snapshot(), m_templateName);
         emit written(m_path);
         return true;
     } catch (const std::exception& e) {

@@ -34,6 +34,9 @@ public:
     const QString& copyPath() const { return m_path; }
     // Continues a restored copy: the window's copy is written over it from now on.
     void takeOver(const QString& path);
+    // Which of the host's templates the copies are of (empty: the host does not say).
+    const QString& templateName() const { return m_templateName; }
+    void setTemplateName(const QString& name) { m_templateName = name; }
 
     // Hands the current state to the writing thread and returns at once.
     void writeSoon();
@@ -56,6 +59,7 @@ private:
     DesignDocument* m_document;
     RecoveryStore m_store;
     QString m_path;
+    QString m_templateName;
     QTimer m_idle;
     QTimer m_deadline;
     QThread* m_thread;

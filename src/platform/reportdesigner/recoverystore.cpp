@@ -94,12 +94,16 @@ void RecoveryStore::ensureFolder() const
 }
 
 void RecoveryStore::write(const QString& path, const QString& originalFile, const QDateTime& time,
-                          const QByteArray& templateBytes) const
+                          const QByteArray& templateBytes, const QString& templateName) const
 {
     ensureFolder();
     QJsonObject header;
     header.insert(QStringLiteral("format"), kFormatVersion);
     header.insert(QStringLiteral("file"), originalFile);
+    // Only when there is one: a host with a single template writes what it always wrote.
+    if (!templateName.isEmpty()) {
+        header.insert(QStringLiteral("template"), templateName);
+    }
     header.insert(QStringLiteral("time"), time.toUTC().toString(Qt::ISODateWithMs));
     header.insert(QStringLiteral("owner"), qint64(m_owner));
     header.insert(QStringLiteral("user"), userName(m_owner));
@@ -204,6 +208,7 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     const QJsonObject header = document.object();
     copy.format = header.value(QStringLiteral("format")).toInt(0);
     copy.originalFile = header.value(QStringLiteral("file")).toString();
+    copy.templateName = header.value(QStringLiteral("template")).toString();
     copy.time = QDateTime::fromString(header.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
     copy.owner = uid_t(header.value(QStringLiteral("owner")).toInteger(-1));
     copy.ownerName = header.value(QStringLiteral("user")).toString();

@@ -1,8 +1,9 @@
 #pragma once
 // Recovery copies of unsaved designer work, one file per designer window in a folder that belongs
-// to one user. A copy is a short header (format version, the template's own file name, the time,
-// the owner, the length and a checksum of the template) followed by the template's bytes, so that
-// a torn or foreign file is recognised before anything in it is believed.
+// to one user. A copy is a short header (format version, the template's own file name, which of the
+// host's templates it is, the time, the owner, the length and a checksum of the template) followed
+// by the template's bytes, so that a torn or foreign file is recognised before anything in it is
+// believed.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,6 +26,9 @@ struct RecoveryCopy {
     QString path;
     // The template's own file when the copy was made; empty for a template never saved.
     QString originalFile;
+    // Which of the host's templates the work is on, in the host's own words; empty in copies made
+    // before copies named it (and in copies whose header cannot be read).
+    QString templateName;
     QDateTime time; // UTC
     int format = 0;
     uid_t owner = 0;
@@ -57,7 +61,7 @@ public:
     // Writes a copy in one step (the old one stays whole until the new one is complete), creating
     // the folder readable by its owner only. Throws common::Error.
     void write(const QString& path, const QString& originalFile, const QDateTime& time,
-               const QByteArray& templateBytes) const;
+               const QByteArray& templateBytes, const QString& templateName = {}) const;
 
     // The copies of this store's owner, newest first. Files of another owner, links and other
     // odd entries are passed over without being opened.

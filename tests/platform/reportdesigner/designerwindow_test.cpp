@@ -94,7 +94,7 @@ TEST_F(DesignerTest, CaptionNamesTheFileAfterTheFirstSaveAndLaterSavesGoThereWit
     ASSERT_EQ(m_dialogs.calls.size(), 1);
     EXPECT_TRUE(m_dialogs.calls[0].save);
     EXPECT_EQ(m_dialogs.calls[0].dir, m_folder);
-    EXPECT_EQ(m_dialogs.calls[0].filter, QStringLiteral("Kestrova Ticket (*.tkt)"));
+    EXPECT_EQ(m_dialogs.calls[0].filter, QStringLiteral("Kestrova Ticket(*.tkt)"));
     EXPECT_EQ(m_dialogs.calls[0].suffix, QStringLiteral("tkt"));
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/single.tkt")));
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - single.tkt"));

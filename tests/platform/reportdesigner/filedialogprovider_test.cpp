@@ -16,7 +16,8 @@ TEST(FileFilter, ConvertsPairsToTheToolkitForm)
         const char* expected;
     };
     const Case cases[] = {
-        {"ticket filter", "Kestrova Ticket(*.tkt)|*.tkt", "Kestrova Ticket (*.tkt)"},
+        {"ticket filter, exactly as the host writes it", "Kestrova Ticket(*.tkt)|*.tkt", "Kestrova Ticket(*.tkt)"},
+        {"description naming other patterns", "Images (*.png)|*.png;*.jpg", "Images (*.png *.jpg)"},
         {"description without patterns", "Templates|*.tkt", "Templates (*.tkt)"},
         {"several patterns and pairs", "Reports|*.tkt;*.xml|All files|*.*", "Reports (*.tkt *.xml);;All files (*.*)"},
     };

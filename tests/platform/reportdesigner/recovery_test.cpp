@@ -85,7 +85,8 @@ protected:
     }
 
     // A copy of the sample report with an edit, as a previous session would have left it.
-    QByteArray plantCopy(const QString& originalFile, QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-3600))
+    QByteArray plantCopy(const QString& originalFile, QDateTime time = QDateTime::currentDateTimeUtc().addSecs(-3600),
+                         const QString& templateName = {})
     {
         report::Report earlier;
         designertest::fillSampleReport(earlier);
@@ -93,8 +94,21 @@ protected:
             ->setText(QStringLiteral("اللوحة: [frxDBDataset1.\"TrkPlate\"] - مؤسسة الخليج للنقل والتجارة العامة"));
         const QByteArray bytes = earlier.saveToData();
         RecoveryStore store(m_recoveryFolder);
-        store.write(store.newCopyPath(), originalFile, time, bytes);
+        store.write(store.newCopyPath(), originalFile, time, bytes, templateName);
         return bytes;
+    }
+
+    // A designer of one of the host's two templates, as the launch sets it up.
+    reportdesigner::DesignerWindow* openTemplateDesigner(bool multi)
+    {
+        reportdesigner::DesignerWindow* window = openKeepingDesigner(20, 200);
+        reportdesigner::DesignerSettings settings = window->settings();
+        settings.recoveryTemplate = multi ? QStringLiteral("multi") : QStringLiteral("single");
+        settings.recoveryTemplateTitle = multi ? QStringLiteral("multi-weighing ticket")
+                                               : QStringLiteral("single-weighing ticket");
+        settings.recoveryTakesUnnamedCopies = !multi;
+        window->setSettings(settings);
+        return window;
     }
 
     QString m_recoveryFolder;
@@ -324,6 +338,93 @@ TEST_F(RecoveryTest, UnusableCopiesAreReportedNotLoadedAndSetAside)
         EXPECT_FALSE(m_window->offerRecovery());
         EXPECT_TRUE(m_messages.messages.isEmpty());
     }
+}
+
+TEST_F(RecoveryTest, WorkIsOfferedOnlyToTheDesignerOfItsOwnTemplate)
+{
+    struct Case {
+        const char* name;
+        bool madeInMulti;
+        bool offeredInMulti;
+    };
+    const Case cases[] = {
+        {"multi-weighing work, then the single-weighing designer", true, false},
+        {"single-weighing work, then the multi-weighing designer", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recoveryFolder = testsupport::freshFolder(QStringLiteral("recovery-templates"));
+        openTemplateDesigner(c.madeInMulti);
+        edit();
+        ASSERT_TRUE(waitForCopy());
+        drain(m_window);
+        const QString path = copies().first();
+        EXPECT_EQ(RecoveryStore(m_recoveryFolder).read(path).templateName,
+                  c.madeInMulti ? QStringLiteral("multi") : QStringLiteral("single"));
+        // The session ends keeping the work.
+        m_window->endSession();
+
+        // The other template's designer neither offers, reports, removes nor sets the copy aside.
+        const QByteArray untouched = readAll(path);
+        openTemplateDesigner(c.offeredInMulti);
+        m_messages.messages.clear();
+        m_messages.answer = common::mrYes;
+        EXPECT_FALSE(m_window->offerRecovery());
+        EXPECT_TRUE(m_messages.messages.isEmpty());
+        EXPECT_FALSE(m_window->document()->isModified());
+        EXPECT_EQ(readAll(path), untouched);
+
+        // Its own designer offers it, naming the template.
+        openTemplateDesigner(c.madeInMulti);
+        m_messages.answer = common::mrCancel;
+        EXPECT_FALSE(m_window->offerRecovery());
+        ASSERT_EQ(m_messages.messages.size(), 1);
+        const QString offer = m_messages.messages.first().text;
+        EXPECT_TRUE(offer.contains(c.madeInMulti ? QStringLiteral("Untitled.tkt (multi-weighing ticket)")
+                                                 : QStringLiteral("Untitled.tkt (single-weighing ticket)")))
+            << offer.toStdString();
+        EXPECT_EQ(copies(), QStringList{path});
+    }
+}
+
+TEST_F(RecoveryTest, ACopyFromBeforeCopiesNamedTheirTemplateIsTheSingleTicketsWork)
+{
+    // Exactly as earlier versions wrote it: no "template" in the header.
+    report::Report earlier;
+    designertest::fillSampleReport(earlier);
+    const QByteArray bytes = earlier.saveToData();
+    const QByteArray header = QStringLiteral(R"({"file":"/srv/tickets/old.tkt","format":1,"owner":%1,)"
+                                             R"("sha256":"%2","size":%3,"time":"2026-03-01T08:00:00.000Z",)"
+                                             R"("user":"someone"})")
+                                  .arg(::getuid())
+                                  .arg(QString::fromLatin1(
+                                      QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+                                  .arg(bytes.size())
+                                  .toUtf8();
+    QDir().mkpath(m_recoveryFolder);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_recoveryFolder).constData(), 0700), 0);
+    const QString path = m_recoveryFolder + QStringLiteral("/earlier.recovery");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("MORVENDA-RECOVERY\n" + header + '\n' + bytes);
+    }
+    const RecoveryCopy copy = RecoveryStore(m_recoveryFolder).read(path);
+    EXPECT_EQ(copy.problem, RecoveryCopy::Problem::None) << copy.problemText.toStdString();
+    EXPECT_TRUE(copy.templateName.isEmpty());
+    EXPECT_EQ(copy.originalFile, QStringLiteral("/srv/tickets/old.tkt"));
+    EXPECT_EQ(copy.templateBytes, bytes);
+
+    openTemplateDesigner(true);
+    m_messages.answer = common::mrYes;
+    EXPECT_FALSE(m_window->offerRecovery());
+    EXPECT_TRUE(m_messages.messages.isEmpty()) << "not the multi-weighing ticket's";
+
+    openTemplateDesigner(false);
+    ASSERT_TRUE(m_window->offerRecovery());
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    EXPECT_TRUE(m_messages.messages.first().text.contains(QStringLiteral("old.tkt (single-weighing ticket)")));
+    EXPECT_EQ(m_report->saveToData(), bytes);
 }
 
 TEST_F(RecoveryTest, AnotherUsersCopyIsNeverOfferedNorRead)
