@@ -166,7 +166,7 @@ QString itemLine(int page, const report::PreparedItem& item, const QStringList& 
     QString name;
     QString kind;
     QString text;
-    QRectF rect;
+    const QRectF rect = report::itemRect(item);
     std::visit(
         [&](const auto& drawn) {
             using Item = std::decay_t<decltype(drawn)>;
@@ -174,20 +174,15 @@ QString itemLine(int page, const report::PreparedItem& item, const QStringList& 
             if constexpr (std::is_same_v<Item, report::TextItem>) {
                 kind = QStringLiteral("memo");
                 text = withoutIsolates(drawn.text);
-                rect = drawn.rect;
             } else if constexpr (std::is_same_v<Item, report::QrItem>) {
                 kind = QStringLiteral("qr");
                 text = drawn.encoded;
-                rect = drawn.rect;
             } else if constexpr (std::is_same_v<Item, report::ImageItem>) {
                 kind = QStringLiteral("picture");
-                rect = drawn.rect;
             } else if constexpr (std::is_same_v<Item, report::LineItem>) {
                 kind = QStringLiteral("line");
-                rect = QRectF(drawn.from, drawn.to).normalized();
             } else {
                 kind = QStringLiteral("rect");
-                rect = drawn.rect;
             }
         },
         item);

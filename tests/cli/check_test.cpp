@@ -62,9 +62,9 @@ TEST_F(CheckCommandTest, BuiltInTemplatesWithDemoDataHaveNoErrors)
 {
     // With the Arabic faces installed here, three captions of the stored layout (and the third
     // custom-field title of the demo database) are a millimetre or two wider than their memos; the
-    // demo ticket prints them without word wrap, so their ends are cut. The multi-weighing ticket of
-    // the demo weighing runs onto a second page, whose detail rows start 2.6 mm from the sheet's top
-    // edge because the template has no top margin.
+    // demo ticket prints them without word wrap, a little smaller, whole. The multi-weighing ticket
+    // of the demo weighing runs onto a second page, whose detail rows start below the sheet's blank
+    // edge although the template has no top margin.
     const struct {
         const char* name;
         QString builtin;
@@ -75,15 +75,14 @@ TEST_F(CheckCommandTest, BuiltInTemplatesWithDemoDataHaveNoErrors)
           QStringLiteral("warning: mmCompanyFax"), QStringLiteral("warning: mmCustomField3")}},
         {"multi", QStringLiteral("multi"),
          {QStringLiteral("warning: mmNetWeight"), QStringLiteral("warning: mmCompanyAddress"),
-          QStringLiteral("warning: mmCompanyFax"), QStringLiteral("warning: MultiWeightslkProductName"),
-          QStringLiteral("warning: MultiWeightsNETWEIGHT")}},
+          QStringLiteral("warning: mmCompanyFax")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CliRun run = runCli({QStringLiteral("check"), QStringLiteral("--builtin"), c.builtin, QStringLiteral("--demo")});
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(text(heads(run.output)), text(c.heads)) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QStringLiteral("warning: mmNetWeight: the text is cut with this data: a line ")))
+        EXPECT_TRUE(run.output.contains(QStringLiteral("warning: mmNetWeight: the font shrinks from 21 to 20 pixels")))
             << run.output.toStdString();
     }
 }
@@ -126,12 +125,12 @@ TEST_F(CheckCommandTest, LongestStoredValuesNameTheMemoTheyCut)
     EXPECT_EQ(after.exitCode, 0) << after.errors.toStdString();
     EXPECT_TRUE(after.output.contains(QStringLiteral("warning: frxDBDataset1Company: the text is cut with this data: ")))
         << after.output.toStdString();
-    // Only the company's memo changed its verdict.
+    // Only the company's memo changed its verdict: it prints smaller, and still cut.
     QStringList added = heads(after.output);
     for (const QString& head : heads(before.output)) {
         added.removeOne(head);
     }
-    EXPECT_EQ(text(added), "warning: frxDBDataset1Company");
+    EXPECT_EQ(text(added), "warning: frxDBDataset1Company\nwarning: frxDBDataset1Company");
 }
 
 TEST_F(CheckCommandTest, DataChoicesAndTheirFailures)
@@ -146,7 +145,7 @@ TEST_F(CheckCommandTest, DataChoicesAndTheirFailures)
         {"column widths cut the address", {QStringLiteral("--builtin"), QStringLiteral("single")}, 0,
          QStringLiteral("warning: frxDBDataset1CompanyAddress: the text is cut with this data: "), {}},
         {"a stored weighing", {QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--ticket"), QStringLiteral("1")},
-         0, QStringLiteral("warning: mmNetWeight: the text is cut with this data: 1 of its 2 lines print"), {}},
+         0, QStringLiteral("warning: mmNetWeight: the font shrinks from 21 to 20 pixels"), {}},
         {"no such weighing", {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"), QStringLiteral("999")},
          1, {}, QStringLiteral("999")},
         {"two data choices", {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--demo"), QStringLiteral("--longest")},

@@ -528,7 +528,7 @@ TEST_F(TicketItemsTest, MultiWeighingTicketKeepsItsSymbolClearAndItsSubWeighings
               (QSet<QString>{QStringLiteral("9470"), QStringLiteral("9550")}));
     EXPECT_EQ(printed.value(2), QStringLiteral("9600"));
     // The first row starts right below the ticket band; each next one a band height below the one
-    // before, or at the top of the next page when the page is full.
+    // before, or at the top of the next page's body when the page is full.
     constexpr double kDetailTop = 9.89765;
     constexpr double kDetailHeight = 41.57483;
     EXPECT_EQ(subNets[0]->page, symbol->page);
@@ -539,7 +539,8 @@ TEST_F(TicketItemsTest, MultiWeighingTicketKeepsItsSymbolClearAndItsSubWeighings
             EXPECT_NEAR(subNets[i]->rect.top(), subNets[i - 1]->rect.top() + kDetailHeight, 1.0);
         } else {
             EXPECT_EQ(subNets[i]->page, subNets[i - 1]->page + 1);
-            EXPECT_NEAR(subNets[i]->rect.top(), kDetailTop, 1.0);
+            // A page the ticket goes on to starts below the sheet's blank edge (4.2 mm).
+            EXPECT_NEAR(subNets[i]->rect.top(), 4.2 * 96 / 25.4 + kDetailTop, 1.0);
         }
     }
 }

@@ -82,25 +82,27 @@ protected:
 
 TEST_F(TicketPdfTest, EveryCaptionOfTheBuiltInTemplatesReadsBackAsItPrints)
 {
-    // The demo ticket prints its captions without word wrap. A stored ticket wraps them, and in Noto
+    // The demo ticket prints its captions without word wrap, a stored ticket wraps them. In Noto
     // Naskh Arabic bold, the narrowest installed Arabic face, three captions of the 105-unit column
-    // measure 101.7 to 105.9 units where 101 fit: their first line prints and the cut is reported,
-    // as before the text layer (and a long custom-field title in the single template likewise).
-    const QStringList cutOnStoredTickets = {QStringLiteral("mmNetWeight"), QStringLiteral("mmCompanyAddress"),
-                                            QStringLiteral("mmCompanyFax")};
+    // measure 101.7 to 105.9 units where 101 fit (and a long custom-field title in the single
+    // template likewise): they print a little smaller, whole, and no caption is cut.
+    const QStringList shrunkOnEveryTicket = {QStringLiteral("mmNetWeight"), QStringLiteral("mmCompanyAddress"),
+                                             QStringLiteral("mmCompanyFax")};
     struct Case {
         const char* name;
         QStringList source;
-        QStringList cut;
+        QStringList shrunk;
     };
     const Case cases[] = {
-        {"singleDemo", {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--demo")}, {}},
+        {"singleDemo",
+         {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--demo")},
+         shrunkOnEveryTicket + QStringList{QStringLiteral("mmCustomField3")}},
         {"singleTicket1",
          {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"), QStringLiteral("1")},
-         cutOnStoredTickets + QStringList{QStringLiteral("mmCustomField3")}},
+         shrunkOnEveryTicket + QStringList{QStringLiteral("mmCustomField3")}},
         {"multiTicket1",
          {QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--ticket"), QStringLiteral("1")},
-         cutOnStoredTickets},
+         shrunkOnEveryTicket},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,24 +119,20 @@ TEST_F(TicketPdfTest, EveryCaptionOfTheBuiltInTemplatesReadsBackAsItPrints)
         }
         const std::vector<Caption> captions = captionsOf(items);
         ASSERT_GE(captions.size(), 24u);
-        QStringList cut;
+        QStringList shrunk;
         for (const Caption& caption : captions) {
             const QString text = caption.text.simplified();
+            for (const QString& warning : caption.warnings) {
+                EXPECT_TRUE(warning.contains(QStringLiteral("the text prints smaller")))
+                    << caption.name.toStdString() << ": " << warning.toStdString();
+            }
             if (!caption.warnings.isEmpty()) {
-                cut << caption.name;
-                // The line that prints holds the caption's first words.
-                const bool firstLine = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-                    return !line.isEmpty() && line.size() < text.size() && text.startsWith(line) &&
-                           text.at(line.size()) == QLatin1Char(' ');
-                });
-                EXPECT_TRUE(firstLine)
-                    << caption.name.toStdString() << " \"" << text.toStdString() << "\" not read back";
-                continue;
+                shrunk << caption.name;
             }
             EXPECT_TRUE(lines.contains(text))
                 << caption.name.toStdString() << " \"" << text.toStdString() << "\" not read back";
         }
-        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(shrunk, c.shrunk);
     }
 }
 

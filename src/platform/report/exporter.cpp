@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -118,6 +120,29 @@ QImage Exporter::renderPage(const PreparedPage& page, double dpi)
     PagePainter::paint(painter, page);
     painter.end();
     return image;
+}
+
+QStringList Exporter::rasterWarnings(const PreparedReport& report, double dpi)
+{
+    QStringList warnings;
+    for (const PreparedPage& page : report.pages) {
+        for (const PreparedItem& item : page.items) {
+            const auto* qr = std::get_if<QrItem>(&item);
+            if (!qr || !qr->symbol.isValid() || qr->moduleSize * dpi / 96.0 >= 2) {
+                continue;
+            }
+            const QString warning =
+                QStringLiteral("\"%1\": at %2 dpi the QR symbol's modules are 1 pixel wide and may not scan; "
+                               "%3 dpi or more gives them 2")
+                    .arg(qr->name)
+                    .arg(dpi)
+                    .arg(int(std::ceil(2 * 96.0 / qr->moduleSize)));
+            if (!warnings.contains(warning)) {
+                warnings.append(warning);
+            }
+        }
+    }
+    return warnings;
 }
 
 void Exporter::writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex)

@@ -27,6 +27,9 @@ public:
     // pageIndex -1 writes every page (path must hold %d); otherwise that page (from 0).
     static void writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex);
     static QImage renderPage(const PreparedPage& page, double dpi);
+    // What a picture at `dpi` cannot show as printed: QR symbols whose modules come out narrower than
+    // the two pixels a reader needs (the symbol is still drawn whole, with modules of whole pixels).
+    static QStringList rasterWarnings(const PreparedReport& report, double dpi);
     // No dialog, no progress window. Returns the print system's job id (empty when writing a file).
     // Throws ReportError with a sentence for the user when there is no printer to print on, the
     // printer is unknown, stopped or refuses jobs, or the print system does not answer in time.

@@ -7,43 +7,193 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace report {
+
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+constexpr QChar kPopIsolate(0x2069);
+
+// How the item's text sits in the item's rectangle with the item's present font.
+struct Measure {
+    std::shared_ptr<const QTextLayout> layout;
+    int total = 0;
+    int printed = 0;
+    bool sideways = false;
+
+    bool whole() const { return printed >= total && !sideways; }
+};
+
+Measure measure(const TextItem& item, const TextLayouter& layouter)
+{
+    Measure m;
+    m.layout = layouter(item);
+    m.total = m.layout->lineCount();
+    m.printed = std::min(PagePainter::linesThatFit(*m.layout, item.rect.height()), m.total);
+    double widest = 0;
+    for (int i = 0; i < m.printed; ++i) {
+        widest = std::max(widest, m.layout->lineAt(i).naturalTextWidth());
+    }
+    // The same tolerance as the painter's decision to clip a line at the memo's sides.
+    m.sideways = widest > item.rect.width() - 2 * PagePainter::kTextGapX + 0.5;
+    return m;
+}
+
+// The smallest character height a memo's font gives way to before its text is cut. A memo marked to
+// shrink keeps its own limit; any other memo goes down to a size whose letters still come out whole
+// on a 203 dpi thermal head, but never grows.
+int shrinkFloor(const MemoView& memo, int designed)
+{
+    if (memo.shrinkToFit()) {
+        return std::min(memo.effectiveMinFontHeight(), designed);
+    }
+    return std::min(kMinPrintedFontHeight, designed);
+}
+
+// The text as the layout sees it: QTextLayout breaks lines only at U+2028.
+QString layoutString(const QString& text)
+{
+    QString normal = text;
+    normal.remove(QLatin1Char('\r'));
+    normal.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return normal;
+}
+
+// The first `length` characters ending with an ellipsis, every isolate around an inserted value that
+// the cut left open closed again, so that the ellipsis reads at the end of the value it cuts.
+QString cutText(const QString& text, qsizetype length)
+{
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate()) {
+        --length;
+    }
+    QString kept = text.left(length);
+    while (!kept.isEmpty() && (kept.back().isSpace() || kept.back() == QChar::LineSeparator)) {
+        kept.chop(1);
+    }
+    int open = 0;
+    for (const QChar c : kept) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) {
+            ++open;
+        } else if (c == kPopIsolate && open > 0) {
+            --open;
+        }
+    }
+    kept.append(kEllipsis);
+    kept.append(QString(open, kPopIsolate));
+    return kept;
+}
+
+// Replaces a text that does not fit by its longest beginning that does, ending with an ellipsis.
+Measure cutToFit(TextItem& item, const TextLayouter& layouter, const Measure& whole)
+{
+    const QString text = layoutString(item.text);
+    // At most what the printed lines hold; with one line that runs past the sides, the search finds
+    // how much of it the memo's width takes.
+    qsizetype high = text.size() - 1;
+    if (whole.printed < whole.total && whole.printed > 0) {
+        const QTextLine last = whole.layout->lineAt(whole.printed - 1);
+        high = std::min<qsizetype>(high, last.textStart() + last.textLength());
+    }
+    const auto attempt = [&](qsizetype length) {
+        TextItem trial = item;
+        trial.text = cutText(text, length);
+        return std::make_pair(trial.text, measure(trial, layouter));
+    };
+    // Longer beginnings take more room, so the longest that fits is found by halving.
+    qsizetype low = 0;
+    auto best = attempt(0);
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        auto candidate = attempt(middle);
+        if (candidate.second.whole()) {
+            best = std::move(candidate);
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    item.text = best.first;
+    return best.second;
+}
+
+} // namespace
 
 MemoFit fitMemoItem(const MemoView& memo, TextItem& item, const TextLayouter& layouter)
 {
     MemoFit fit;
     fit.designedPixelSize = item.font.pixelSize();
-    auto layout = layouter(item);
-    double needed = PagePainter::linesHeight(*layout, layout->lineCount());
-    if (needed > item.rect.height() + 0.01) {
-        if (memo.stretch()) {
-            item.rect.setHeight(needed + 2 * PagePainter::kTextGapY);
-        } else if (memo.shrinkToFit()) {
-            for (int size = item.font.pixelSize() - 1; size >= memo.effectiveMinFontHeight(); --size) {
-                item.font.setPixelSize(size);
-                layout = layouter(item);
-                needed = PagePainter::linesHeight(*layout, layout->lineCount());
-                if (needed <= item.rect.height() + 0.01) {
-                    break;
-                }
+    Measure m = measure(item, layouter);
+    fit.totalLines = m.total;
+    if (memo.stretch() && PagePainter::linesHeight(*m.layout, m.total) > item.rect.height() + 0.01) {
+        item.rect.setHeight(PagePainter::linesHeight(*m.layout, m.total) + 2 * PagePainter::kTextGapY);
+        m = measure(item, layouter);
+    }
+    if (!m.whole()) {
+        // Smaller letters before fewer words: the largest size that holds the whole text, found by
+        // halving between the floor and the designed size.
+        const int designed = item.font.pixelSize();
+        int low = shrinkFloor(memo, designed);
+        int high = designed - 1;
+        std::optional<Measure> best;
+        int bestSize = designed;
+        while (low <= high) {
+            const int size = (low + high + 1) / 2;
+            item.font.setPixelSize(size);
+            Measure trial = measure(item, layouter);
+            if (trial.whole()) {
+                best = std::move(trial);
+                bestSize = size;
+                low = size + 1;
+            } else {
+                high = size - 1;
             }
         }
+        if (best) {
+            item.font.setPixelSize(bestSize);
+            m = std::move(*best);
+        } else {
+            item.font.setPixelSize(std::min(designed, shrinkFloor(memo, designed)));
+            m = measure(item, layouter);
+            fit.cut = true;
+            fit.totalLines = m.total;
+            fit.printedLines = m.printed;
+            fit.clippedSideways = m.sideways;
+            if (m.sideways) {
+                for (int i = 0; i < m.printed; ++i) {
+                    fit.widestLine = std::max(fit.widestLine, m.layout->lineAt(i).naturalTextWidth());
+                }
+            }
+            m = cutToFit(item, layouter, m);
+        }
     }
-    item.totalLines = layout->lineCount();
-    item.lineCount = PagePainter::linesThatFit(*layout, item.rect.height());
-    double widest = 0;
-    for (int i = 0; i < std::min(item.lineCount, layout->lineCount()); ++i) {
-        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+    item.layout = std::move(m.layout);
+    item.lineCount = m.printed;
+    if (fit.cut) {
+        item.cut = true;
+        item.totalLines = fit.totalLines;
+        item.widestLine = fit.widestLine;
+    } else {
+        item.totalLines = fit.totalLines = m.total;
+        fit.printedLines = m.printed;
     }
-    item.layout = std::move(layout);
-    fit.totalLines = item.totalLines;
-    fit.printedLines = std::min(item.lineCount, item.totalLines);
     fit.fontPixelSize = item.font.pixelSize();
+    item.shrunk = fit.isShrunk();
     fit.height = item.rect.height();
-    // The same tolerance as the painter's decision to clip a line at the memo's sides.
-    fit.clippedSideways = widest > item.rect.width() - 2 * PagePainter::kTextGapX + 0.5;
     return fit;
+}
+
+void cutToRect(TextItem& item, const TextLayouter& layouter)
+{
+    Measure m = measure(item, layouter);
+    if (!m.whole()) {
+        item.cut = true;
+        item.totalLines = std::max(item.totalLines, m.total);
+        m = cutToFit(item, layouter, m);
+    }
+    item.layout = std::move(m.layout);
+    item.lineCount = m.printed;
 }
 
 TextItem memoTextItem(const MemoView& memo, const QFont& font, QPointF topLeft)

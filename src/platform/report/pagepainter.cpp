@@ -311,10 +311,10 @@ void PagePainter::paintQr(QPainter& painter, const QrItem& item)
         const QTransform toDevice = painter.transform();
         const double pixelsPerUnit = std::hypot(toDevice.m11(), toDevice.m12());
         if (pixelsPerUnit > 0) {
-            // Whole pixels no larger than the module where that leaves two or more, so the symbol
-            // keeps within its room; below that the nearest whole pixel.
+            // Whole pixels no larger than the module, at least one, so the symbol keeps within its
+            // room and the page (a resolution too low for two is a warning of the export).
             const double pixels = item.moduleSize * pixelsPerUnit;
-            const double snapped = std::floor(pixels) >= 2 ? std::floor(pixels) : std::max(1.0, std::round(pixels));
+            const double snapped = std::max(1.0, std::floor(pixels + 1e-6));
             moduleSize = snapped / pixelsPerUnit;
             const QPointF origin = toDevice.map(QPointF(0, 0));
             painter.translate(toDevice.inverted().map(QPointF(std::round(origin.x()), std::round(origin.y()))));

@@ -42,6 +42,13 @@ struct TextItem {
     // item's font and width, shared by preparation and painting so that both count the same lines.
     int lineCount = -1;
     int totalLines = 0;
+    // The text did not fit even at the smallest size: `text` is its beginning, ending with an ellipsis;
+    // totalLines counts the lines of the whole text, widestLine is the width of a line that ran past
+    // the memo's sides.
+    bool cut = false;
+    double widestLine = 0;
+    // The font was made smaller than designed so that more (or all) of the text prints.
+    bool shrunk = false;
     std::shared_ptr<const QTextLayout> layout;
 };
 
@@ -87,6 +94,15 @@ struct RectItem {
 };
 
 using PreparedItem = std::variant<TextItem, ImageItem, QrItem, LineItem, RectItem>;
+
+// The area an item takes on its page (a line's from its ends).
+QRectF itemRect(const PreparedItem& item);
+// The name of the view an item was drawn from.
+const QString& itemName(const PreparedItem& item);
+// Moves an item down by `dy`.
+void moveItem(PreparedItem& item, double dy);
+// Whether an item shows content (a text, a symbol, a picture), rather than only framing others.
+bool isContentItem(const PreparedItem& item);
 
 struct PreparedPage {
     // Sheet size in 1/96 inch; items are placed on the sheet, margins included.

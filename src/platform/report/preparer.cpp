@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace report {
 
@@ -255,13 +256,22 @@ void Preparer::printBand(const Band& band)
     // and a band that no longer fits starts the next page.
     std::vector<PreparedItem> items;
     const qint64 itemsBefore = m_items;
-    double growth = layoutViews(band, left, m_y, items);
-    if (m_y + band.height() + growth > m_bottom + 1e-6 && m_hasBody) {
+    const QStringList warnings = m_result.warnings;
+    const QSet<QString> warned = m_warned;
+    double growth = layoutBandOnPage(band, left, items, itemsBefore);
+    const auto overflows = [&] { return m_y + band.height() + growth > m_bottom + 1e-6; };
+    if (overflows() && m_hasBody) {
+        m_result.warnings = warnings;
+        m_warned = warned;
         finishPage();
         startPage();
-        items.clear();
-        m_items = itemsBefore;
-        growth = layoutViews(band, left, m_y, items);
+        growth = layoutBandOnPage(band, left, items, itemsBefore);
+    }
+    if (overflows() && !multiColumn) {
+        // Taller than a whole page: it goes on between its views, never below the body.
+        m_y = continueOnNextPages(std::move(items), m_y + band.height() + growth);
+        m_hasBody = true;
+        return;
     }
     auto& page = m_result.pages.back().items;
     page.insert(page.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
@@ -273,6 +283,128 @@ void Preparer::printBand(const Band& band)
         return;
     }
     m_y += band.height() + growth;
+}
+
+double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore)
+{
+    m_qrSoftBottom.clear();
+    // Only the layout that is kept has its say.
+    const QStringList warnings = m_result.warnings;
+    const QSet<QString> warned = m_warned;
+    double growth = 0;
+    for (int round = 0;; ++round) {
+        if (round > 0) {
+            m_result.warnings = warnings;
+            m_warned = warned;
+        }
+        items.clear();
+        m_items = itemsBefore;
+        m_placedQrs.clear();
+        growth = layoutViews(band, left, m_y, items);
+        const double excess = m_y + band.height() + growth - m_bottom;
+        if (excess <= 1e-6 || round == 4) {
+            break;
+        }
+        bool shrinking = false;
+        for (const PlacedQr& placed : m_placedQrs) {
+            if (!placed.smallest) {
+                m_qrSoftBottom[placed.view] = placed.rect.bottom() - excess;
+                shrinking = true;
+            }
+        }
+        if (!shrinking) {
+            break;
+        }
+    }
+    m_qrSoftBottom.clear();
+    m_placedQrs.clear();
+    return growth;
+}
+
+double Preparer::continueOnNextPages(std::vector<PreparedItem> items, double bandBottom)
+{
+    const double eps = 1e-6;
+    for (;;) {
+        // What starts at the top of the body and is still taller than the body prints cut there.
+        for (PreparedItem& item : items) {
+            const QRectF rect = itemRect(item);
+            if (rect.top() <= m_y + eps && rect.bottom() > m_bottom + eps) {
+                fitToHeight(item, m_bottom - rect.top());
+            }
+        }
+        // The first content below it that does not fit starts the part that moves on.
+        double cut = std::numeric_limits<double>::infinity();
+        for (const PreparedItem& item : items) {
+            const QRectF rect = itemRect(item);
+            if (rect.top() > m_y + eps && rect.bottom() > m_bottom + eps && isContentItem(item)) {
+                cut = std::min(cut, rect.top());
+            }
+        }
+        auto& page = m_result.pages.back().items;
+        std::vector<PreparedItem> rest;
+        for (PreparedItem& item : items) {
+            const QRectF rect = itemRect(item);
+            if (rect.top() >= cut - eps) {
+                rest.push_back(std::move(item));
+                continue;
+            }
+            if (rect.bottom() > m_bottom + eps) {
+                fitToHeight(item, m_bottom - rect.top());
+            }
+            page.push_back(std::move(item));
+        }
+        if (rest.empty()) {
+            return std::min(bandBottom, m_bottom);
+        }
+        finishPage();
+        startPage();
+        const double dy = m_y - cut;
+        for (PreparedItem& item : rest) {
+            moveItem(item, dy);
+        }
+        bandBottom += dy;
+        items = std::move(rest);
+        m_hasBody = true;
+    }
+}
+
+void Preparer::fitToHeight(PreparedItem& item, double height)
+{
+    height = std::max(0.0, height);
+    if (auto* text = std::get_if<TextItem>(&item)) {
+        text->rect.setHeight(height);
+        if (!text->text.isEmpty()) {
+            cutToRect(*text, [this](const TextItem& t) { return layoutFor(t); });
+            if (text->cut) {
+                warn(QStringLiteral("\"%1\": the text is taller than the page; %2 of its %3 lines are printed")
+                         .arg(text->name)
+                         .arg(text->lineCount)
+                         .arg(text->totalLines));
+            }
+        }
+    } else if (auto* line = std::get_if<LineItem>(&item)) {
+        // Only a line that runs down the band reaches past the body.
+        line->from.setY(std::min(line->from.y(), line->from.y() + height));
+        line->to.setY(std::min(line->to.y(), std::min(line->from.y(), line->to.y()) + height));
+    } else if (auto* qr = std::get_if<QrItem>(&item)) {
+        // A symbol scans only whole: its modules shrink instead, down to the smallest that scans.
+        const int modules = qr->symbol.size() + 2 * qr->quietZone;
+        const double text = qr->showText ? kQrTextHeight : 0;
+        if (modules > 0) {
+            qr->moduleSize = std::max(std::min(qr->moduleSize, kQrMinModule), std::min(qr->moduleSize, (height - text) / modules));
+            const double side = modules * qr->moduleSize;
+            const bool turned = qr->rotation == 90 || qr->rotation == 270;
+            qr->rect.setSize(turned ? QSizeF(side + text, side) : QSizeF(side, side + text));
+        }
+    } else {
+        std::visit(
+            [height](auto& drawn) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(drawn)>, LineItem>) {
+                    drawn.rect.setHeight(height);
+                }
+            },
+            item);
+    }
 }
 
 void Preparer::closeColumns()
@@ -296,7 +428,9 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     m_context.page = int(m_result.pages.size());
     const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
     const double marginTop = m_page->topMarginMm() * kUnitsPerMm;
-    m_y = marginTop;
+    // A page that a report continues on starts where printers print, whatever the top margin: the
+    // first page is laid out as designed.
+    m_y = titles ? marginTop : std::max(marginTop, kPrintableMargin);
     double footers = 0;
     for (const Band* footer : m_pageFooters) {
         footers += footer->height();
@@ -349,58 +483,9 @@ void Preparer::warn(const QString& warning)
 double Preparer::layoutViews(const ReportObject& container, double originX, double originY,
                              std::vector<PreparedItem>& items)
 {
-    struct Placed {
-        const View* view;
-        // How far the view moved down, and how far its printed bottom lies below where it was designed.
-        double shift;
-        double push;
-        QRectF printed;
-    };
-    std::vector<const View*> views;
-    for (const auto& child : container.children()) {
-        if (child->isView()) {
-            views.push_back(static_cast<const View*>(child.get()));
-        }
-    }
-    // A view can only be pushed by views that end above it, so those are placed first.
-    std::stable_sort(views.begin(), views.end(), [](const View* a, const View* b) {
-        if (a->top() != b->top()) {
-            return a->top() < b->top();
-        }
-        return a->height() < b->height();
-    });
-    std::vector<Placed> placed;
-    placed.reserve(views.size());
-    double designedBottom = 0;
-    double printedBottom = 0;
-    for (const View* view : views) {
-        double shift = 0;
-        if (view->shiftMode() != View::ShiftMode::Never) {
-            const double left = originX + view->left();
-            const double right = left + view->width();
-            for (const Placed& above : placed) {
-                if (above.push <= 1e-6 || view->top() < above.view->top() + above.view->height() - 1e-6) {
-                    continue; // nothing grew, or the view starts beside the grown one
-                }
-                if (view->shiftMode() == View::ShiftMode::WhenOverlapped &&
-                    (right <= above.printed.left() + 1e-6 || left >= above.printed.right() - 1e-6)) {
-                    continue;
-                }
-                shift = std::max(shift, above.push);
-            }
-        }
-        const double x = originX + view->left();
-        const double y = originY + view->top() + shift;
-        QRectF printed = addView(*view, x, y, items);
-        if (printed.isNull()) {
-            printed = QRectF(x, y, view->width(), view->height());
-        }
-        const double push = std::max(shift, printed.bottom() - (originY + view->top() + view->height()));
-        placed.push_back(Placed{view, shift, push, printed});
-        designedBottom = std::max(designedBottom, view->top() + view->height());
-        printedBottom = std::max(printedBottom, printed.bottom() - originY);
-    }
-    return std::max(0.0, printedBottom - designedBottom);
+    return placeViews(container, QPointF(originX, originY),
+                      [&](const View& view, QPointF at) { return addView(view, at.x(), at.y(), items); })
+        .growth;
 }
 
 std::size_t Preparer::LayoutKeyHash::operator()(const LayoutKey& key) const noexcept
@@ -432,6 +517,14 @@ void Preparer::fitText(const MemoView& memo, TextItem& item)
                  .arg(memo.name())
                  .arg(fit.printedLines)
                  .arg(fit.totalLines));
+    } else if (fit.isCut()) {
+        warn(QStringLiteral("\"%1\": the text does not fit; its line is cut at the memo's width").arg(memo.name()));
+    }
+    if (fit.isShrunk()) {
+        warn(QStringLiteral("\"%1\": the text prints smaller to fit (%2 of %3 pixels)")
+                 .arg(memo.name())
+                 .arg(fit.fontPixelSize)
+                 .arg(fit.designedPixelSize));
     }
 }
 
@@ -547,8 +640,14 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                               QPointF(m_page->sheetWidth() - std::max(m_page->rightMarginMm() * kUnitsPerMm, kPrintableMargin),
                                       m_page->sheetHeight() -
                                           std::max(m_page->bottomMarginMm() * kUnitsPerMm, kPrintableMargin)));
+            const auto soft = m_qrSoftBottom.find(&view);
             const QrPlacement placement =
-                placeQr(qr, item.text, QPointF(x, y), room, [&](const QString& text) { return symbolFor(qr, text); });
+                placeQr(qr, item.text, QPointF(x, y), room, [&](const QString& text) { return symbolFor(qr, text); },
+                        soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
+            if (placement.symbol.isValid()) {
+                m_placedQrs.push_back(
+                    PlacedQr{&view, placement.rect, placement.moduleSize <= std::min(qr.moduleSize() * qr.zoom(), kQrMinModule) + 1e-9});
+            }
             const QChar level = QLatin1Char("LMQH"[int(qr.errorLevel())]);
             if (!placement.symbol.isValid()) {
                 warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")

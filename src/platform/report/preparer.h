@@ -45,6 +45,15 @@ private:
     void layoutPage(const ReportPage& page);
     void printDataBand(const Band& band);
     void printBand(const Band& band);
+    // Lays the band out at m_y; while it runs past the body, its symbols give back what they grew
+    // (their modules shrink towards the smallest that scans). Returns the band's growth.
+    double layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore);
+    // Places a band's items that run past the body: what starts above the first item that does not fit
+    // stays (frames cut at the body's end), the rest continues on the next page. Returns the bottom of
+    // the band on the page where it ends.
+    double continueOnNextPages(std::vector<PreparedItem> items, double bandBottom);
+    // Makes an item no taller than `height`: a text keeps the lines that fit, cut with an ellipsis.
+    void fitToHeight(PreparedItem& item, double height);
     void startPage(const std::vector<const Band*>* titles = nullptr);
     void finishPage();
     void closeColumns();
@@ -97,6 +106,15 @@ private:
     double m_footerTop = 0; // where the page footers start
     bool m_hasBody = false;
     qint64 m_items = 0;
+    // Symbols of the band being laid out: where they should end when the band is to fit its page, and
+    // where they were placed.
+    struct PlacedQr {
+        const View* view;
+        QRectF rect;
+        bool smallest;
+    };
+    std::unordered_map<const View*, double> m_qrSoftBottom;
+    std::vector<PlacedQr> m_placedQrs;
     const Band* m_columnBand = nullptr;
     int m_column = 0;
     double m_rowTop = 0;

@@ -257,6 +257,11 @@ void Report::exportPng(const QString& path, const PngOptions& options)
         prepare();
     }
     Exporter::writePng(m_prepared, path, options.dpi, options.pageIndex);
+    for (const QString& warning : Exporter::rasterWarnings(m_prepared, options.dpi)) {
+        if (!m_prepared.warnings.contains(warning)) {
+            m_prepared.warnings.append(warning);
+        }
+    }
 }
 
 QString Report::print(const PrintOptions& options)

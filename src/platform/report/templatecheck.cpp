@@ -136,6 +136,7 @@ private:
             const auto [object, message] = splitNamed(warning);
             // Cut text and missing characters are judged here per memo, with more to say.
             if (message.startsWith(QStringLiteral("the text does not fit")) ||
+                message.startsWith(QStringLiteral("the text prints smaller")) ||
                 message.startsWith(QStringLiteral("no installed font"))) {
                 continue;
             }
@@ -152,18 +153,12 @@ private:
                 std::visit(
                     [&](const auto& drawn) {
                         using Item = std::decay_t<decltype(drawn)>;
-                        QRectF rect;
-                        if constexpr (std::is_same_v<Item, LineItem>) {
-                            rect = QRectF(drawn.from, drawn.to).normalized();
-                        } else {
-                            rect = drawn.rect;
-                        }
                         if constexpr (std::is_same_v<Item, TextItem>) {
                             checkText(drawn);
                         } else if constexpr (std::is_same_v<Item, QrItem>) {
                             checkQr(drawn);
                         }
-                        checkPlace(drawn.name, rect, page);
+                        checkPlace(drawn.name, itemRect(item), page);
                     },
                     item);
             }
@@ -190,8 +185,8 @@ private:
             return;
         }
         const int printed = std::min(item.lineCount, item.totalLines);
-        double widest = 0;
-        for (int i = 0; i < printed; ++i) {
+        double widest = item.widestLine;
+        for (int i = 0; i < printed && !item.cut; ++i) {
             widest = std::max(widest, item.layout->lineAt(i).naturalTextWidth());
         }
         const bool sideways = widest > item.rect.width() - 2 * PagePainter::kTextGapX + 0.5;

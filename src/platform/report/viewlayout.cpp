@@ -1,5 +1,7 @@
 #include "platform/report/viewlayout.h"
 
+#include "platform/report/reportobject.h"
+
 #include <algorithm>
 
 namespace report {
@@ -92,7 +94,8 @@ std::vector<qsizetype> cutPoints(const QString& text, int* entries)
 
 } // namespace
 
-QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode)
+QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode,
+                    double softBottom)
 {
     QrPlacement placement;
     const bool bounded = !room.isEmpty();
@@ -163,9 +166,76 @@ QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRe
         return placement;
     }
     placement.moduleSize = std::max(floor, moduleFor(placement.symbol));
+    if (softBottom < std::numeric_limits<double>::infinity()) {
+        const double down = softBottom - at.y() - (turned ? 0 : textHeight);
+        const int modules = placement.symbol.size() + 2 * qr.quietZone();
+        placement.moduleSize = std::min(placement.moduleSize, std::max(floor, down / modules));
+    }
     placement.shrunk = placement.moduleSize < wanted - 1e-9;
     placement.rect = QRectF(at, qrExtent(qr, placement.symbol, placement.moduleSize));
     return placement;
+}
+
+ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewPrinter& print)
+{
+    struct Placed {
+        const View* view;
+        // How far the view moved down, and how far its printed bottom lies below where it was designed.
+        double shift;
+        double push;
+        QRectF printed;
+    };
+    std::vector<const View*> views;
+    for (const auto& child : container.children()) {
+        if (child->isView()) {
+            views.push_back(static_cast<const View*>(child.get()));
+        }
+    }
+    // A view can only be pushed by views that end above it, so those are placed first.
+    std::stable_sort(views.begin(), views.end(), [](const View* a, const View* b) {
+        if (a->top() != b->top()) {
+            return a->top() < b->top();
+        }
+        return a->height() < b->height();
+    });
+    std::vector<Placed> placed;
+    placed.reserve(views.size());
+    double designedBottom = 0;
+    double printedBottom = 0;
+    for (const View* view : views) {
+        double shift = 0;
+        if (view->shiftMode() != View::ShiftMode::Never) {
+            const double left = origin.x() + view->left();
+            const double right = left + view->width();
+            for (const Placed& above : placed) {
+                if (above.push <= 1e-6 || view->top() < above.view->top() + above.view->height() - 1e-6) {
+                    continue; // nothing grew, or the view starts beside the grown one
+                }
+                if (view->shiftMode() == View::ShiftMode::WhenOverlapped &&
+                    (right <= above.printed.left() + 1e-6 || left >= above.printed.right() - 1e-6)) {
+                    continue;
+                }
+                shift = std::max(shift, above.push);
+            }
+        }
+        const double x = origin.x() + view->left();
+        const double y = origin.y() + view->top() + shift;
+        QRectF printed = print(*view, QPointF(x, y));
+        if (printed.isNull()) {
+            printed = QRectF(x, y, view->width(), view->height());
+        }
+        const double push = std::max(shift, printed.bottom() - (origin.y() + view->top() + view->height()));
+        placed.push_back(Placed{view, shift, push, printed});
+        designedBottom = std::max(designedBottom, view->top() + view->height());
+        printedBottom = std::max(printedBottom, printed.bottom() - origin.y());
+    }
+    ViewLayout layout;
+    layout.growth = std::max(0.0, printedBottom - designedBottom);
+    layout.views.reserve(placed.size());
+    for (const Placed& view : placed) {
+        layout.views.push_back(PlacedView{view.view, view.shift, view.printed});
+    }
+    return layout;
 }
 
 } // namespace report

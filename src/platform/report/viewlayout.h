@@ -10,6 +10,8 @@
 #include <QSizeF>
 
 #include <functional>
+#include <vector>
+#include <limits>
 
 namespace report {
 
@@ -53,6 +55,34 @@ using QrEncoder = std::function<QrSymbol(const QString&)>;
 // outside it). The object's module size is kept when the symbol fits the room; otherwise the module
 // shrinks, down to kQrMinModule, and only then is the text cut to fewer entries. An empty room means
 // no bound (the design canvas). Print and design canvas both place symbols here.
-QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode);
+// `softBottom`, when given, is where the symbol should end: its modules shrink towards it, but never
+// below kQrMinModule, and the text is never cut for it (only for `room`).
+QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode,
+                    double softBottom = std::numeric_limits<double>::infinity());
+
+class ReportObject;
+
+// Where a view of a band (or a page) printed.
+struct PlacedView {
+    const View* view;
+    // How far the view moved down because views above it grew.
+    double shift = 0;
+    QRectF printed;
+};
+
+struct ViewLayout {
+    std::vector<PlacedView> views;
+    // How much taller than designed the container prints.
+    double growth = 0;
+};
+
+// Prints a view with its top left corner at `at` and returns the area it took (a null rectangle: the
+// view's own box).
+using ViewPrinter = std::function<QRectF(const View& view, QPointF at)>;
+
+// Lays the views of a container out from `origin`, top to bottom: a view that prints taller than
+// designed pushes down the views that start below its designed bottom (those that shift always, or
+// when they overlap it sideways). Preparation and the design canvas's data views both lay out here.
+ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewPrinter& print);
 
 } // namespace report

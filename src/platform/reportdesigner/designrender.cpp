@@ -116,8 +116,9 @@ void paintView(QPainter& painter, const View& view, const QString* text)
         TextItem item = memoTextItem(memo, memoFont(memo));
         item.frame = frameStyleOf(memo);
         item.text = text ? *text : designText(memo);
-        if (text && memo.shrinkToFit() && !memo.stretch() && !item.text.isEmpty()) {
-            // A value shows at the size it prints; a stretching memo keeps its designed box here.
+        if (text && !memo.stretch() && !item.text.isEmpty()) {
+            // A value shows at the size it prints and cut as it prints; a stretching memo keeps its
+            // designed box here.
             fitMemoItem(memo, item, &PagePainter::layoutText);
         }
         PagePainter::paintText(painter, item);

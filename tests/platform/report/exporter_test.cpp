@@ -4,6 +4,7 @@
 #include "reportfixtures.h"
 
 #include "platform/report/reporterror.h"
+#include "platform/report/viewlayout.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
 
@@ -135,13 +136,19 @@ TEST_F(OutputTest, QrDecodesToTheExactPayloadInTheModeItsTextNeeds)
         {"digits", QStringLiteral("0123456789012345678901234567890123456789"),
          "0123456789012345678901234567890123456789", QrSymbol::Mode::Numeric},
         {"bare lead-in", QStringLiteral("KV"), "KV", QrSymbol::Mode::Alphanumeric},
+        // Grown to hold it, the symbol would take the band past the page: its modules shrink instead.
         {"long byte payload", QString(600, QLatin1Char(';')), QByteArray(600, ';'), QrSymbol::Mode::Byte},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setTicket(QStringLiteral("ABC"), c.text);
         m_report.prepare();
-        ASSERT_TRUE(m_report.warnings().isEmpty()) << m_report.warnings().join(QLatin1Char('\n')).toStdString();
+        QStringList warnings = m_report.warnings();
+        if (c.bytes.size() == 600) {
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings.takeFirst().contains(QStringLiteral("made smaller to stay on the page")));
+        }
+        ASSERT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
         const QrItem* item = nullptr;
         for (const PreparedItem& prepared : m_report.prepared().pages[0].items) {
             if (const auto* qr = std::get_if<QrItem>(&prepared)) {
@@ -150,8 +157,12 @@ TEST_F(OutputTest, QrDecodesToTheExactPayloadInTheModeItsTextNeeds)
         }
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->symbol.mode(), c.mode);
-        // The symbol keeps its 4-unit modules and grows from its top left corner.
-        EXPECT_DOUBLE_EQ(item->rect.width(), item->symbol.size() * 4.0);
+        // The symbol keeps its 4-unit modules where the band still fits, and grows from its top left
+        // corner.
+        const double module = c.bytes.size() == 600 ? item->moduleSize : 4.0;
+        EXPECT_GE(module, kQrMinModule);
+        EXPECT_LE(module, 4.0);
+        EXPECT_DOUBLE_EQ(item->rect.width(), item->symbol.size() * module);
         EXPECT_DOUBLE_EQ(item->rect.left(), 49.13389);
 
         const Decoded decoded = decodeQr(Exporter::renderPage(m_report.prepared().pages[0], 200));

@@ -4,6 +4,7 @@
 
 #include "reportfixtures.h"
 
+#include "platform/report/memofit.h"
 #include "platform/report/exporter.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/templatefile.h"
@@ -183,9 +184,11 @@ TEST_F(LayoutTest, ABandThatNoLongerFitsAfterGrowingStartsTheNextPage)
     ASSERT_GT(first.rect.height(), 150);
     EXPECT_EQ(first.page, 1);
     EXPECT_EQ(second.page, 2);
-    EXPECT_DOUBLE_EQ(second.rect.top(), 10);
+    // The page the band goes on to starts where printers print, below the blank edge of the sheet.
+    EXPECT_DOUBLE_EQ(second.rect.top(), kPrintableMargin + 10);
     EXPECT_DOUBLE_EQ(find(m_report, QStringLiteral("Below"), 0).rect.top(), 40 + first.rect.height() - 20);
-    EXPECT_DOUBLE_EQ(find(m_report, QStringLiteral("Below"), 1).rect.top(), 40 + first.rect.height() - 20);
+    EXPECT_DOUBLE_EQ(find(m_report, QStringLiteral("Below"), 1).rect.top(),
+                     kPrintableMargin + 40 + second.rect.height() - 20);
     EXPECT_EQ(find(m_report, QStringLiteral("Below"), 1).page, 2);
 }
 
@@ -195,7 +198,9 @@ TEST_F(LayoutTest, AMemoTooSmallForItsTextPrintsWholeLinesFromItsFirst)
         const char* name;
         MemoView::VAlign align;
     } cases[] = {{"top", MemoView::VAlign::Top}, {"center", MemoView::VAlign::Center}, {"bottom", MemoView::VAlign::Bottom}};
-    MemoView* memo = addMemo(m_band, QStringLiteral("Cut"), longText(40), 100, 100, 150, 40);
+    // Already at the smallest size a memo shrinks to, so that the text must be cut.
+    MemoView* memo = addMemo(m_band, QStringLiteral("Cut"), longText(40), 100, 100, 150, 30);
+    memo->setFontHeight(-kMinPrintedFontHeight);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         memo->setVAlign(c.align);
@@ -212,6 +217,12 @@ TEST_F(LayoutTest, AMemoTooSmallForItsTextPrintsWholeLinesFromItsFirst)
         // The first line printed is the text's first line.
         EXPECT_EQ(text.layout->lineAt(0).textStart(), 0);
         EXPECT_TRUE(warnsAbout(m_report, QStringLiteral("Cut"), QStringLiteral("2 of its")));
+        // What prints is the beginning of the text up to the cut, which an ellipsis marks.
+        EXPECT_TRUE(text.cut);
+        EXPECT_TRUE(text.text.endsWith(QChar(0x2026))) << text.text.toStdString();
+        EXPECT_TRUE(longText(40).startsWith(text.text.chopped(1).trimmed())) << text.text.toStdString();
+        const QTextLine last = text.layout->lineAt(1);
+        EXPECT_EQ(last.textStart() + last.textLength(), text.text.size());
 
         // No ink outside the memo: nothing cut through, nothing spilling.
         const QImage page = Exporter::renderPage(m_report.prepared().pages[0], 96);

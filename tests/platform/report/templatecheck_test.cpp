@@ -128,8 +128,10 @@ TEST_F(TemplateCheckTest, MemosCutOrShrunkByTheDataAreNamed)
         QStringList kinds; // "cut", "shrunk"
     } cases[] = {
         {"short value fits", true, false, false, QStringLiteral("شركة"), {}},
-        {"long value wraps past the height", true, false, false, longName, {QStringLiteral("cut")}},
-        {"long value on one line loses its ends", false, false, false, longName, {QStringLiteral("cut")}},
+        // Any memo prints smaller before it loses words; these do not fit even at the smallest size.
+        {"long value wraps past the height", true, false, false, longName, {QStringLiteral("cut"), QStringLiteral("shrunk")}},
+        {"long value on one line loses its ends", false, false, false, longName,
+         {QStringLiteral("cut"), QStringLiteral("shrunk")}},
         {"stretching memo grows instead", true, true, false, longName, {}},
         {"shrinking memo makes its font smaller", true, false, true, QStringLiteral("شركة الخليج العربي للنقل"),
          {QStringLiteral("shrunk")}},
@@ -163,7 +165,7 @@ TEST_F(TemplateCheckTest, MemosCutOrShrunkByTheDataAreNamed)
         const auto printed = std::find_if(items.begin(), items.end(),
                                           [](const PreparedItem& item) { return std::holds_alternative<TextItem>(item); });
         ASSERT_NE(printed, items.end());
-        const MemoFit fit = fitMemoText(*memo, std::get<TextItem>(*printed).text);
+        const MemoFit fit = fitMemoText(*memo, c.company);
         EXPECT_EQ(fit.isCut(), c.kinds.contains(QStringLiteral("cut")));
         EXPECT_EQ(fit.isShrunk(), c.kinds.contains(QStringLiteral("shrunk")));
         EXPECT_EQ(fit.printedLines, std::get<TextItem>(*printed).lineCount);

@@ -680,15 +680,20 @@ TEST_F(DesignerTest, CheckTemplateListsFindingsAndAClickedFindingSelectsItsObjec
                       list->visualItemRect(m_window->checkPanel()->findingItems()[0]).center());
     EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmPlate")});
 
-    // With the field spelt right the data prints, and the title too long for its memo is named.
+    // With the field spelt right the data prints, and the title too long for its memo is named: it
+    // prints smaller, and still cut.
     plate->setText(QStringLiteral("Plate: [frxDBDataset1.\"TrkPlate\"]"));
     check->trigger();
     settle();
-    const QList<QListWidgetItem*> findings = m_window->checkPanel()->findingItems();
-    ASSERT_EQ(findings.size(), 1);
-    EXPECT_TRUE(findings[0]->text().startsWith(QStringLiteral("warning: mmTitle: the text is cut with this data")))
+    QList<QListWidgetItem*> findings = m_window->checkPanel()->findingItems();
+    ASSERT_EQ(findings.size(), 2);
+    std::sort(findings.begin(), findings.end(),
+              [](const QListWidgetItem* a, const QListWidgetItem* b) { return a->text() < b->text(); });
+    EXPECT_TRUE(findings[0]->text().startsWith(QStringLiteral("warning: mmTitle: the font shrinks")))
         << findings[0]->text().toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(findings[0]).center());
+    EXPECT_TRUE(findings[1]->text().startsWith(QStringLiteral("warning: mmTitle: the text is cut with this data")))
+        << findings[1]->text().toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(findings[1]).center());
     EXPECT_EQ(canvas()->selectedNames(), QStringList{QStringLiteral("mmTitle")});
     // Checking reads the template; it is not a change.
     EXPECT_EQ(m_window->document()->isModified(), modifiedBefore);
