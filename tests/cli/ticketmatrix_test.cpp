@@ -1053,7 +1053,7 @@ TEST_P(TicketMatrixTest, PrintsWholeReadableAndClearOfTheEdge)
     }
 
     // check: the memos the pre-flight check finds cut or shrunk are those printing reports.
-    EXPECT_EQ(joined(cutByCheck(r.checkOutput)), joined(cutByRender(r.renderWarnings)))
+    EXPECT_EQ(joined(cutByCheck(r.checkOutput)).toStdString(), joined(cutByRender(r.renderWarnings)).toStdString())
         << fail("check") << "check (left) and render (right) disagree";
 
     for (const QString& raster : r.rasters) {
