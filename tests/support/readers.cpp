@@ -21,7 +21,15 @@ DecodedQr decodeQr(const QImage& source)
     hints.setTryHarder(true);
     const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
                                 int(image.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid() && source.width() < 1000) {
+        // Dense symbols of two-pixel modules defeat the reader's sampling; the same pixels, each
+        // drawn twice as large, hold exactly the same symbol.
+        const QImage larger = image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const ZXing::ImageView largerView(larger.constBits(), larger.width(), larger.height(), ZXing::ImageFormat::Lum,
+                                          int(larger.bytesPerLine()));
+        result = ZXing::ReadBarcode(largerView, hints);
+    }
     DecodedQr decoded;
     decoded.valid = result.isValid();
     const auto& bytes = result.bytes();
