@@ -927,10 +927,11 @@ public:
 protected:
     void TearDown() override
     {
-        if (!HasFailure()) {
+        // Failing tickets are kept where they outlive the test's own temporary folder; with
+        // MORVENDA_MATRIX_KEEP set, every ticket is, to be looked at.
+        if (!HasFailure() && qEnvironmentVariableIsEmpty("MORVENDA_MATRIX_KEEP")) {
             return;
         }
-        // Failing tickets are kept where they outlive the test's own temporary folder.
         const Rendered& r = s_rendered[QString::fromLatin1(GetParam().name)];
         const QString keep = QDir::tempPath() + QStringLiteral("/morvenda-ticketmatrix/") + QLatin1String(GetParam().name);
         QDir(keep).removeRecursively();
@@ -938,7 +939,7 @@ protected:
         for (const QString& file : {QStringLiteral("t.pdf"), QStringLiteral("t.png"), QStringLiteral("items")}) {
             QFile::copy(r.folder + QLatin1Char('/') + file, keep + QLatin1Char('/') + file);
         }
-        std::printf("[matrix] %s: the failing ticket is kept in %s\n", GetParam().name, qPrintable(keep));
+        std::printf("[matrix] %s: the ticket is kept in %s\n", GetParam().name, qPrintable(keep));
     }
 
     static std::unique_ptr<data::TFirebirdDataModule> s_module;

@@ -89,33 +89,54 @@ QString cutText(const QString& text, qsizetype length)
 Measure cutToFit(TextItem& item, const TextLayouter& layouter, const Measure& whole)
 {
     const QString text = layoutString(item.text);
-    // At most what the printed lines hold; with one line that runs past the sides, the search finds
-    // how much of it the memo's width takes.
-    qsizetype high = text.size() - 1;
-    if (whole.printed < whole.total && whole.printed > 0) {
-        const QTextLine last = whole.layout->lineAt(whole.printed - 1);
-        high = std::min<qsizetype>(high, last.textStart() + last.textLength());
-    }
     const auto attempt = [&](qsizetype length) {
         TextItem trial = item;
         trial.text = cutText(text, length);
         return std::make_pair(trial.text, measure(trial, layouter));
     };
-    // Longer beginnings take more room, so the longest that fits is found by halving.
-    qsizetype low = 0;
-    auto best = attempt(0);
-    while (low < high) {
-        const qsizetype middle = (low + high + 1) / 2;
-        auto candidate = attempt(middle);
-        if (candidate.second.whole()) {
-            best = std::move(candidate);
-            low = middle;
-        } else {
-            high = middle - 1;
+    // The longest beginning of at most `high` characters that fits, found by halving.
+    const auto halve = [&](qsizetype high) {
+        qsizetype low = 0;
+        auto found = attempt(0);
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            auto candidate = attempt(middle);
+            if (candidate.second.whole()) {
+                found = std::move(candidate);
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
         }
+        return found;
+    };
+    std::pair<QString, Measure> best;
+    if (whole.printed < whole.total && !whole.sideways) {
+        // Wrapped lines: the printed lines end with a whole word, which the ellipsis may push onto
+        // a line of its own; one word less at a time, usually once or twice.
+        const QTextLine last = whole.layout->lineAt(whole.printed - 1);
+        qsizetype end = last.textStart() + last.textLength();
+        for (int tries = 0;; ++tries) {
+            if (tries == 4) {
+                best = halve(end);
+                break;
+            }
+            best = attempt(end);
+            if (best.second.whole() || end == 0) {
+                break;
+            }
+            qsizetype previous = end - 1;
+            while (previous > 0 && !text.at(previous - 1).isSpace()) {
+                --previous;
+            }
+            end = previous > 0 ? previous : end - 1;
+        }
+    } else {
+        // One line past the sides.
+        best = halve(text.size() - 1);
     }
     item.text = best.first;
-    return best.second;
+    return std::move(best.second);
 }
 
 } // namespace
@@ -134,10 +155,24 @@ MemoFit fitMemoItem(const MemoView& memo, TextItem& item, const TextLayouter& la
         // Smaller letters before fewer words: the largest size that holds the whole text, found by
         // halving between the floor and the designed size.
         const int designed = item.font.pixelSize();
-        int low = shrinkFloor(memo, designed);
+        const int floor = shrinkFloor(memo, designed);
+        int low = floor;
         int high = designed - 1;
         std::optional<Measure> best;
         int bestSize = designed;
+        Measure atFloor;
+        if (floor < designed) {
+            // Long values do not fit at any size: the smallest answers that at once.
+            item.font.setPixelSize(floor);
+            atFloor = measure(item, layouter);
+            if (atFloor.whole()) {
+                best = atFloor;
+                bestSize = floor;
+                low = floor + 1;
+            } else {
+                high = floor - 1;
+            }
+        }
         while (low <= high) {
             const int size = (low + high + 1) / 2;
             item.font.setPixelSize(size);
@@ -154,8 +189,8 @@ MemoFit fitMemoItem(const MemoView& memo, TextItem& item, const TextLayouter& la
             item.font.setPixelSize(bestSize);
             m = std::move(*best);
         } else {
-            item.font.setPixelSize(std::min(designed, shrinkFloor(memo, designed)));
-            m = measure(item, layouter);
+            item.font.setPixelSize(floor);
+            m = floor < designed ? std::move(atFloor) : std::move(m);
             fit.cut = true;
             fit.totalLines = m.total;
             fit.printedLines = m.printed;

@@ -143,6 +143,21 @@ std::shared_ptr<const QTextLayout> PagePainter::layoutText(const TextItem& item)
     const double width = std::max(1.0, item.rect.width() - 2 * kTextGapX);
     auto layout = std::make_shared<QTextLayout>(text, item.font);
     layout->setTextOption(option);
+    if (item.font.bold()) {
+        // The ellipsis that ends a cut text is in no Arabic face: in bold it would bring the bold
+        // Latin face into the PDF for three dots. It prints in the regular weight instead.
+        QList<QTextLayout::FormatRange> regular;
+        for (qsizetype at = text.indexOf(QChar(0x2026)); at >= 0; at = text.indexOf(QChar(0x2026), at + 1)) {
+            QTextLayout::FormatRange range;
+            range.start = int(at);
+            range.length = 1;
+            range.format.setFontWeight(QFont::Normal);
+            regular.append(range);
+        }
+        if (!regular.isEmpty()) {
+            layout->setFormats(regular);
+        }
+    }
     layout->setCacheEnabled(true);
     double height = 0;
     layout->beginLayout();

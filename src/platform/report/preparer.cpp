@@ -389,12 +389,12 @@ void Preparer::fitToHeight(PreparedItem& item, double height)
     } else if (auto* qr = std::get_if<QrItem>(&item)) {
         // A symbol scans only whole: its modules shrink instead, down to the smallest that scans.
         const int modules = qr->symbol.size() + 2 * qr->quietZone;
-        const double text = qr->showText ? kQrTextHeight : 0;
+        const double caption = qr->showText ? kQrTextHeight : 0;
         if (modules > 0) {
-            qr->moduleSize = std::max(std::min(qr->moduleSize, kQrMinModule), std::min(qr->moduleSize, (height - text) / modules));
+            qr->moduleSize = std::max(std::min(qr->moduleSize, kQrMinModule), std::min(qr->moduleSize, (height - caption) / modules));
             const double side = modules * qr->moduleSize;
             const bool turned = qr->rotation == 90 || qr->rotation == 270;
-            qr->rect.setSize(turned ? QSizeF(side + text, side) : QSizeF(side, side + text));
+            qr->rect.setSize(turned ? QSizeF(side + caption, side) : QSizeF(side, side + caption));
         }
     } else {
         std::visit(

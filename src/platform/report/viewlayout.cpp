@@ -124,12 +124,31 @@ QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRe
     placement.symbol = encode(text);
     if (!text.isEmpty() && !fits(placement.symbol)) {
         const std::vector<qsizetype> points = cutPoints(text, &placement.entries);
-        // Longer texts need larger symbols, so the longest prefix that fits is found by halving.
         std::size_t low = 0;
         std::size_t high = points.size() - 1; // the whole text does not fit
         QrSymbol best;
         qsizetype bestLength = 0;
         std::size_t bestIndex = 0;
+        // A prefix too long for any symbol fails before a symbol is built, at little cost, while
+        // building one is the costly part: step down past those first (a few, for a ticket's
+        // entries; a long text of characters is left to the halving below).
+        for (int step = 0; step < 24 && high > 0; ++step) {
+            const QrSymbol symbol = encode(text.left(points[high - 1]));
+            if (!symbol.isValid()) {
+                --high;
+                continue;
+            }
+            if (fits(symbol)) {
+                best = symbol;
+                bestLength = points[high - 1];
+                bestIndex = high - 1;
+                low = high; // every longer prefix was too long
+            } else {
+                --high;
+            }
+            break;
+        }
+        // Longer texts need larger symbols, so the longest prefix that fits is found by halving.
         while (low < high) {
             const std::size_t middle = (low + high) / 2;
             const QrSymbol symbol = encode(text.left(points[middle]));
