@@ -634,15 +634,9 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                 }
                 return {};
             }
-            const double safeLeft = std::max(m_page->leftMarginMm() * kUnitsPerMm, kPrintableMargin);
-            const double safeTop = std::max(m_page->topMarginMm() * kUnitsPerMm, kPrintableMargin);
-            const QRectF room(QPointF(safeLeft, safeTop),
-                              QPointF(m_page->sheetWidth() - std::max(m_page->rightMarginMm() * kUnitsPerMm, kPrintableMargin),
-                                      m_page->sheetHeight() -
-                                          std::max(m_page->bottomMarginMm() * kUnitsPerMm, kPrintableMargin)));
             const auto soft = m_qrSoftBottom.find(&view);
             const QrPlacement placement =
-                placeQr(qr, item.text, QPointF(x, y), room, [&](const QString& text) { return symbolFor(qr, text); },
+                placeQr(qr, item.text, QPointF(x, y), qrRoom(*m_page), [&](const QString& text) { return symbolFor(qr, text); },
                         soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
             if (placement.symbol.isValid()) {
                 m_placedQrs.push_back(

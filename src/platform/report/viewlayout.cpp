@@ -59,6 +59,14 @@ QSizeF qrExtent(const QrView& qr, const QrSymbol& symbol, double moduleSize)
     return turned ? QSizeF(side + text, side) : QSizeF(side, side + text);
 }
 
+QRectF qrRoom(const ReportPage& page)
+{
+    const auto margin = [](double mm) { return std::max(mm * kUnitsPerMm, kPrintableMargin); };
+    return QRectF(QPointF(margin(page.leftMarginMm()), margin(page.topMarginMm())),
+                  QPointF(page.sheetWidth() - margin(page.rightMarginMm()),
+                          page.sheetHeight() - margin(page.bottomMarginMm())));
+}
+
 namespace {
 
 // Lengths of the prefixes a cut may keep, shortest first, the whole text last. A payload of entries

@@ -34,6 +34,10 @@ inline constexpr double kQrMinModule = 0.25 * kUnitsPerMm;
 // Printers leave this band along every sheet edge blank; a symbol must stay clear of it.
 inline constexpr double kPrintableMargin = 4.2 * kUnitsPerMm;
 
+// Where a QR symbol may print on a sheet of the page: inside the margins and clear of the blank edge,
+// in the sheet's coordinates.
+QRectF qrRoom(const ReportPage& page);
+
 // Where and how big a QR symbol prints, and what it holds.
 struct QrPlacement {
     QrSymbol symbol;

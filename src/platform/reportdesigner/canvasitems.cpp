@@ -4,11 +4,11 @@
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/page.h"
+#include "platform/report/pagepainter.h"
 #include "platform/report/view.h"
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designrender.h"
 #include "platform/reportdesigner/editoperations.h"
-#include "platform/reportdesigner/samplevalues.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -116,6 +116,14 @@ QString ObjectItem::textShown() const
     return {};
 }
 
+const CanvasValues::Printed* ObjectItem::printed() const
+{
+    if (!m_values || !m_object->isView()) {
+        return nullptr;
+    }
+    return m_values->printed(static_cast<const View&>(*m_object));
+}
+
 bool ObjectItem::isMarkedCut() const
 {
     return m_values && m_object->isMemo() && m_values->shown(static_cast<const View&>(*m_object)).cut;
@@ -123,13 +131,32 @@ bool ObjectItem::isMarkedCut() const
 
 QRectF ObjectItem::objectRect() const
 {
+    if (const CanvasValues::Printed* shown = printed()) {
+        return QRectF(QPointF(0, 0), shown->rect.size());
+    }
     const double width = m_object->isBand() ? bandWidth(static_cast<const Band&>(*m_object)) : m_object->width();
     return QRectF(0, 0, width, m_object->height());
+}
+
+QPointF ObjectItem::placedPos(QPointF parentOrigin) const
+{
+    if (const CanvasValues::Printed* shown = printed()) {
+        // The printed area is on the sheet, where the page item stands.
+        return parentItem() ? parentItem()->mapFromScene(shown->rect.topLeft()) : shown->rect.topLeft();
+    }
+    return parentOrigin + QPointF(m_object->left(), m_object->top());
 }
 
 QRectF ObjectItem::boundingRect() const
 {
     QRectF r = objectRect();
+    if (m_object->isBand() && m_values) {
+        r.setHeight(r.height() + m_values->growth(static_cast<const Band&>(*m_object)));
+    }
+    if (printed()) {
+        const double pad = std::max(static_cast<const View&>(*m_object).frameWidth(), 1.0) + 2;
+        return r.adjusted(-pad, -pad, pad, pad);
+    }
     if (m_object->isView()) {
         const auto& view = static_cast<const View&>(*m_object);
         // Only a QR symbol's bounds depend on its text; asked often, so memos skip the lookup.
@@ -168,7 +195,18 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
-    paintView(*painter, view, shownText());
+    const CanvasValues::Printed* shown = printed();
+    if (shown && shown->item) {
+        // Drawn as print draws it, from the item print would make, moved to the item's corner.
+        painter->translate(-shown->rect.topLeft());
+        if (const auto* text = std::get_if<TextItem>(&*shown->item)) {
+            PagePainter::paintText(*painter, *text);
+        } else if (const auto* qr = std::get_if<QrItem>(&*shown->item)) {
+            PagePainter::paintQr(*painter, *qr);
+        }
+    } else {
+        paintView(*painter, view, shownText());
+    }
     painter->restore();
     if (isMarkedCut()) {
         // The value does not fit: a red outline and a corner flag, never printed.
@@ -193,7 +231,17 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 void ObjectItem::paintBand(QPainter& painter, const Band& band)
 {
     const QRectF r = objectRect();
-    painter.fillRect(r, band.isDataBand() ? QColor(236, 243, 252) : QColor(244, 244, 238));
+    const QColor fill = band.isDataBand() ? QColor(236, 243, 252) : QColor(244, 244, 238);
+    if (const double growth = m_values ? m_values->growth(band) : 0; growth > 0) {
+        // How much taller the band prints with the values: a faint strip below its designed bottom.
+        QColor faint = fill;
+        faint.setAlpha(110);
+        const QRectF grown(r.bottomLeft(), QSizeF(r.width(), growth));
+        painter.fillRect(grown, QBrush(faint.darker(108), Qt::BDiagPattern));
+        painter.setPen(QPen(QColor(150, 160, 190, 140), 0, Qt::DotLine));
+        painter.drawLine(grown.bottomLeft(), grown.bottomRight());
+    }
+    painter.fillRect(r, fill);
     painter.setPen(QPen(QColor(150, 160, 190), 0, Qt::DashLine));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     QFont font(QStringLiteral("Arial"));

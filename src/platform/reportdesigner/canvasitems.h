@@ -2,6 +2,8 @@
 // The scene items of the design canvas: the sheet of paper with its grid, one item per band or view
 // (drawn as it prints), and the selection outlines with their handles on top of everything.
 
+#include "platform/reportdesigner/samplevalues.h"
+
 #include <QGraphicsItem>
 #include <QList>
 #include <QRectF>
@@ -14,7 +16,6 @@ class ReportPage;
 
 namespace reportdesigner {
 
-class CanvasValues;
 class DesignCanvas;
 
 inline constexpr int kHandleSize = 7; // pixels on the screen
@@ -50,8 +51,12 @@ public:
     bool isMarkedCut() const;
     // The text a memo or QR symbol shows: its value in the values view, else its design text.
     QString textShown() const;
-    // The object's own rectangle, in its coordinates (a band spans the page's width unless set).
+    // The object's own rectangle, in its coordinates (a band spans the page's width unless set); in
+    // the values view, the area the view prints in with the values.
     QRectF objectRect() const;
+    // Where the item stands in its parent: where the object is designed, or in the values view where
+    // it prints (moved down by views above it that grew).
+    QPointF placedPos(QPointF parentOrigin) const;
     // To be called before the object's size changes under the item.
     void geometryChanging() { prepareGeometryChange(); }
     QRectF boundingRect() const override;
@@ -62,6 +67,8 @@ private:
     void paintBand(QPainter& painter, const report::Band& band);
     // The values view's text of a memo or QR symbol; nullptr in the expressions view.
     const QString* shownText() const;
+    // How the view prints with the values; nullptr in the expressions view.
+    const CanvasValues::Printed* printed() const;
 
     report::ReportObject* m_object;
     CanvasValues* m_values = nullptr;

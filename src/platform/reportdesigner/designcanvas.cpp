@@ -280,8 +280,29 @@ void DesignCanvas::setValues(std::unique_ptr<CanvasValues> values)
         item->setValues(values.get());
     }
     m_values = std::move(values);
+    placeItems();
     updateCutTips();
     updateSelectionItems();
+}
+
+void DesignCanvas::placeItems()
+{
+    ReportPage* shown = page();
+    if (!shown || !m_pageItem) {
+        return;
+    }
+    for (ObjectItem* item : m_items) {
+        item->geometryChanging();
+    }
+    if (m_values) {
+        // Once per switch of the values and per change of the template: painting only reads it.
+        m_values->layOut(*shown);
+    }
+    const QPointF origin = marginOrigin(*shown);
+    for (ObjectItem* item : m_items) {
+        item->setPos(item->placedPos(item->parentItem() == m_pageItem ? origin : QPointF()));
+        item->update();
+    }
 }
 
 void DesignCanvas::updateCutTips()
@@ -341,22 +362,21 @@ void DesignCanvas::rebuild()
     }
     m_pageItem = new PageItem(shown, this);
     m_scene->addItem(m_pageItem);
-    const QPointF origin = marginOrigin(*shown);
-    const std::function<void(ReportObject*, QGraphicsItem*, QPointF)> add = [&](ReportObject* object,
-                                                                                QGraphicsItem* parent, QPointF offset) {
+    // Each item is put where its object is drawn once all are there (placeItems).
+    const std::function<void(ReportObject*, QGraphicsItem*)> add = [&](ReportObject* object, QGraphicsItem* parent) {
         auto* item = new ObjectItem(object, parent);
         item->setValues(m_values.get());
-        item->setPos(offset + QPointF(object->left(), object->top()));
         // Views directly on the page stay above the bands.
         item->setZValue(object->isView() && parent == m_pageItem ? 1 : 0);
         m_items.push_back(item);
         for (const auto& child : object->children()) {
-            add(child.get(), item, QPointF());
+            add(child.get(), item);
         }
     };
     for (const auto& child : shown->children()) {
-        add(child.get(), m_pageItem, origin);
+        add(child.get(), m_pageItem);
     }
+    placeItems();
     m_selectionItem = new SelectionItem;
     m_scene->addItem(m_selectionItem);
     m_guideItem = m_scene->addPath(QPainterPath(), QPen(QColor(230, 0, 140), 0));
@@ -514,6 +534,12 @@ QRect DesignCanvas::viewportRectOf(const ReportObject* object) const
         return {};
     }
     return mapFromScene(item->mapRectToScene(item->objectRect())).boundingRect();
+}
+
+QRectF DesignCanvas::sheetRectOf(const ReportObject* object) const
+{
+    const ObjectItem* item = itemOf(object);
+    return item ? item->mapRectToScene(item->objectRect()) : QRectF();
 }
 
 int DesignCanvas::handleAt(QPoint viewportPos) const
@@ -1000,6 +1026,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
         // the document records the change when the button is released.
         const QPointF parentOrigin = item->parentItem() == m_pageItem ? marginOrigin(*page()) : QPointF();
         m_drag->resizeTo(scenePos, *object, *item, parentOrigin);
+        if (m_values) {
+            // The views around it print elsewhere with the new size too.
+            placeItems();
+        }
         updateSelectionItems();
         return;
     }

@@ -101,6 +101,8 @@ public:
 
     // Where an object is on the screen, in viewport coordinates (empty when not on the shown page).
     QRect viewportRectOf(const report::ReportObject* object) const;
+    // Where an object is drawn on the sheet, in 1/96 inch: in the values view a view's printed area.
+    QRectF sheetRectOf(const report::ReportObject* object) const;
 
     // Commands on the selection; each is one undo step.
     void moveSelection(double dx, double dy);
@@ -165,6 +167,9 @@ private:
     enum class Gesture { None, Pending, Moving, Resizing, RubberBand };
 
     void rebuild();
+    // Lays the shown page out with the values (when they are shown) and puts every item where its
+    // object is drawn.
+    void placeItems();
     void onContentChanged(bool rebuilt);
     void updateSelectionItems();
     // The red corner flag of a memo whose value does not fit says so under the pointer.

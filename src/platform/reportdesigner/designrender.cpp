@@ -38,27 +38,11 @@ QString qrDesignText(const QrView& qr)
     return qr.text().isEmpty() ? bindingText(qr.dataSet(), qr.dataField()) : qr.text();
 }
 
-// Encoding is the costly part of drawing a QR symbol; the canvas repaints the same few often.
-QrSymbol encodeCached(const QrView& qr, const QString& text)
-{
-    static QHash<QString, QrSymbol> cache;
-    const QrSymbol::Mode mode = qrMode(qr, text);
-    const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
-    auto found = cache.constFind(key);
-    if (found == cache.cend()) {
-        if (cache.size() > 256) {
-            cache.clear();
-        }
-        found = cache.insert(key, encodeQr(qr, text));
-    }
-    return *found;
-}
-
 // The symbol as print places it, at the object's corner.
 QrPlacement placement(const QrView& qr, const QString& text)
 {
     return placeQr(qr, text, QPointF(0, 0), QRectF(),
-                   [&qr](const QString& encoded) { return encodeCached(qr, encoded); });
+                   [&qr](const QString& encoded) { return canvasQrSymbol(qr, encoded); });
 }
 
 QRectF qrRect(const QrPlacement& placed)
@@ -89,6 +73,21 @@ void paintPlaceholder(QPainter& painter, const PictureView& picture)
 }
 
 } // namespace
+
+QrSymbol canvasQrSymbol(const QrView& qr, const QString& text)
+{
+    static QHash<QString, QrSymbol> cache;
+    const QrSymbol::Mode mode = qrMode(qr, text);
+    const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
+    auto found = cache.constFind(key);
+    if (found == cache.cend()) {
+        if (cache.size() > 256) {
+            cache.clear();
+        }
+        found = cache.insert(key, encodeQr(qr, text));
+    }
+    return *found;
+}
 
 QString designText(const MemoView& memo)
 {

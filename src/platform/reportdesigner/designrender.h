@@ -3,6 +3,7 @@
 // they will print, from their design-time content: a memo's own text (or its binding written as an
 // expression), a QR symbol of its design-time text, an embedded image or a framed placeholder.
 
+#include "platform/report/qrsymbol.h"
 #include "platform/report/textfont.h"
 
 #include <QFont>
@@ -13,6 +14,7 @@ class QPainter;
 namespace report {
 class Band;
 class MemoView;
+class QrView;
 class View;
 } // namespace report
 
@@ -22,6 +24,9 @@ namespace reportdesigner {
 using report::memoFont;
 // The text a memo shows at design time.
 QString designText(const report::MemoView& memo);
+// The symbol of a text as the QR object encodes it, from a cache: encoding is the costly part of
+// drawing a symbol, and the canvas draws the same few often.
+report::QrSymbol canvasQrSymbol(const report::QrView& qr, const QString& text);
 // The area a view paints in its own coordinates (a QR symbol grows with its content). `text`, when
 // given, stands for the design-time text of a memo or QR symbol (the canvas's values view).
 QRectF designBounds(const report::View& view, const QString* text = nullptr);

@@ -1,11 +1,16 @@
 #include "platform/reportdesigner/samplevalues.h"
 
+#include "platform/report/band.h"
 #include "platform/report/memofit.h"
 #include "platform/report/memoview.h"
+#include "platform/report/page.h"
+#include "platform/report/pagepainter.h"
 #include "platform/report/qrview.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/rowsource.h"
+#include "platform/report/viewlayout.h"
+#include "platform/reportdesigner/designrender.h"
 
 namespace reportdesigner {
 
@@ -101,10 +106,94 @@ CanvasValues::Shown CanvasValues::evaluate(const View& view)
         return shown;
     }
     shown.valid = true;
-    if (view.kind() == ObjectKind::Memo) {
-        shown.cut = fitMemoText(static_cast<const MemoView&>(view), shown.text).isCut();
+    if (view.kind() == ObjectKind::Memo && !shown.text.isEmpty()) {
+        // Fitted once here, for the cut mark and for drawing: the text layout is the costly part.
+        const auto& memo = static_cast<const MemoView&>(view);
+        shown.fitted = memoTextItem(memo, memoFont(memo));
+        shown.fitted.text = shown.text;
+        shown.cut = fitMemoItem(memo, shown.fitted, &PagePainter::layoutText).isCut();
     }
     return shown;
+}
+
+QRectF CanvasValues::print(const View& view, QPointF at, const QRectF& qrRoom)
+{
+    // What print leaves out takes its own box, as in print; the canvas still shows it there.
+    if (!view.isVisible() || (view.kind() != ObjectKind::Memo && view.kind() != ObjectKind::Qr)) {
+        return {};
+    }
+    const Shown& value = shown(view);
+    if (!value.valid || value.text.isEmpty()) {
+        return {};
+    }
+    Printed& printed = m_printed[&view];
+    if (view.kind() == ObjectKind::Memo) {
+        const auto& memo = static_cast<const MemoView&>(view);
+        TextItem item = value.fitted;
+        // Settings that only change how the fitted text is drawn are not part of the kept value.
+        item.frame = frameStyleOf(memo);
+        item.color = memo.textColor();
+        item.vAlign = memo.vAlign();
+        item.rect.moveTopLeft(at);
+        printed.item = std::move(item);
+        return std::get<TextItem>(*printed.item).rect;
+    }
+    const auto& qr = static_cast<const QrView&>(view);
+    const QrPlacement placement =
+        placeQr(qr, value.text, at, qrRoom, [&qr](const QString& text) { return canvasQrSymbol(qr, text); });
+    if (!placement.symbol.isValid()) {
+        return {};
+    }
+    QrItem item;
+    item.name = qr.name();
+    item.text = value.text;
+    item.frame = frameStyleOf(qr);
+    item.quietZone = qr.quietZone();
+    item.rotation = qr.rotation();
+    item.showText = qr.showText();
+    item.color = qr.color();
+    item.symbol = placement.symbol;
+    item.encoded = placement.encoded;
+    item.moduleSize = placement.moduleSize;
+    item.rect = placement.rect;
+    printed.item = std::move(item);
+    return placement.rect;
+}
+
+void CanvasValues::layOut(const ReportPage& page)
+{
+    m_printed.clear();
+    m_growth.clear();
+    const QRectF room = qrRoom(page);
+    const QPointF origin(page.leftMarginMm() * kUnitsPerMm, page.topMarginMm() * kUnitsPerMm);
+    const ViewPrinter printer = [&](const View& view, QPointF at) { return print(view, at, room); };
+    for (const auto& child : page.children()) {
+        if (child->isBand()) {
+            const auto& band = static_cast<const Band&>(*child);
+            const ViewLayout layout = placeViews(band, origin + QPointF(band.left(), band.top()), printer);
+            for (const PlacedView& placed : layout.views) {
+                m_printed[placed.view].rect = placed.printed;
+            }
+            m_growth.insert(&band, layout.growth);
+        } else if (child->isView()) {
+            // Views straight on the page print where they stand, on every sheet, pushing nothing.
+            const auto& view = static_cast<const View&>(*child);
+            const QPointF at = origin + QPointF(view.left(), view.top());
+            const QRectF rect = printer(view, at);
+            m_printed[&view].rect = rect.isNull() ? QRectF(at, QSizeF(view.width(), view.height())) : rect;
+        }
+    }
+}
+
+const CanvasValues::Printed* CanvasValues::printed(const View& view) const
+{
+    const auto found = m_printed.constFind(&view);
+    return found == m_printed.cend() ? nullptr : &*found;
+}
+
+double CanvasValues::growth(const Band& band) const
+{
+    return m_growth.value(&band, 0.0);
 }
 
 } // namespace reportdesigner

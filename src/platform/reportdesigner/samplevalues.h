@@ -1,20 +1,25 @@
 #pragma once
 // The canvas's values view: what each view would print with sample rows (placeholders, a stored
-// weighing, the longest stored values) instead of its expressions, and which memos would cut their
-// text. The rows come from the host through SampleDataProvider, so the designer knows no database;
-// evaluating never writes anything back.
+// weighing, the longest stored values) instead of its expressions, which memos would cut their
+// text, and where and how large each view prints with them. The rows come from the host through
+// SampleDataProvider, so the designer knows no database; evaluating never writes anything back.
 
 #include "platform/report/expression.h"
+#include "platform/report/preparedreport.h"
 
 #include <QHash>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace report {
+class Band;
 class Report;
+class ReportPage;
 class RowSource;
 class View;
 } // namespace report
@@ -46,9 +51,28 @@ public:
         // False when the view's expressions cannot be evaluated (an unknown field): the canvas keeps
         // showing its design text.
         bool valid = false;
+        // A memo's value fitted into the memo as print fits it (grown when it stretches, smaller or
+        // cut as it prints), at (0, 0); no text when there is nothing to fit.
+        report::TextItem fitted;
     };
     // What a memo or QR symbol shows; kept until the view's text, binding, font or size changes.
     const Shown& shown(const report::View& view);
+
+    // Where a view prints with these values and what print draws there, on the sheet.
+    struct Printed {
+        QRectF rect;
+        // A fitted memo text or a placed QR symbol; none: the view draws from its design in `rect`.
+        std::optional<report::PreparedItem> item;
+    };
+    // Lays the page out as print does with these values, through the engine's own layout: each band
+    // from where the canvas draws it, its views pushed down by grown views above them, QR symbols
+    // sized for the page's printable room; views straight on the page where they stand. Kept until
+    // the next call.
+    void layOut(const report::ReportPage& page);
+    // nullptr for a view that was not laid out (another page, or added since).
+    const Printed* printed(const report::View& view) const;
+    // How much taller than designed the band prints.
+    double growth(const report::Band& band) const;
 
 private:
     struct Entry {
@@ -59,12 +83,16 @@ private:
     };
     static QString sourceKey(const report::View& view);
     Shown evaluate(const report::View& view);
+    // Prints a view at `at` as the engine's preparation does; the area it takes (null: its own box).
+    QRectF print(const report::View& view, QPointF at, const QRectF& qrRoom);
 
     const report::Report& m_report;
     SampleRows m_rows;
     std::unique_ptr<report::ExpressionCompiler> m_compiler;
     report::EvalContext m_context;
     QHash<const report::View*, Entry> m_entries;
+    QHash<const report::View*, Printed> m_printed;
+    QHash<const report::Band*, double> m_growth;
 };
 
 } // namespace reportdesigner

@@ -6,6 +6,7 @@
 
 #include "platform/report/memoryrowsource.h"
 #include "platform/report/qrview.h"
+#include "platform/report/viewlayout.h"
 #include "platform/reportdesigner/canvasitems.h"
 #include "platform/reportdesigner/lengthunit.h"
 #include "platform/reportdesigner/objectinspector.h"
@@ -92,7 +93,112 @@ void drag(QWidget* widget, QPoint from, QPoint to, const std::function<void()>& 
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
+// A ticket's note and QR payload: those of a stored weighing, or the longest the installation stores.
+std::shared_ptr<report::MemoryRowSource> ticketRows(CanvasContent content)
+{
+    const bool longest = content == CanvasContent::LongestValues;
+    QString note = QStringLiteral("تم الوزن في المحطة الشمالية");
+    QString payload = QStringLiteral(";Ticket;7;Plate;ABC 1234;Net;28620");
+    if (longest) {
+        while (note.size() < 400) {
+            note += QStringLiteral(" ملاحظة طويلة عن الحمولة");
+        }
+        payload += QStringLiteral(";Driver;") + QString(50, QLatin1Char('D')) + QStringLiteral(";Company;") +
+                   QString(100, QLatin1Char('C'));
+    }
+    auto source = std::make_shared<report::MemoryRowSource>(QStringList{QStringLiteral("Note"), QStringLiteral("Payload")});
+    source->appendRow({{QStringLiteral("Note"), note}, {QStringLiteral("Payload"), payload}});
+    return source;
+}
+
+class TicketSamples final : public SampleDataProvider {
+public:
+    SampleRows rows(CanvasContent content, int) override { return {{QStringLiteral("frxDBDataset1"), ticketRows(content)}}; }
+};
+
 } // namespace
+
+TEST_F(DesignerTest, ValuesViewsDrawEachViewWhereAndAsLargeAsItPrints)
+{
+    openDesigner(false);
+    report::ReportPage* page = m_report->reportPages().front();
+    report::Band* band = nullptr;
+    m_window->document()->change(QStringLiteral("add"), [&] {
+        m_report->setDataSetNames({QStringLiteral("frxDBDataset1")});
+        page->setMarginsMm(10, 10, 10, 10);
+        // At the top of the body, where print starts the first band too.
+        band = page->addChild(std::make_unique<report::Band>(QStringLiteral("TicketBand"), report::Band::Type::MasterData));
+        band->setDataSet(QStringLiteral("frxDBDataset1"));
+        band->setGeometry(0, 0, page->contentWidth(), 320);
+        const auto memo = [&](const char* name, QRectF box, const QString& text) {
+            auto* m = band->addChild(std::make_unique<MemoView>(QString::fromLatin1(name)));
+            m->setGeometry(box.left(), box.top(), box.width(), box.height());
+            m->setText(text);
+            return m;
+        };
+        // A note that stretches over a memo it pushes down.
+        memo("mmNote", {16, 16, 300, 20}, QStringLiteral("[frxDBDataset1.\"Note\"]"))->setStretch(true);
+        memo("mmBelow", {16, 48, 300, 20}, QStringLiteral("Weighed at the north station"));
+        // A symbol whose module is too large for the printable width, with a text beside it that moves
+        // only when something grows over it, and one under it.
+        auto* qr = band->addChild(std::make_unique<report::QrView>(QStringLiteral("qrTicket")));
+        qr->setGeometry(460, 16, 96, 96);
+        qr->setModuleSize(12);
+        qr->setText(QStringLiteral("[frxDBDataset1.\"Payload\"]"));
+        memo("mmBeside", {340, 130, 100, 20}, QStringLiteral("Scan me"))
+            ->setShiftMode(report::View::ShiftMode::WhenOverlapped);
+        memo("mmUnderQr", {460, 130, 200, 20}, QStringLiteral("Ticket code"));
+    });
+    const QStringList views = {QStringLiteral("mmNote"), QStringLiteral("mmBelow"), QStringLiteral("qrTicket"),
+                               QStringLiteral("mmBeside"), QStringLiteral("mmUnderQr")};
+    const QPointF origin = marginOrigin(*page);
+    const auto designed = [&](const QString& name) {
+        const report::ReportObject* o = object(name);
+        return QRectF(origin + QPointF(o->left(), o->top()), QSizeF(o->width(), o->height()));
+    };
+    TicketSamples host;
+    m_window->setSampleDataProvider(&host);
+
+    for (const CanvasContent content : {CanvasContent::StoredWeighing, CanvasContent::LongestValues}) {
+        SCOPED_TRACE(content == CanvasContent::StoredWeighing ? "stored weighing" : "longest values");
+        ASSERT_TRUE(m_window->showContent(content, 7));
+        // Printed with the same values.
+        const std::shared_ptr<report::MemoryRowSource> rows = ticketRows(content);
+        m_report->setRowSource(QStringLiteral("frxDBDataset1"), rows.get());
+        m_report->prepare();
+        ASSERT_EQ(m_report->prepared().pages.size(), 1u);
+        for (const QString& name : views) {
+            SCOPED_TRACE(name.toStdString());
+            const auto& items = m_report->prepared().pages.front().items;
+            const auto item = std::find_if(items.cbegin(), items.cend(),
+                                           [&](const report::PreparedItem& i) { return report::itemName(i) == name; });
+            ASSERT_NE(item, items.cend());
+            const QRectF printed = report::itemRect(*item);
+            const QRectF drawn = canvas()->sheetRectOf(object(name));
+            EXPECT_NEAR(drawn.left(), printed.left(), 1e-6);
+            EXPECT_NEAR(drawn.top(), printed.top(), 1e-6);
+            EXPECT_NEAR(drawn.width(), printed.width(), 1e-6);
+            EXPECT_NEAR(drawn.height(), printed.height(), 1e-6);
+        }
+        // What was compared differs from the design: the note grew and pushed the memo under it, the
+        // symbol grew past its box but stayed in the printable room and pushed only what is under it.
+        const auto drawn = [&](const char* name) { return canvas()->sheetRectOf(object(QString::fromLatin1(name))); };
+        EXPECT_GT(drawn("mmNote").height(), designed(QStringLiteral("mmNote")).height());
+        EXPECT_GT(drawn("mmBelow").top(), designed(QStringLiteral("mmBelow")).top());
+        EXPECT_GT(drawn("qrTicket").bottom(), designed(QStringLiteral("mmUnderQr")).top());
+        EXPECT_TRUE(report::qrRoom(*page).contains(drawn("qrTicket")));
+        EXPECT_GE(drawn("mmUnderQr").top(), drawn("qrTicket").bottom());
+        EXPECT_EQ(drawn("mmBeside"), designed(QStringLiteral("mmBeside")));
+    }
+
+    // The expressions are drawn where they are designed.
+    ASSERT_TRUE(m_window->showContent(CanvasContent::Expressions));
+    for (const QString& name : views) {
+        if (name != QStringLiteral("qrTicket")) {
+            EXPECT_EQ(canvas()->sheetRectOf(object(name)), designed(name)) << name.toStdString();
+        }
+    }
+}
 
 TEST_F(DesignerTest, ValuesViewShowsSampleValuesAndMarksMemosThatCutThem)
 {
