@@ -287,38 +287,26 @@ void Preparer::printBand(const Band& band)
 
 double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore)
 {
-    m_qrSoftBottom.clear();
     // Only the layout that is kept has its say.
     const QStringList warnings = m_result.warnings;
     const QSet<QString> warned = m_warned;
-    double growth = 0;
-    for (int round = 0;; ++round) {
-        if (round > 0) {
-            m_result.warnings = warnings;
-            m_warned = warned;
-        }
+    const ViewLayout layout = fitBandToBody(m_y, band.height(), m_bottom, [&](const SymbolBottoms& bottoms) {
+        m_result.warnings = warnings;
+        m_warned = warned;
         items.clear();
         m_items = itemsBefore;
         m_placedQrs.clear();
-        growth = layoutViews(band, left, m_y, items);
-        const double excess = m_y + band.height() + growth - m_bottom;
-        if (excess <= 1e-6 || round == 4) {
-            break;
-        }
-        bool shrinking = false;
-        for (const PlacedQr& placed : m_placedQrs) {
-            if (!placed.smallest) {
-                m_qrSoftBottom[placed.view] = placed.rect.bottom() - excess;
-                shrinking = true;
-            }
-        }
-        if (!shrinking) {
-            break;
-        }
-    }
+        m_qrSoftBottom = bottoms;
+        BandAttempt attempt;
+        attempt.layout = placeViews(band, QPointF(left, m_y), [&](const View& view, QPointF at) {
+            return addView(view, at.x(), at.y(), items);
+        });
+        attempt.symbols = std::move(m_placedQrs);
+        return attempt;
+    });
     m_qrSoftBottom.clear();
     m_placedQrs.clear();
-    return growth;
+    return layout.growth;
 }
 
 double Preparer::continueOnNextPages(std::vector<PreparedItem> items, double bandBottom)
@@ -438,7 +426,7 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     // Footers stand where the template puts them; the body ends above them, and where printers print:
     // with a smaller bottom margin a band that would reach into the blank edge of the sheet moves on.
     m_footerTop = marginTop + m_page->contentHeight() - footers;
-    m_bottom = std::min(m_footerTop, m_page->sheetHeight() - kPrintableMargin - footers);
+    m_bottom = pageBodyBottom(*m_page, footers);
     m_hasBody = false;
     for (const ReportObject* view : m_pageViews) {
         addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top(),
@@ -639,8 +627,7 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                 placeQr(qr, item.text, QPointF(x, y), qrRoom(*m_page), [&](const QString& text) { return symbolFor(qr, text); },
                         soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
             if (placement.symbol.isValid()) {
-                m_placedQrs.push_back(
-                    PlacedQr{&view, placement.rect, placement.moduleSize <= std::min(qr.moduleSize() * qr.zoom(), kQrMinModule) + 1e-9});
+                m_placedQrs.push_back(PlacedSymbol{&view, placement.rect, placement.smallest});
             }
             const QChar level = QLatin1Char("LMQH"[int(qr.errorLevel())]);
             if (!placement.symbol.isValid()) {

@@ -5,6 +5,7 @@
 
 #include "platform/report/expression.h"
 #include "platform/report/preparedreport.h"
+#include "platform/report/viewlayout.h"
 
 #include <QHash>
 #include <QSet>
@@ -108,13 +109,8 @@ private:
     qint64 m_items = 0;
     // Symbols of the band being laid out: where they should end when the band is to fit its page, and
     // where they were placed.
-    struct PlacedQr {
-        const View* view;
-        QRectF rect;
-        bool smallest;
-    };
-    std::unordered_map<const View*, double> m_qrSoftBottom;
-    std::vector<PlacedQr> m_placedQrs;
+    SymbolBottoms m_qrSoftBottom;
+    std::vector<PlacedSymbol> m_placedQrs;
     const Band* m_columnBand = nullptr;
     int m_column = 0;
     double m_rowTop = 0;

@@ -199,6 +199,7 @@ QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRe
         placement.moduleSize = std::min(placement.moduleSize, std::max(floor, down / modules));
     }
     placement.shrunk = placement.moduleSize < wanted - 1e-9;
+    placement.smallest = placement.moduleSize <= floor + 1e-9;
     placement.rect = QRectF(at, qrExtent(qr, placement.symbol, placement.moduleSize));
     return placement;
 }
@@ -263,6 +264,34 @@ ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewP
         layout.views.push_back(PlacedView{view.view, view.shift, view.printed});
     }
     return layout;
+}
+
+ViewLayout fitBandToBody(double bandTop, double bandHeight, double bodyBottom, const BandLayouter& layOut)
+{
+    SymbolBottoms bottoms;
+    for (int round = 0;; ++round) {
+        BandAttempt attempt = layOut(bottoms);
+        const double excess = bandTop + bandHeight + attempt.layout.growth - bodyBottom;
+        if (excess <= 1e-6 || round == 4) {
+            return std::move(attempt.layout);
+        }
+        bool shrinking = false;
+        for (const PlacedSymbol& symbol : attempt.symbols) {
+            if (!symbol.smallest) {
+                bottoms[symbol.view] = symbol.rect.bottom() - excess;
+                shrinking = true;
+            }
+        }
+        if (!shrinking) {
+            return std::move(attempt.layout);
+        }
+    }
+}
+
+double pageBodyBottom(const ReportPage& page, double footers)
+{
+    const double footerTop = page.topMarginMm() * kUnitsPerMm + page.contentHeight() - footers;
+    return std::min(footerTop, page.sheetHeight() - kPrintableMargin - footers);
 }
 
 } // namespace report

@@ -10,6 +10,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 #include <limits>
 
@@ -51,6 +52,8 @@ struct QrPlacement {
     bool cut = false;
     // The module is smaller than the object asks, so that the symbol stays inside the room.
     bool shrunk = false;
+    // The module is the smallest that scans (or the object's own, when that is smaller still).
+    bool smallest = false;
 };
 
 using QrEncoder = std::function<QrSymbol(const QString&)>;
@@ -88,5 +91,30 @@ using ViewPrinter = std::function<QRectF(const View& view, QPointF at)>;
 // designed pushes down the views that start below its designed bottom (those that shift always, or
 // when they overlap it sideways). Preparation and the design canvas's data views both lay out here.
 ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewPrinter& print);
+
+// Where a symbol of a band was placed in one layout of the band.
+struct PlacedSymbol {
+    const View* view;
+    QRectF rect;
+    bool smallest;
+};
+// The bottom (on the page) that each of a band's symbols should keep to.
+using SymbolBottoms = std::unordered_map<const View*, double>;
+struct BandAttempt {
+    ViewLayout layout;
+    std::vector<PlacedSymbol> symbols;
+};
+// Lays the band out once, its symbols keeping to the bottoms given.
+using BandLayouter = std::function<BandAttempt(const SymbolBottoms& bottoms)>;
+
+// Lays out a band whose top is at `bandTop` so that it ends by `bodyBottom` where it can: a symbol
+// grows beyond its box only while the band still fits; while the band runs past, the symbols that
+// can give back shrink their modules towards the smallest that scans. Preparation and the design
+// canvas's data views fit bands to the page here.
+ViewLayout fitBandToBody(double bandTop, double bandHeight, double bodyBottom, const BandLayouter& layOut);
+
+// Where the body of a page with page footers `footers` high ends: above the footers, and clear of
+// the blank edge that printers leave at the bottom of the sheet.
+double pageBodyBottom(const ReportPage& page, double footers);
 
 } // namespace report

@@ -12,6 +12,8 @@
 #include "platform/report/viewlayout.h"
 #include "platform/reportdesigner/designrender.h"
 
+#include <limits>
+
 namespace reportdesigner {
 
 using namespace report;
@@ -116,7 +118,8 @@ CanvasValues::Shown CanvasValues::evaluate(const View& view)
     return shown;
 }
 
-QRectF CanvasValues::print(const View& view, QPointF at, const QRectF& qrRoom)
+QRectF CanvasValues::print(const View& view, QPointF at, const QRectF& qrRoom, const SymbolBottoms& bottoms,
+                           std::vector<PlacedSymbol>* symbols)
 {
     // What print leaves out takes its own box, as in print; the canvas still shows it there.
     if (!view.isVisible() || (view.kind() != ObjectKind::Memo && view.kind() != ObjectKind::Qr)) {
@@ -139,10 +142,15 @@ QRectF CanvasValues::print(const View& view, QPointF at, const QRectF& qrRoom)
         return std::get<TextItem>(*printed.item).rect;
     }
     const auto& qr = static_cast<const QrView&>(view);
+    const auto bottom = bottoms.find(&view);
     const QrPlacement placement =
-        placeQr(qr, value.text, at, qrRoom, [&qr](const QString& text) { return canvasQrSymbol(qr, text); });
+        placeQr(qr, value.text, at, qrRoom, [&qr](const QString& text) { return canvasQrSymbol(qr, text); },
+                bottom == bottoms.end() ? std::numeric_limits<double>::infinity() : bottom->second);
     if (!placement.symbol.isValid()) {
         return {};
+    }
+    if (symbols) {
+        symbols->push_back(PlacedSymbol{&view, placement.rect, placement.smallest});
     }
     QrItem item;
     item.name = qr.name();
@@ -166,11 +174,30 @@ void CanvasValues::layOut(const ReportPage& page)
     m_growth.clear();
     const QRectF room = qrRoom(page);
     const QPointF origin(page.leftMarginMm() * kUnitsPerMm, page.topMarginMm() * kUnitsPerMm);
-    const ViewPrinter printer = [&](const View& view, QPointF at) { return print(view, at, room); };
+    const ViewPrinter printer = [&](const View& view, QPointF at) { return print(view, at, room, {}, nullptr); };
+    double footers = 0;
+    for (const auto& child : page.children()) {
+        if (child->isBand() && static_cast<const Band&>(*child).type() == Band::Type::PageFooter) {
+            footers += child->height();
+        }
+    }
+    const double bodyBottom = pageBodyBottom(page, footers);
     for (const auto& child : page.children()) {
         if (child->isBand()) {
             const auto& band = static_cast<const Band&>(*child);
-            const ViewLayout layout = placeViews(band, origin + QPointF(band.left(), band.top()), printer);
+            const QPointF bandOrigin = origin + QPointF(band.left(), band.top());
+            const Band::Type type = band.type();
+            // Bands of the body keep to it as they print: their symbols give back growth first.
+            const ViewLayout layout =
+                type == Band::Type::PageHeader || type == Band::Type::PageFooter || type == Band::Type::ReportTitle
+                    ? placeViews(band, bandOrigin, printer)
+                    : fitBandToBody(bandOrigin.y(), band.height(), bodyBottom, [&](const SymbolBottoms& bottoms) {
+                          BandAttempt attempt;
+                          attempt.layout = placeViews(band, bandOrigin, [&](const View& view, QPointF at) {
+                              return print(view, at, room, bottoms, &attempt.symbols);
+                          });
+                          return attempt;
+                      });
             for (const PlacedView& placed : layout.views) {
                 m_printed[placed.view].rect = placed.printed;
             }

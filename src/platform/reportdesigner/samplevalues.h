@@ -6,6 +6,7 @@
 
 #include "platform/report/expression.h"
 #include "platform/report/preparedreport.h"
+#include "platform/report/viewlayout.h"
 
 #include <QHash>
 #include <QRectF>
@@ -84,7 +85,10 @@ private:
     static QString sourceKey(const report::View& view);
     Shown evaluate(const report::View& view);
     // Prints a view at `at` as the engine's preparation does; the area it takes (null: its own box).
-    QRectF print(const report::View& view, QPointF at, const QRectF& qrRoom);
+    // Prints a view as the report would at `at`, a symbol keeping to its bottom in `bottoms` (and
+    // listed in `symbols` when given).
+    QRectF print(const report::View& view, QPointF at, const QRectF& qrRoom, const report::SymbolBottoms& bottoms,
+                 std::vector<report::PlacedSymbol>* symbols);
 
     const report::Report& m_report;
     SampleRows m_rows;

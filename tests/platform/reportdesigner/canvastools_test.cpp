@@ -159,8 +159,8 @@ TEST_F(DesignerTest, ValuesViewsDrawEachViewWhereAndAsLargeAsItPrints)
     TicketSamples host;
     m_window->setSampleDataProvider(&host);
 
-    for (const CanvasContent content : {CanvasContent::StoredWeighing, CanvasContent::LongestValues}) {
-        SCOPED_TRACE(content == CanvasContent::StoredWeighing ? "stored weighing" : "longest values");
+    // Printed as the canvas draws it, for each data view: drawn rect by drawn rect.
+    const auto sameAsPrint = [&](CanvasContent content) {
         ASSERT_TRUE(m_window->showContent(content, 7));
         // Printed with the same values.
         const std::shared_ptr<report::MemoryRowSource> rows = ticketRows(content);
@@ -180,15 +180,33 @@ TEST_F(DesignerTest, ValuesViewsDrawEachViewWhereAndAsLargeAsItPrints)
             EXPECT_NEAR(drawn.width(), printed.width(), 1e-6);
             EXPECT_NEAR(drawn.height(), printed.height(), 1e-6);
         }
+    };
+    const auto drawn = [&](const char* name) { return canvas()->sheetRectOf(object(QString::fromLatin1(name))); };
+    std::map<int, double> grownSymbol;
+    for (const CanvasContent content : {CanvasContent::StoredWeighing, CanvasContent::LongestValues}) {
+        SCOPED_TRACE(content == CanvasContent::StoredWeighing ? "stored weighing" : "longest values");
+        sameAsPrint(content);
         // What was compared differs from the design: the note grew and pushed the memo under it, the
         // symbol grew past its box but stayed in the printable room and pushed only what is under it.
-        const auto drawn = [&](const char* name) { return canvas()->sheetRectOf(object(QString::fromLatin1(name))); };
         EXPECT_GT(drawn("mmNote").height(), designed(QStringLiteral("mmNote")).height());
         EXPECT_GT(drawn("mmBelow").top(), designed(QStringLiteral("mmBelow")).top());
         EXPECT_GT(drawn("qrTicket").bottom(), designed(QStringLiteral("mmUnderQr")).top());
         EXPECT_TRUE(report::qrRoom(*page).contains(drawn("qrTicket")));
         EXPECT_GE(drawn("mmUnderQr").top(), drawn("qrTicket").bottom());
         EXPECT_EQ(drawn("mmBeside"), designed(QStringLiteral("mmBeside")));
+        grownSymbol[int(content)] = drawn("qrTicket").height();
+    }
+
+    // A band that reaches down to the end of the page's body: grown, the symbol would take it past,
+    // so on the canvas as in print its modules shrink until the band fits.
+    m_window->document()->change(QStringLiteral("taller"), [&] { band->setHeight(page->contentHeight() - 40); });
+    for (const CanvasContent content : {CanvasContent::StoredWeighing, CanvasContent::LongestValues}) {
+        SCOPED_TRACE(content == CanvasContent::StoredWeighing ? "stored weighing, tall band" : "longest values, tall band");
+        sameAsPrint(content);
+        EXPECT_LT(drawn("qrTicket").height(), grownSymbol[int(content)]);
+        for (const QString& name : views) {
+            EXPECT_LE(canvas()->sheetRectOf(object(name)).bottom(), report::pageBodyBottom(*page, 0)) << name.toStdString();
+        }
     }
 
     // The expressions are drawn where they are designed.
