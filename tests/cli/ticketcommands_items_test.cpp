@@ -30,49 +30,14 @@
 
 using clitest::CliRun;
 using clitest::runCli;
+using clitest::Item;
+using clitest::readItems;
 
 namespace {
 
 constexpr double kUnitsPerMm = 96 / 25.4;
 constexpr double kPointsPerUnit = 72.0 / 96.0;
 constexpr int kTicket = 50;
-
-struct Item {
-    int page = 0;
-    QString name;
-    QString kind;
-    QRectF rect;
-    QString text;
-    QStringList warnings;
-};
-
-std::vector<Item> readItems(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    std::vector<Item> items;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.isEmpty()) {
-            continue;
-        }
-        QJsonParseError error;
-        const QJsonObject o = QJsonDocument::fromJson(line, &error).object();
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
-        EXPECT_EQ(o.keys().size(), 9) << line.toStdString();
-        Item item;
-        item.page = o.value(QStringLiteral("page")).toInt();
-        item.name = o.value(QStringLiteral("name")).toString();
-        item.kind = o.value(QStringLiteral("kind")).toString();
-        item.rect = QRectF(o.value(QStringLiteral("left")).toDouble(), o.value(QStringLiteral("top")).toDouble(),
-                           o.value(QStringLiteral("width")).toDouble(), o.value(QStringLiteral("height")).toDouble());
-        item.text = o.value(QStringLiteral("text")).toString();
-        for (const QJsonValue& warning : o.value(QStringLiteral("warnings")).toArray()) {
-            item.warnings << warning.toString();
-        }
-        items.push_back(item);
-    }
-    return items;
-}
 
 const Item* findItem(const std::vector<Item>& items, const QString& name)
 {

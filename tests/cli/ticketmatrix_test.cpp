@@ -61,6 +61,9 @@
 
 namespace {
 
+using clitest::Item;
+using clitest::readItems;
+
 constexpr double kUnitsPerMm = 96 / 25.4;
 constexpr double kEdgeMm = 4.2;
 constexpr int kPrintDpi = 300;
@@ -480,33 +483,6 @@ QList<SubRow> subWeighingsOf(data::TFirebirdDataModule& module, int tblId)
 
 // ---------------------------------------------------------------------------------------------
 // What a rendered ticket gives to read.
-
-struct Item {
-    int page = 0;
-    QString name;
-    QString kind;
-    QRectF rect;
-    QString text;
-};
-
-std::vector<Item> readItems(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    std::vector<Item> items;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.isEmpty()) {
-            continue;
-        }
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        items.push_back({o.value(QStringLiteral("page")).toInt(), o.value(QStringLiteral("name")).toString(),
-                         o.value(QStringLiteral("kind")).toString(),
-                         QRectF(o.value(QStringLiteral("left")).toDouble(), o.value(QStringLiteral("top")).toDouble(),
-                                o.value(QStringLiteral("width")).toDouble(), o.value(QStringLiteral("height")).toDouble()),
-                         o.value(QStringLiteral("text")).toString()});
-    }
-    return items;
-}
 
 // Text as a reader compares it: compatibility forms folded (Arabic presentation forms back to
 // letters), direction marks and isolates gone, white space single.

@@ -21,13 +21,6 @@ using namespace reporttest;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 // A page without margins holding one 100 x 100 picture at (40, 40) on a white band.
 PictureView* addPicture(Report& report, const QByteArray& image, PictureView::Sizing sizing)
 {

@@ -3,7 +3,10 @@
 #include "support/testenvironment.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 namespace reporttest {
 
@@ -150,6 +153,13 @@ void buildEveryKind(Report& report)
     rect->setFrameLines(View::FrameTop);
     rect->setFillColor(QColor(200, 200, 200));
     band->addChild(std::move(rect));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
 }
 
 } // namespace reporttest

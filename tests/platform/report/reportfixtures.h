@@ -33,4 +33,7 @@ QByteArray pngBytes(int width, int height, QColor color);
 // A fixture file from tests/fixtures/templates.
 QString fixturePath(const QString& name);
 
+// The bytes of a file the test reads (a failure when it cannot be read).
+QByteArray readFile(const QString& path);
+
 } // namespace reporttest

@@ -15,13 +15,6 @@ using namespace reporttest;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
 void expectEmptyReport(const Report& report)
 {
     ASSERT_EQ(report.pages().size(), 2u);
