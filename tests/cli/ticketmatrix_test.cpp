@@ -276,12 +276,7 @@ public:
 
     void exec(const QString& statement, const QVariantMap& params = {})
     {
-        sql::SqlQuery q(m_module.DBConnection);
-        q.setSql(statement);
-        for (auto it = params.begin(); it != params.end(); ++it) {
-            q.setParam(it.key(), it.value());
-        }
-        q.execSql();
+        testsupport::execSql(m_module, statement, params);
     }
 
     int lastKey(const QString& table, const QString& key)

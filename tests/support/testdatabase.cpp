@@ -51,16 +51,19 @@ QString sharedSchemaDatabase(const QString& name, const QStringList& extraStatem
     return *it;
 }
 
-void execSql(sql::SqlConnection& connection, const QString& statement)
+void execSql(sql::SqlConnection& connection, const QString& statement, const QVariantMap& params)
 {
     sql::SqlQuery query(connection);
     query.setSql(statement);
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        query.setParam(it.key(), it.value());
+    }
     query.execSql();
 }
 
-void execSql(data::TFirebirdDataModule& module, const QString& statement)
+void execSql(data::TFirebirdDataModule& module, const QString& statement, const QVariantMap& params)
 {
-    execSql(module.DBConnection, statement);
+    execSql(module.DBConnection, statement, params);
 }
 
 QVariant scalar(sql::SqlConnection& connection, const QString& statement)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -33,9 +34,9 @@ QString sharedSchemaDatabase(const QString& name, const QStringList& extraStatem
 
 // Statements for arranging and checking rows, on a connection or a module's connection; they
 // throw on failure like the module's own statements.
-// Runs one statement that returns no rows.
-void execSql(sql::SqlConnection& connection, const QString& statement);
-void execSql(data::TFirebirdDataModule& module, const QString& statement);
+// Runs one statement that returns no rows, with its named parameters bound.
+void execSql(sql::SqlConnection& connection, const QString& statement, const QVariantMap& params = {});
+void execSql(data::TFirebirdDataModule& module, const QString& statement, const QVariantMap& params = {});
 // The first column of the first row (null when there is no row).
 QVariant scalar(sql::SqlConnection& connection, const QString& statement);
 QVariant scalar(data::TFirebirdDataModule& module, const QString& statement);
