@@ -8,6 +8,20 @@ class QWidget;
 
 namespace reportdesigner {
 
+// An implementer asks the user for one file and returns its path, or an empty string when the user
+// cancels; it must not touch the file (the designer reads, writes and asks before replacing). The
+// designer owns none of them: DesignerWindow::setFileDialogProvider takes a provider that outlives
+// it (nullptr goes back to the platform's dialogs). Example, a test that answers without a window:
+//
+//     class Answers final : public FileDialogProvider {
+//     public:
+//         QString path;
+//         QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
+//         QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+//         {
+//             return path;
+//         }
+//     };
 class FileDialogProvider {
 public:
     virtual ~FileDialogProvider() = default;

@@ -32,11 +32,32 @@ enum class CanvasContent { Expressions, DemoValues, StoredWeighing, LongestValue
 // Sample rows by dataset user name; the first row of each is shown.
 using SampleRows = std::map<QString, std::shared_ptr<report::RowSource>>;
 
+// Where the canvas's data views get their values: the host that knows the data implements it and
+// hands it to DesignerWindow::setSampleDataProvider (the designer does not own it; it must outlive
+// the window or be taken back with nullptr). Without one, only Expressions can be shown.
+//
+// An implementer returns, for each dataset the template's views read (by its user name, as in the
+// template's "[frxDBDataset1.\"Field\"]"), a row source whose first row holds the values to show.
+// The designer calls rows() on the user's choice of content, never for Expressions, and keeps the
+// result until the next choice; a missing dataset leaves its views showing their expressions.
+// Example, a host with one fixed row:
+//
+//     class FixedSamples final : public SampleDataProvider {
+//     public:
+//         SampleRows rows(CanvasContent, int) override
+//         {
+//             auto ticket = std::make_shared<report::MemoryRowSource>();
+//             ticket->setFieldNames({QStringLiteral("TrkPlate")});
+//             ticket->appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("ABC 123")}});
+//             return {{QStringLiteral("frxDBDataset1"), ticket}};
+//         }
+//     };
 class SampleDataProvider {
 public:
     virtual ~SampleDataProvider() = default;
     // Rows for a kind of content other than Expressions (ticketNumber: the stored weighing's).
-    // Throws std::exception with a sentence for the user when they cannot be had.
+    // Throws std::exception with a sentence for the user when they cannot be had; the designer
+    // shows the sentence and stays on the content it showed.
     virtual SampleRows rows(CanvasContent content, int ticketNumber) = 0;
 };
 
