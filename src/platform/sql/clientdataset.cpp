@@ -4,6 +4,7 @@
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/datasetprovider.h"
 #include "platform/sql/sqlconnection.h"
+#include "platform/sql/wiretypes.h"
 #include "platform/sql/sqlquery.h"
 #include "platform/sql/transaction.h"
 
@@ -16,42 +17,6 @@
 namespace sql {
 
 namespace {
-
-constexpr int kSqlText = 452;
-constexpr int kSqlBlob = 520;
-
-FieldType typeOf(const QSqlField& f)
-{
-    const int sqlType = f.typeID() & ~1;
-    switch (f.metaType().id()) {
-    case QMetaType::Int:
-        return FieldType::Integer;
-    case QMetaType::Short:
-        return FieldType::SmallInt;
-    case QMetaType::LongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QString:
-        if (sqlType == kSqlBlob) {
-            return FieldType::Blob;
-        }
-        return sqlType == kSqlText ? FieldType::FixedChar : FieldType::String;
-    default:
-        return sqlType == kSqlBlob ? FieldType::Blob : FieldType::Unknown;
-    }
-}
 
 // Converts a value given by code or a screen to the field's type; throws when it does not convert.
 QVariant coerce(const Field& field, const QVariant& value)
@@ -377,7 +342,7 @@ void ClientDataSet::bindFieldsToColumns(const QSqlRecord& record)
         auto it = std::find_if(m_fields.begin(), m_fields.end(), [&](const std::unique_ptr<Field>& f) {
             return f && f->kind() == FieldKind::Data && f->fieldName().compare(colName, Qt::CaseInsensitive) == 0;
         });
-        const FieldType type = typeOf(sf);
+        const FieldType type = fieldTypeOf(sf.metaType().id(), sf.typeID());
         const bool utf8Text = type == FieldType::String || type == FieldType::FixedChar || type == FieldType::Blob;
         // The driver gives UTF8 widths in bytes, four to a character.
         const int size = utf8Text && sf.length() > 0 ? sf.length() / 4 : 0;

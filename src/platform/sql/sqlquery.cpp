@@ -2,6 +2,7 @@
 
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/sqlconnection.h"
+#include "platform/sql/sqltext.h"
 #include "platform/sql/statement.h"
 
 namespace sql {
@@ -23,40 +24,6 @@ QStringList scanParams(const QString& text)
 }
 
 } // namespace
-
-QString positionalSql(const QString& text, QStringList* names)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype close = text.indexOf(c, i + 1);
-            i = close < 0 ? n : close;
-        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
-            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
-            i = eol < 0 ? n : eol;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_'))) {
-            qsizetype j = i + 1;
-            while (j < n &&
-                   (text[j].isLetterOrNumber() || text[j] == QLatin1Char('_') || text[j] == QLatin1Char('$'))) {
-                ++j;
-            }
-            out += QStringView(text).mid(copied, i - copied);
-            out += QLatin1Char('?');
-            names->append(text.mid(i + 1, j - i - 1));
-            copied = j;
-            i = j - 1;
-        }
-    }
-    out += QStringView(text).mid(copied);
-    return out;
-}
 
 SqlQuery::SqlQuery(SqlConnection& connection) : m_connection(connection) {}
 

@@ -14,10 +14,6 @@ namespace sql {
 class SqlConnection;
 class Statement;
 
-// The statement text with each ":name" parameter (outside quoted texts and comments) turned into
-// "?", and the names in the order of those marks.
-QString positionalSql(const QString& text, QStringList* names);
-
 class SqlQuery {
 public:
     explicit SqlQuery(SqlConnection& connection);

@@ -3,6 +3,8 @@
 #include "platform/sql/databaseerror.h"
 #include "platform/sql/fbclient.h"
 #include "platform/sql/sqlconnection.h"
+#include "platform/sql/sqltext.h"
+#include "platform/sql/wiretypes.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -15,30 +17,6 @@
 namespace sql {
 
 // The first word of a statement, past blanks and comments, in upper case.
-QString firstKeyword(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-        } else if (text.mid(i, 2) == QStringLiteral("--")) {
-            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
-            i = eol < 0 ? n : eol + 1;
-        } else if (text.mid(i, 2) == QStringLiteral("/*")) {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
-        }
-    }
-    qsizetype j = i;
-    while (j < n && text[j].isLetter()) {
-        ++j;
-    }
-    return text.mid(i, j - i).toUpper();
-}
-
 namespace {
 
 using Firebird::FbException;
@@ -69,35 +47,6 @@ unsigned bytesPerChar(unsigned charset)
         return 3;
     default:
         return 1;
-    }
-}
-
-QMetaType::Type metaTypeOf(unsigned type, int scale)
-{
-    switch (type) {
-    case SQL_VARYING:
-    case SQL_TEXT:
-        return QMetaType::QString;
-    case SQL_SHORT:
-    case SQL_LONG:
-        return scale < 0 ? QMetaType::Double : QMetaType::Int;
-    case SQL_INT64:
-        return scale < 0 ? QMetaType::Double : QMetaType::LongLong;
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-        return QMetaType::Double;
-    case SQL_TIMESTAMP:
-        return QMetaType::QDateTime;
-    case SQL_TYPE_TIME:
-        return QMetaType::QTime;
-    case SQL_TYPE_DATE:
-        return QMetaType::QDate;
-    case SQL_BLOB:
-        return QMetaType::QByteArray;
-    case SQL_BOOLEAN:
-        return QMetaType::Bool;
-    default:
-        return QMetaType::UnknownType;
     }
 }
 

@@ -26,9 +26,6 @@ struct Client;
 class Status;
 } // namespace fbclient
 
-// The first word of a statement, past blanks and comments, in upper case.
-QString firstKeyword(const QString& text);
-
 class Statement {
 public:
     // Prepares text; throws DatabaseError with the database's reason. Without an explicit
