@@ -82,6 +82,11 @@ int main(int argc, char** argv)
     isql.write("update tblConfig set CONFIGVALUE = '16' where CONFIGPARAM = 'BACKUP_FIELDS_COUNT';\ncommit;\n");
     isql.closeWriteChannel();
     isql.waitForFinished(-1);
+    const QByteArray isqlErrors = isql.readAllStandardError();
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || !isqlErrors.isEmpty()) {
+        std::fprintf(stderr, "isql-fb failed: %s\n", isqlErrors.constData());
+        return 2;
+    }
 
     std::vector<double> designer, floor;
     long designerPeak = 0;

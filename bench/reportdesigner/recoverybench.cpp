@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -105,6 +106,11 @@ int main(int argc, char** argv)
         if (plain.isEmpty()) {
             return 1;
         }
+    }
+    // A keeper that measured fast because it wrote nothing would be a broken benchmark.
+    if (!QFileInfo::exists(keeper.copyPath())) {
+        std::fprintf(stderr, "no recovery copy was written to %s\n", qPrintable(keeper.copyPath()));
+        return 2;
     }
     const Figures f = figuresOf(floor);
     const Figures fc = figuresOf(floorCpu);
