@@ -4,13 +4,19 @@
 // benchmark so (label "bench") to notice one that no longer runs. Without it the benchmark makes
 // its full, measured run.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bench {
 
 // True when `--quick` is among the arguments. Takes it out, so that the positional arguments
 // (rounds, sizes) keep their places; call it before the application object sees argc and argv.
+// A quick run keeps its temporary files (databases above all) in memory, in /dev/shm, unless TMPDIR
+// names a folder: it shows that the benchmark runs, and on a busy disk the engine's synchronous
+// writes while it creates a database would take most of its time.
 inline bool takeQuickOption(int& argc, char** argv)
 {
     bool quick = false;
@@ -24,6 +30,10 @@ inline bool takeQuickOption(int& argc, char** argv)
     }
     argc = kept;
     argv[argc] = nullptr;
+    const char* given = std::getenv("TMPDIR");
+    if (quick && (given == nullptr || *given == '\0') && ::access("/dev/shm", W_OK | X_OK) == 0) {
+        ::setenv("TMPDIR", "/dev/shm", 1);
+    }
     return quick;
 }
 
