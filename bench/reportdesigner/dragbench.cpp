@@ -125,12 +125,11 @@ int main(int argc, char** argv)
         viewport->repaint();
         const double drop = timer.nsecsElapsed() / 1e6;
         const Figures m = figuresOf(moves);
-        std::printf("  %s, %d selected: median %.2f ms, p95 %.2f ms, worst %.2f ms; ratio to floor (median) %.2f; "
-                    "moves over 16 ms: %ld of %d; drop (one undo step, rebuilt, repainted) %.2f ms\n",
-                    label, int(canvas->selection().size()), m.median, m.p95, m.worst,
-                    m.median / std::max(f.median, 1e-6),
-                    long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), moveCount,
-                    drop);
+        std::printf(
+            "  %s, %d selected: median %.2f ms, p95 %.2f ms, worst %.2f ms; ratio to floor (median) %.2f; "
+            "moves over 16 ms: %ld of %d; drop (one undo step, rebuilt, repainted) %.2f ms\n",
+            label, int(canvas->selection().size()), m.median, m.p95, m.worst, m.median / std::max(f.median, 1e-6),
+            long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), moveCount, drop);
         return m;
     };
     canvas->setGuidesEnabled(false);
