@@ -80,13 +80,35 @@ endfunction()
 
 # morvenda_add_benchmark(<name> SOURCES ... DEPS ...)
 # A benchmark program under bench/; it prints its own ratios against a floor measured in the same run.
+# It sees bench/ for what the benchmarks share (quickmode.h).
 function(morvenda_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION} SOURCES DEPS)
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   morvenda_apply_settings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# morvenda_add_benchmark_test(<benchmark> TIMEOUT s)
+# Registers the benchmark's quick run (`<benchmark> --quick`: small sizes, one round, targets not
+# checked) with CTest under the label "bench", so that a benchmark that no longer runs fails a test.
+# The full, measured runs stay manual.
+function(morvenda_add_benchmark_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
+  morvenda_refuse_unknown_arguments(${CMAKE_CURRENT_FUNCTION})
+  if(NOT ARG_TIMEOUT)
+    message(FATAL_ERROR "${CMAKE_CURRENT_FUNCTION}: ${name} needs a TIMEOUT")
+  endif()
+  if(NOT MORVENDA_BUILD_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --quick)
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS bench
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVENDA_NONINTERACTIVE=1")
 endfunction()
 
 # morvenda_add_test_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [DEFINITIONS ...])

@@ -1,99 +1,76 @@
 #include "benchdatabase.h"
 
-#include "common/installation.h"
-
 #include "data/firebirddatamodule.h"
+#include "platform/sql/databaseerror.h"
+#include "platform/sql/sqlconnection.h"
+#include "platform/sql/statement.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cstdio>
-#include <cstdlib>
-
-void execOrDie(QSqlQuery& q)
-{
-    if (!q.exec()) {
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(2);
-    }
-}
-
-QSqlDatabase floorDatabase(const QString& path)
-{
-    const QString name = QStringLiteral("floor");
-    if (QSqlDatabase::contains(name)) {
-        return QSqlDatabase::database(name);
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-    db.setDatabaseName(path);
-    db.setUserName(QStringLiteral("sysdba"));
-    db.setPassword(common::factoryDefaultPassword());
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open()) {
-        std::fprintf(stderr, "floor connection failed: %s\n", qPrintable(db.lastError().text()));
-        std::exit(2);
-    }
-    return db;
-}
+#include <iterator>
 
 void fillWeighings(data::TFirebirdDataModule& m, int weighings)
 {
-    QSqlDatabase db = floorDatabase(m.DBConnection.params().value(QStringLiteral("Database")));
-    db.transaction();
-    QSqlQuery ref(db);
-    const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES ('Company %1')",
-                          "INSERT INTO tblDrivers (NAME) VALUES ('Driver %1')",
-                          "INSERT INTO tblTrucks (TRKPLATE) VALUES ('Plate %1')",
-                          "INSERT INTO tblProducts (NAME) VALUES ('Product %1')",
-                          "INSERT INTO tblWarehouses (NAME) VALUES ('Store %1')",
-                          "INSERT INTO tblPCs (SCALENAME) VALUES ('Scale %1')",
-                          "INSERT INTO tblTruckType (TRUCKTYPE) VALUES ('Type %1')",
-                          "INSERT INTO MaterialDiscountClass (CLASSNAME) VALUES ('Class %1')",
-                          "INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES ('User %1', 'u%1', 'x')",
-                          "INSERT INTO tblCustomField1 (FIELDVALUE) VALUES ('Value %1')",
-                          "INSERT INTO tblCustomField2 (FIELDVALUE) VALUES ('Value %1')"};
-    for (const char* r : refs) {
+    sql::SqlConnection& connection = m.DBConnection;
+    connection.startTransaction();
+    const char* refs[] = {"INSERT INTO tblCompanies (NAME) VALUES (?)",
+                          "INSERT INTO tblDrivers (NAME) VALUES (?)",
+                          "INSERT INTO tblTrucks (TRKPLATE) VALUES (?)",
+                          "INSERT INTO tblProducts (NAME) VALUES (?)",
+                          "INSERT INTO tblWarehouses (NAME) VALUES (?)",
+                          "INSERT INTO tblPCs (SCALENAME) VALUES (?)",
+                          "INSERT INTO tblTruckType (TRUCKTYPE) VALUES (?)",
+                          "INSERT INTO MaterialDiscountClass (CLASSNAME) VALUES (?)",
+                          "INSERT INTO tblCustomField1 (FIELDVALUE) VALUES (?)",
+                          "INSERT INTO tblCustomField2 (FIELDVALUE) VALUES (?)"};
+    const char* names[] = {"Company", "Driver", "Plate", "Product", "Store",
+                           "Scale",   "Type",   "Class", "Value",   "Value"};
+    for (size_t r = 0; r < std::size(refs); ++r) {
+        sql::Statement ref(connection, QString::fromLatin1(refs[r]));
         for (int i = 1; i <= 50; ++i) {
-            ref.exec(QString::fromUtf8(r).arg(i));
+            ref.execute({QStringLiteral("%1 %2").arg(QLatin1String(names[r])).arg(i)}, false);
         }
     }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO tblWeights (WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, SECONDWEIGHT, SECONDWEIGHTDATETIME, "
-        "NETWEIGHT, UNIT, PRICE, PRODUCTUNITPRICE, PRODUCTTOTALPRICE, FIRSTWEIGHTRECORDED, RECORDSAVETYPE, TRKID, "
-        "DRVID, "
-        "CMPID, PRDID, WHSID, USRID, PCID, CF1ID, CF2ID, NOTES, MDCID, TTID) "
-        "VALUES (?, ?, ?, ?, ?, ?, 'kg', ?, ?, ?, 'Y', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    {
+        sql::Statement user(connection,
+                            QStringLiteral("INSERT INTO tblUsers (FULLNAME, USERNAME, PWD) VALUES (?, ?, 'x')"));
+        for (int i = 1; i <= 50; ++i) {
+            user.execute({QStringLiteral("User %1").arg(i), QStringLiteral("u%1").arg(i)}, false);
+        }
+    }
+    // One statement prepared once: the rows are what the benchmarks measure on, not their writing.
+    sql::Statement insert(
+        connection,
+        QStringLiteral(
+            "INSERT INTO tblWeights (WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, SECONDWEIGHT, "
+            "SECONDWEIGHTDATETIME, NETWEIGHT, UNIT, PRICE, PRODUCTUNITPRICE, PRODUCTTOTALPRICE, FIRSTWEIGHTRECORDED, "
+            "RECORDSAVETYPE, TRKID, DRVID, CMPID, PRDID, WHSID, USRID, PCID, CF1ID, CF2ID, NOTES, MDCID, TTID) "
+            "VALUES (?, ?, ?, ?, ?, ?, 'kg', ?, ?, ?, 'Y', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDateTime base(QDate(2024, 1, 1), QTime(6, 0));
     for (int i = 0; i < weighings; ++i) {
         const double first = 12000 + i % 5000;
         const double second = 30000 + (i * 7) % 9000;
         const QDateTime t = base.addSecs(i * 60);
         const int ref1 = 1 + i % 50;
-        q.addBindValue(t);
-        q.addBindValue(first);
-        q.addBindValue(t);
-        q.addBindValue(second);
-        q.addBindValue(t.addSecs(900));
-        q.addBindValue(i % 3 == 0 ? first - second : second - first);
-        q.addBindValue(i % 4 == 0 ? QVariant() : QVariant(10.0 + i % 7));
-        q.addBindValue(2.5);
-        q.addBindValue(2.5 * (second - first));
-        q.addBindValue(i % 3);
-        for (int k = 0; k < 7; ++k) {
-            q.addBindValue(ref1);
+        QVariantList values{t,
+                            first,
+                            t,
+                            second,
+                            t.addSecs(900),
+                            i % 3 == 0 ? first - second : second - first,
+                            i % 4 == 0 ? QVariant() : QVariant(10.0 + i % 7),
+                            2.5,
+                            2.5 * (second - first),
+                            i % 3};
+        for (int k = 0; k < 9; ++k) {
+            values << ref1;
         }
-        q.addBindValue(ref1);
-        q.addBindValue(ref1);
-        q.addBindValue(QStringLiteral("weighing %1").arg(i));
-        q.addBindValue(ref1);
-        q.addBindValue(ref1);
-        execOrDie(q);
+        values << QStringLiteral("weighing %1").arg(i) << ref1 << ref1;
+        insert.execute(values, false);
     }
-    db.commit();
+    connection.commit();
 }
-
 
 bool createFilledDatabase(const QString& path, int weighings)
 {
@@ -105,9 +82,14 @@ bool createFilledDatabase(const QString& path, int weighings)
     }
     data::TFirebirdDataModule m;
     m.DBConnection.params().setValue(QStringLiteral("Database"), path);
-    m.DBConnection.open();
     std::printf("filling %d weighings...\n", weighings);
-    fillWeighings(m, weighings);
+    try {
+        m.DBConnection.open();
+        fillWeighings(m, weighings);
+    } catch (const sql::DatabaseError& error) {
+        std::fprintf(stderr, "filling the benchmark database failed: %s\n", qPrintable(error.message()));
+        return false;
+    }
     m.DBConnection.close();
     return true;
 }

@@ -3,9 +3,12 @@
 // 100,000 weighings, against isql-fb running the same max(char_length(...)) queries (one per
 // column) on the same embedded database file. Target ratio <= 1.5.
 // Prints the median of a few runs of each and the ratio; exits non-zero when the target is missed.
+// `--quick`: 500 weighings, one run of each, the target not checked.
 
 #include "benchdatabase.h"
+#include "data/enginelockfolder.h"
 #include "data/firebirddatamodule.h"
+#include "quickmode.h"
 #include "ticket/checkdata.h"
 
 #include <QCoreApplication>
@@ -68,6 +71,7 @@ QByteArray runOrDie(const QString& program, const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     // MORVENDA_BENCH_KEEP=1 keeps the database and settings for a closer look afterwards.
@@ -81,11 +85,15 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     qputenv("MORVENDA_COMMON_DOCUMENTS", QFile::encodeName(dir.path() + QStringLiteral("/docs")));
     qputenv("MORVENDA_NONINTERACTIVE", "1");
-    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
+    const int runs = quick ? 1 : argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
+    const int weighings = quick ? 500 : kWeighings;
 
     const QString path = data::TFirebirdDataModule::localDatabaseFile();
     QDir().mkpath(QFileInfo(path).path());
-    if (!createFilledDatabase(path, kWeighings)) {
+    // The lock folder the programs use, so that isql-fb, morvenda-cli and this program all meet in
+    // it (each opens the file only while the others have let it go).
+    data::useEngineLockFolder();
+    if (!createFilledDatabase(path, weighings)) {
         return 2;
     }
 
@@ -134,12 +142,12 @@ int main(int argc, char** argv)
     const double floor = floorTimes[floorTimes.size() / 2];
     const double check = checkTimes[checkTimes.size() / 2];
     const double ratio = check / floor;
-    std::printf("%d queries over %d weighings, median of %d runs\n", int(seen.size()), kWeighings, runs);
+    std::printf("%d queries over %d weighings, median of %d runs\n", int(seen.size()), weighings, runs);
     std::printf("check --builtin single --longest: %.1f ms; isql-fb, same queries: %.1f ms; ratio %.2f (target <= "
                 "1.5)\n",
                 check, floor, ratio);
     std::printf("processor time per run: check %.1f ms; isql-fb %.1f ms; ratio %.2f\n", checkCpu / runs,
                 floorCpu / runs, checkCpu / floorCpu);
     std::printf("findings:\n%s", findings.constData());
-    return ratio <= 1.5 ? 0 : 1;
+    return bench::exitCode(quick, ratio <= 1.5);
 }

@@ -7,16 +7,20 @@
 // The floor of the second is given the provider's own advantage too: one prepared statement per
 // distinct statement text.
 // Prints the best of a few runs and the ratios; exits non-zero when a target is missed.
+// `--quick`: 1,000 weighings and 200 updated rows, one run each, targets not checked.
 
 #include "benchdatabase.h"
+#include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
+#include "quickmode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -25,12 +29,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
 
 constexpr int kWeighings = 100000;
 constexpr int kUpdated = 10000;
+constexpr int kRuns = 3;
 
 double bestMs(int runs, const std::function<void()>& work)
 {
@@ -42,6 +48,36 @@ double bestMs(int runs, const std::function<void()>& work)
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// The floor's connection: Qt SQL's own Firebird driver on the file at path, opened once. It shares
+// the process's embedded engine with the module's connection; nothing outside the process opens
+// the file while it is open.
+QSqlDatabase floorDatabase(const QString& path)
+{
+    const QString name = QStringLiteral("floor");
+    if (QSqlDatabase::contains(name)) {
+        return QSqlDatabase::database(name);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+    db.setDatabaseName(path);
+    db.setUserName(QStringLiteral("sysdba"));
+    db.setPassword(common::factoryDefaultPassword());
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        std::fprintf(stderr, "floor connection failed: %s\n", qPrintable(db.lastError().text()));
+        std::exit(2);
+    }
+    return db;
+}
+
+// Runs a prepared statement of the floor; a failure ends the benchmark with its reason.
+void execOrDie(QSqlQuery& q)
+{
+    if (!q.exec()) {
+        std::fprintf(stderr, "statement failed: %s\n", qPrintable(q.lastError().text()));
+        std::exit(2);
+    }
 }
 
 long rssKb()
@@ -62,11 +98,15 @@ long rssKb()
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
+    const int weighings = quick ? 1000 : kWeighings;
+    const int updated = quick ? 200 : kUpdated;
+    const int runs = quick ? 1 : kRuns;
     qputenv("MORVENDA_NONINTERACTIVE", "1");
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/bench.fdb");
-    if (!createFilledDatabase(path, kWeighings)) {
+    if (!createFilledDatabase(path, weighings)) {
         return 2;
     }
     data::TFirebirdDataModule m;
@@ -86,7 +126,7 @@ int main(int argc, char** argv)
     // 1. Opening the read-only daily report.
     sql::ClientDataSet& report = m.clientDataSet(QStringLiteral("cdsDailyReportReadOnly"));
     const QString statement = m.query(QStringLiteral("qrDailyReportReadOnly")).sql();
-    const double floorOpen = bestMs(3, [&] {
+    const double floorOpen = bestMs(runs, [&] {
         QSqlQuery q(floorDatabase(path));
         q.setForwardOnly(true);
         q.exec(statement);
@@ -98,12 +138,13 @@ int main(int argc, char** argv)
             }
             ++rows;
         }
-        if (rows != kWeighings) {
+        if (rows != weighings) {
+            std::fprintf(stderr, "the floor read %lld rows of %d\n", static_cast<long long>(rows), weighings);
             std::exit(2);
         }
     });
     long rssGrowth = 0;
-    const double open = bestMs(3, [&] {
+    const double open = bestMs(runs, [&] {
         report.close();
         const long before = rssKb();
         report.open();
@@ -123,19 +164,19 @@ int main(int argc, char** argv)
     // 2. Applying 10,000 updated rows.
     sql::ClientDataSet& payments = m.clientDataSet(QStringLiteral("cdsPaymentsData"));
     m.query(QStringLiteral("qrPaymentsData"))
-        .setSql(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
+        .setSql(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(updated));
     payments.open();
     // The floor runs the statement the provider builds for such a row: the changed column set, the
     // row found by every non-blob column's original value, prepared once.
     const QSqlRecord rec = [&] {
         QSqlQuery q(floorDatabase(path));
-        q.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
+        q.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(updated));
         return q.record();
     }();
     int round = 0;
     double floorStatements = 1e300;
     double applyOnly = 1e300;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < runs; ++r) {
         // Floor: the same statements, prepared once, executed directly in one transaction.
         ++round;
         QSqlDatabase db = floorDatabase(path);
@@ -143,7 +184,7 @@ int main(int argc, char** argv)
         {
             QSqlQuery read(db);
             read.setForwardOnly(true);
-            read.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(kUpdated));
+            read.exec(QStringLiteral("Select * from tblWeights where TBLID <= %1").arg(updated));
             while (read.next()) {
                 QVariantList row;
                 for (int c = 0; c < rec.count(); ++c) {
@@ -210,13 +251,16 @@ int main(int argc, char** argv)
     const double openRatio = open / floorOpen;
     const double applyRatio = applyOnly / floorStatements;
     std::printf("open cdsDailyReportReadOnly (%d rows): %.0f ms, floor %.0f ms, ratio %.2f (target <= 1.5)\n",
-                kWeighings, open, floorOpen, openRatio);
+                weighings, open, floorOpen, openRatio);
     std::printf("  then reading the display text of all %d fields of every row: %.0f ms\n", report.fieldCount(),
                 readAll);
     std::printf("  memory of the loaded rows: %.1f MB (target <= 200)\n", memoryMb);
-    std::printf("apply %d updated rows: %.0f ms, floor %.0f ms, ratio %.2f (target <= 1.5)\n", kUpdated, applyOnly,
+    std::printf("apply %d updated rows: %.0f ms, floor %.0f ms, ratio %.2f (target <= 1.5)\n", updated, applyOnly,
                 floorStatements, applyRatio);
     const bool ok = openRatio <= 1.5 && memoryMb <= 200 && applyRatio <= 1.5;
+    if (quick) {
+        return bench::exitCode(quick, ok);
+    }
     std::printf("%s\n", ok ? "all targets met" : "a target was missed");
     return ok ? 0 : 1;
 }

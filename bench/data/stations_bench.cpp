@@ -5,10 +5,12 @@
 // rounds; prints each round, then weighings per second of the fastest round of each and their ratio
 // (target <= 1.5); a last run adds a fifth station running the daily report and the summary in a
 // loop, for information. Starts a private server through scripts/fbserver.sh.
+// `--quick`: two stations of 20 weighings, one round, the target not checked.
 
 #include "common/cipher.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
+#include "quickmode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -28,6 +31,13 @@ namespace {
 constexpr int kStations = 4;
 constexpr int kWeighings = 300;
 constexpr int kRounds = 3;
+
+// The sizes of one run: the full one above, or a quick one.
+struct Sizes {
+    int stations = kStations;
+    int weighings = kWeighings;
+    int rounds = kRounds;
+};
 
 struct Server {
     QString dir, port, password, dataDir;
@@ -57,6 +67,19 @@ Server startServer()
         }
     }
     return s;
+}
+
+// The folder of the running server, for stopping it on every way out: a benchmark that fails
+// half-way must not leave a server behind.
+QString g_serverDir;
+
+void stopServer()
+{
+    if (!g_serverDir.isEmpty()) {
+        QProcess::execute(QStringLiteral(MORVENDA_SOURCE_DIR "/scripts/fbserver.sh"),
+                          {QStringLiteral("stop"), g_serverDir});
+        g_serverDir.clear();
+    }
 }
 
 QString createDatabase(const Server& s, const QString& name)
@@ -122,10 +145,10 @@ double runTogether(const QProcessEnvironment& env, const std::vector<std::pair<Q
 
 // The statements of one station's weighings for isql-fb: numbers of its own, so that the floor
 // does not pay for lost races.
-QString floorScript(int station)
+QString floorScript(int station, int weighings)
 {
     QString script;
-    for (int i = 1; i <= kWeighings; ++i) {
+    for (int i = 1; i <= weighings; ++i) {
         const int ticket = station * 100000 + i;
         script += QStringLiteral(
                       "select max(TicketNumber) from tblWeights;\n"
@@ -151,32 +174,39 @@ QString floorScript(int station)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
+    Sizes sizes;
+    if (quick) {
+        sizes = {2, 20, 1};
+    }
     qputenv("MORVENDA_NONINTERACTIVE", "1");
     QCoreApplication app(argc, argv);
     const Server server = startServer();
+    g_serverDir = server.dir;
+    std::atexit(stopServer);
     QTemporaryDir work;
     const QString station = QStringLiteral(MORVENDA_BIN_DIR "/data_station");
-    const int total = kStations * kWeighings;
+    const int total = sizes.stations * sizes.weighings;
 
     // The floor and the stations take turns, three rounds on fresh databases, and each keeps its
     // fastest round: the machine's own noise (other work, the disk) then weighs on neither.
     std::vector<std::pair<QString, QStringList>> isqls;
-    for (int s = 1; s <= kStations; ++s) {
+    for (int s = 1; s <= sizes.stations; ++s) {
         const QString path = work.path() + QStringLiteral("/station%1.sql").arg(s);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(floorScript(s).toUtf8());
+        f.write(floorScript(s, sizes.weighings).toUtf8());
         f.close();
         isqls.push_back({QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"),
                                                      QStringLiteral("-i"), path}});
     }
     std::vector<std::pair<QString, QStringList>> stations;
-    for (int s = 1; s <= kStations; ++s) {
-        stations.push_back({station, {QStringLiteral("record"), QString::number(s), QString::number(kWeighings)}});
+    for (int s = 1; s <= sizes.stations; ++s) {
+        stations.push_back({station, {QStringLiteral("record"), QString::number(s), QString::number(sizes.weighings)}});
     }
     double floorSeconds = 0;
     double seconds = 0;
-    for (int round = 1; round <= kRounds; ++round) {
+    for (int round = 1; round <= sizes.rounds; ++round) {
         const QString floorDb = createDatabase(server, QStringLiteral("floor%1.fdb").arg(round));
         auto floorRound = isqls;
         for (auto& entry : floorRound) {
@@ -198,20 +228,23 @@ int main(int argc, char** argv)
     withReports.push_back({station, {QStringLiteral("report"), stop}});
     const double reportSeconds = runTogether(environment(server, dbReports), withReports, stations.size(), stop);
 
-    QProcess::execute(QStringLiteral(MORVENDA_SOURCE_DIR "/scripts/fbserver.sh"), {QStringLiteral("stop"), server.dir});
+    stopServer();
 
     const double floorRate = total / floorSeconds;
     const double rate = total / seconds;
     const double ratio = floorRate / rate;
-    std::printf("best of %d rounds each:\n", kRounds);
-    std::printf("floor: %d weighings by %d isql-fb in %.1f s: %.1f weighings/s\n", total, kStations, floorSeconds,
+    std::printf("best of %d rounds each:\n", sizes.rounds);
+    std::printf("floor: %d weighings by %d isql-fb in %.1f s: %.1f weighings/s\n", total, sizes.stations, floorSeconds,
                 floorRate);
     std::printf("stations: %d weighings by %d station processes in %.1f s: %.1f weighings/s, ratio %.2f (target <= "
                 "1.5)\n",
-                total, kStations, seconds, rate, ratio);
+                total, sizes.stations, seconds, rate, ratio);
     std::printf("stations with a fifth running the reports: %.1f s: %.1f weighings/s\n", reportSeconds,
                 total / reportSeconds);
     const bool ok = ratio <= 1.5;
+    if (quick) {
+        return bench::exitCode(quick, ok);
+    }
     std::printf("%s\n", ok ? "all targets met" : "a target was missed");
     return ok ? 0 : 1;
 }

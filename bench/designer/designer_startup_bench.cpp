@@ -2,6 +2,9 @@
 // demo database, against the floor of a process that opens the same database and shows an empty
 // main window; and the designer's peak memory. Runs under the offscreen platform unless a display
 // is set. Exits non-zero when a target is missed (ratio <= 2, peak <= 200 MB).
+// `--quick`: one run of each, the targets not checked.
+
+#include "quickmode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,8 +59,9 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+    const int runs = quick ? 1 : argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
@@ -78,6 +82,11 @@ int main(int argc, char** argv)
     isql.write("update tblConfig set CONFIGVALUE = '16' where CONFIGPARAM = 'BACKUP_FIELDS_COUNT';\ncommit;\n");
     isql.closeWriteChannel();
     isql.waitForFinished(-1);
+    const QByteArray isqlErrors = isql.readAllStandardError();
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || !isqlErrors.isEmpty()) {
+        std::fprintf(stderr, "isql-fb failed: %s\n", isqlErrors.constData());
+        return 2;
+    }
 
     std::vector<double> designer, floor;
     long designerPeak = 0;
@@ -96,5 +105,5 @@ int main(int argc, char** argv)
                 median(designer), median(floor), ratio);
     std::printf("peak memory: designer %.1f MB, floor %.1f MB (target <= 200 MB)\n", designerPeak / 1024.0,
                 floorPeak / 1024.0);
-    return ratio <= 2 && designerPeak <= 200 * 1024 ? 0 : 1;
+    return bench::exitCode(quick, ratio <= 2 && designerPeak <= 200 * 1024);
 }

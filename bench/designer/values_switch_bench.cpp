@@ -1,11 +1,13 @@
 // Switching the designer's canvas between the expressions and the demo values on the single ticket
 // template with all 16 custom fields: the time from the switch to the canvas repainted, against the
 // floor of repainting the same canvas with nothing switched. Prints figures; the target is 50 ms a
-// switch, and the program fails when the median misses it.
+// switch, and the program fails when the median misses it. `--quick`: two switches each way, the
+// target not checked.
 
 #include "designer/ticketsampledata.h"
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designerwindow.h"
+#include "quickmode.h"
 #include "ticket/ticketforms.h"
 
 #include <QApplication>
@@ -35,6 +37,8 @@ double worst(const std::vector<double>& v)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
+    const int rounds = quick ? 2 : kRounds;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -59,7 +63,7 @@ int main(int argc, char** argv)
     std::vector<double> floor;
     std::vector<double> toValues;
     std::vector<double> toExpressions;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         timer.start();
         viewport->repaint();
         floor.push_back(timer.nsecsElapsed() / 1e6);
@@ -81,6 +85,9 @@ int main(int argc, char** argv)
                 median(toValues), worst(toValues), median(toValues) / std::max(f, 1e-6));
     std::printf("  to expressions + repaint:          median %.2f ms, worst %.2f ms, ratio to floor %.2f\n",
                 median(toExpressions), worst(toExpressions), median(toExpressions) / std::max(f, 1e-6));
+    if (quick) {
+        return bench::exitCode(quick, median(toValues) <= 50 && median(toExpressions) <= 50);
+    }
     if (median(toValues) > 50 || median(toExpressions) > 50) {
         std::printf("  MISSED: a switch takes more than 50 ms\n");
         return 1;

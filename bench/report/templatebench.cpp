@@ -1,9 +1,11 @@
 // Loading and saving a 2,000-object template, against a bare QXmlStreamReader pass over the same
 // bytes measured in the same run. Targets: load and save <= 50 ms each, load <= 3x the bare pass.
+// `--quick`: a 200-object template, one run of each.
 
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/report.h"
+#include "quickmode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,10 +71,12 @@ void build(Report& report, int objects)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 31;
+    const int runs = quick ? 1 : argc > 1 ? std::max(3, atoi(argv[1])) : 31;
+    const int objects = quick ? 200 : 2000;
     Report report;
-    build(report, 2000);
+    build(report, objects);
     const QByteArray bytes = report.saveToData();
 
     const double save = medianMs(runs, [&] {
@@ -83,7 +87,7 @@ int main(int argc, char** argv)
     const double load = medianMs(runs, [&] {
         Report loaded;
         loaded.loadFromData(bytes);
-        if (loaded.objectCount() != 2000) {
+        if (loaded.objectCount() != objects) {
             std::abort();
         }
     });
@@ -99,8 +103,8 @@ int main(int argc, char** argv)
             std::abort();
         }
     });
-    std::printf("2000-object template (%.0f KB): save %.2f ms, load %.2f ms (targets <= 50 ms); "
+    std::printf("%d-object template (%.0f KB): save %.2f ms, load %.2f ms (targets <= 50 ms); "
                 "bare QXmlStreamReader %.2f ms, load ratio %.2f (target <= 3)\n",
-                bytes.size() / 1024.0, save, load, bare, load / bare);
-    return 0;
+                objects, bytes.size() / 1024.0, save, load, bare, load / bare);
+    return bench::exitCode(quick, true);
 }

@@ -1,13 +1,14 @@
 // Preparing and writing a one-page ticket (about 90 memos and a QR code) to PDF, against a floor
 // program that draws the same texts, fonts and QR image with QPainter into QPdfWriter directly.
 // Also a 1,000-ticket batch into one PDF (best of three rounds each). Prints ratios; the target is
-// engine / floor <= 1.3.
+// engine / floor <= 1.3. `--quick`: one run of one round each, a batch of 5 tickets.
 
 #include "platform/report/exporter.h"
 #include "platform/report/memoryrowsource.h"
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
 #include "platform/report/report.h"
+#include "quickmode.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -180,10 +181,12 @@ template <class F> double medianMs(int runs, F&& work)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 31;
-    const int batch = argc > 2 ? std::max(1, atoi(argv[2])) : 1000;
+    const int runs = quick ? 1 : argc > 1 ? std::max(3, atoi(argv[1])) : 31;
+    const int batch = quick ? 5 : argc > 2 ? std::max(1, atoi(argv[2])) : 1000;
+    const int rounds = quick ? 1 : 3;
 
     const std::vector<Memo> memos = ticketMemos();
     MemoryRowSource data(fieldNames());
@@ -199,7 +202,7 @@ int main(int argc, char** argv)
 
     double engine = 0;
     double floor = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         // Alternate to share any drift of the machine between both.
         engine += medianMs(runs, [&](int i) {
             data.clear();
@@ -216,8 +219,8 @@ int main(int argc, char** argv)
             }
         });
     }
-    std::printf("one ticket to PDF: engine %.2f ms, floor %.2f ms, ratio %.2f (target <= 1.3)\n", engine / 3, floor / 3,
-                engine / floor);
+    std::printf("one ticket to PDF: engine %.2f ms, floor %.2f ms, ratio %.2f (target <= 1.3)\n", engine / rounds,
+                floor / rounds, engine / floor);
 
     // A batch of tickets into one PDF: one row per ticket, the ticket band fills a page.
     data.clear();
@@ -229,7 +232,7 @@ int main(int argc, char** argv)
     double total = 0;
     double floorTotal = 0;
     QByteArray pdf;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         report.prepare();
@@ -266,5 +269,5 @@ int main(int argc, char** argv)
                 "floor %.2f s, ratio %.2f\n",
                 batch, report.prepared().pages.size(), pdf.size() / 1e6, total, prepared, batch / total, floorTotal,
                 total / floorTotal);
-    return 0;
+    return bench::exitCode(quick, true);
 }

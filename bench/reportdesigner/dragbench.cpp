@@ -2,7 +2,7 @@
 // repainted, against the floor of repainting the same canvas with nothing moved; all 50 objects with
 // the guides off, then ten of them with the guides on (snapping to the other forty). Prints figures;
 // the target is under 16 ms a move (60 frames a second), and the program fails when the median move
-// with guides misses it.
+// with guides misses it. `--quick`: ten moves each, the target not checked.
 
 #include "platform/report/band.h"
 #include "platform/report/memoview.h"
@@ -11,6 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designerwindow.h"
+#include "quickmode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,6 +72,8 @@ void send(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons butto
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
+    const int moveCount = quick ? 10 : kMoves;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -92,7 +95,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     std::vector<double> floor;
-    for (int i = 0; i < kMoves; ++i) {
+    for (int i = 0; i < moveCount; ++i) {
         timer.start();
         viewport->repaint();
         floor.push_back(timer.nsecsElapsed() / 1e6);
@@ -100,7 +103,7 @@ int main(int argc, char** argv)
 
     const double leftBefore = report.findObject(QStringLiteral("Memo0"))->left();
     const Figures f = figuresOf(floor);
-    std::printf("designer drag: %d moves, platform %s, viewport %dx%d\n", kMoves,
+    std::printf("designer drag: %d moves, platform %s, viewport %dx%d\n", moveCount,
                 qPrintable(QGuiApplication::platformName()), viewport->width(), viewport->height());
     std::printf("  repaint, nothing moved (floor): median %.2f ms, p95 %.2f ms, worst %.2f ms\n", f.median, f.p95,
                 f.worst);
@@ -108,9 +111,9 @@ int main(int argc, char** argv)
         const QPoint start = canvas->viewportRectOf(report.findObject(QStringLiteral("Memo0"))).center();
         send(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
         std::vector<double> moves;
-        for (int i = 1; i <= kMoves; ++i) {
+        for (int i = 1; i <= moveCount; ++i) {
             // Across and back, so the selection keeps inside the page.
-            const int step = i <= kMoves / 2 ? i : kMoves - i;
+            const int step = i <= moveCount / 2 ? i : moveCount - i;
             const QPoint at = start + QPoint(12 + step * 2, 12 + step);
             timer.start();
             send(viewport, QEvent::MouseMove, at, Qt::LeftButton);
@@ -122,12 +125,11 @@ int main(int argc, char** argv)
         viewport->repaint();
         const double drop = timer.nsecsElapsed() / 1e6;
         const Figures m = figuresOf(moves);
-        std::printf("  %s, %d selected: median %.2f ms, p95 %.2f ms, worst %.2f ms; ratio to floor (median) %.2f; "
-                    "moves over 16 ms: %ld of %d; drop (one undo step, rebuilt, repainted) %.2f ms\n",
-                    label, int(canvas->selection().size()), m.median, m.p95, m.worst,
-                    m.median / std::max(f.median, 1e-6),
-                    long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), kMoves,
-                    drop);
+        std::printf(
+            "  %s, %d selected: median %.2f ms, p95 %.2f ms, worst %.2f ms; ratio to floor (median) %.2f; "
+            "moves over 16 ms: %ld of %d; drop (one undo step, rebuilt, repainted) %.2f ms\n",
+            label, int(canvas->selection().size()), m.median, m.p95, m.worst, m.median / std::max(f.median, 1e-6),
+            long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), moveCount, drop);
         return m;
     };
     canvas->setGuidesEnabled(false);
@@ -143,6 +145,9 @@ int main(int argc, char** argv)
     const Figures guided = measure("move + repaint, guides on ");
     std::printf("  first object moved from x %.0f to %.0f\n", leftBefore,
                 report.findObject(QStringLiteral("Memo0"))->left());
+    if (quick) {
+        return bench::exitCode(quick, guided.median < 16.0);
+    }
     if (guided.median >= 16.0) {
         std::printf("  MISSED: the median move with guides on takes 16 ms or more\n");
         return 1;

@@ -2,6 +2,7 @@
 // held each time a copy is due, against the floor of serialising the same template once (what a
 // keeper that wrote on the user-interface thread would have to pay before touching the disk).
 // Prints figures; the target is at most 16 ms of the user-interface thread a copy.
+// `--quick`: a 200-object template, two copies, the target not checked.
 
 #include "platform/report/band.h"
 #include "platform/report/memoview.h"
@@ -10,9 +11,11 @@
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/recoverykeeper.h"
 #include "platform/reportdesigner/recoverystore.h"
+#include "quickmode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -37,11 +40,11 @@ Figures figuresOf(std::vector<double> samples)
 }
 
 // Bands of memos in a grid, Arabic and Latin text with data fields, as a crowded ticket has.
-void fill(report::Report& report)
+void fill(report::Report& report, int objects)
 {
     report::ReportPage* page = report.reportPages().front();
     constexpr int kPerBand = 100;
-    for (int b = 0; b < kObjects / kPerBand; ++b) {
+    for (int b = 0; b < objects / kPerBand; ++b) {
         auto* band = page->addChild(
             std::make_unique<report::Band>(QStringLiteral("MasterData%1").arg(b + 1), report::Band::Type::MasterData));
         band->setGeometry(0, b * 400, page->contentWidth(), 400);
@@ -67,17 +70,20 @@ double threadMs()
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
+    const int objects = quick ? 200 : kObjects;
+    const int rounds = quick ? 2 : kRounds;
     QCoreApplication app(argc, argv);
     QTemporaryDir state;
 
     report::Report report;
-    fill(report);
+    fill(report, objects);
     reportdesigner::DesignDocument document(&report);
     reportdesigner::RecoveryKeeper keeper(&document, reportdesigner::RecoveryStore(state.path() + QStringLiteral("/recovery")));
 
     QElapsedTimer timer;
     std::vector<double> floor, floorCpu, handOff, handOffCpu, written;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         // One edit, so that each round keeps a different state.
         document.change(QStringLiteral("Edit"), [&] {
             auto* memo = report.findObject(QStringLiteral("Memo%1").arg(round));
@@ -101,13 +107,18 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // A keeper that measured fast because it wrote nothing would be a broken benchmark.
+    if (!QFileInfo::exists(keeper.copyPath())) {
+        std::fprintf(stderr, "no recovery copy was written to %s\n", qPrintable(keeper.copyPath()));
+        return 2;
+    }
     const Figures f = figuresOf(floor);
     const Figures fc = figuresOf(floorCpu);
     const Figures h = figuresOf(handOff);
     const Figures hc = figuresOf(handOffCpu);
     const Figures w = figuresOf(written);
-    std::printf("recovery copy: %d objects, %lld bytes, %d copies\n", kObjects,
-                static_cast<long long>(document.snapshot().size()), kRounds);
+    std::printf("recovery copy: %d objects, %lld bytes, %d copies\n", objects,
+                static_cast<long long>(document.snapshot().size()), rounds);
     std::printf("  serialise the template once (floor):  wall median %.3f ms, worst %.3f ms; thread time median %.3f ms\n",
                 f.median, f.worst, fc.median);
     std::printf("  user-interface thread per copy:        wall median %.3f ms, worst %.3f ms; thread time median %.3f ms, "
@@ -117,5 +128,5 @@ int main(int argc, char** argv)
     std::printf("  ratio user-interface thread / floor (thread time, median): %.4f; (wall, median): %.4f\n",
                 hc.median / std::max(fc.median, 1e-6), h.median / std::max(f.median, 1e-6));
     std::printf("  user-interface thread at most 16 ms a copy: %s\n", hc.worst < 16.0 ? "yes" : "NO");
-    return hc.worst < 16.0 ? 0 : 1;
+    return bench::exitCode(quick, hc.worst < 16.0);
 }

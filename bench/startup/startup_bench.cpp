@@ -4,9 +4,11 @@
 //  2. CreateDatabase (create the file, run the creation script, sign the database) against
 //     isql-fb -i running the same script.
 // Prints medians and the ratios; exits non-zero when a target ratio is missed.
+// `--quick`: one run of each, the targets not checked.
 
 #include "common/messagedialog.h"
 #include "data/firebirddatamodule.h"
+#include "quickmode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +59,7 @@ void runOrDie(const QString& program, const QStringList& args, const QByteArray&
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
@@ -70,7 +73,7 @@ int main(int argc, char** argv)
     common::StderrPresenter quiet;
     common::setMessagePresenter(&quiet);
 
-    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    const int runs = quick ? 1 : argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     const QString isql = QStringLiteral("isql-fb");
     const QString script = QStringLiteral(MORVENDA_SOURCE_DIR "/src/data/schema/createdb.sql");
 
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
     convert.start(QStringLiteral(MORVENDA_SOURCE_DIR "/scripts/sql-for-isql.sh"), {script});
     convert.waitForFinished(-1);
     const QByteArray converted = convert.readAllStandardOutput();
-    const int createRuns = std::max(3, runs / 3);
+    const int createRuns = quick ? 1 : std::max(3, runs / 3);
     const double isqlCreate = medianMs(createRuns, [&](int i) {
         const QString path = dir.path() + QStringLiteral("/isql-%1.fdb").arg(i);
         const QString file = dir.path() + QStringLiteral("/create-%1.sql").arg(i);
@@ -119,5 +122,5 @@ int main(int argc, char** argv)
                 startup, isqlQuery, startupRatio);
     std::printf("CreateDatabase: module %.1f ms, floor isql-fb -i %.1f ms, ratio %.2f (target <= 1.2)\n", moduleCreate,
                 isqlCreate, createRatio);
-    return startupRatio <= 1.5 && createRatio <= 1.2 ? 0 : 1;
+    return bench::exitCode(quick, startupRatio <= 1.5 && createRatio <= 1.2);
 }

@@ -7,13 +7,15 @@
 //  3. a weighing whose printed fields are filled to their column widths in Arabic, with all 16 custom
 //     fields, against an ordinary stored ticket: what long values cost (wrapping, cutting to whole
 //     lines, the longest QR prefix that fits).
-// Exits non-zero when a target is missed.
+// Exits non-zero when a target is missed. `--quick`: one run of each, 10 stored weighings, the
+// targets not checked.
 
 #include "ticket/storedweighing.h"
 #include "common/messagedialog.h"
 #include "data/firebirddatamodule.h"
 #include "platform/report/exporter.h"
 #include "platform/sql/sqlquery.h"
+#include "quickmode.h"
 #include "ticket/ticketforms.h"
 
 #include <QDir>
@@ -110,6 +112,7 @@ void insertFullWidthWeighing(data::TFirebirdDataModule& module, int number)
 
 int main(int argc, char** argv)
 {
+    const bool quick = bench::takeQuickOption(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
@@ -118,8 +121,8 @@ int main(int argc, char** argv)
     qputenv("MORVENDA_COMMON_DOCUMENTS", QFile::encodeName(dir.path() + QStringLiteral("/docs")));
     common::StderrPresenter quiet;
     common::setMessagePresenter(&quiet);
-    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
-    const int tickets = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
+    const int runs = quick ? 1 : argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
+    const int tickets = quick ? 10 : argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000;
 
     // --- 1. whole process: render the demo ticket against inspect ---
     // First without a database (three custom fields named on the command line), so that both
@@ -250,5 +253,5 @@ int main(int argc, char** argv)
                 "%.2f ms (ratio %.2f); an ordinary stored ticket %.2f ms (ratio %.2f)\n",
                 median(fullWidthMs), median(demoMs), median(fullWidthMs) / median(demoMs), median(ordinaryMs),
                 median(fullWidthMs) / median(ordinaryMs));
-    return processRatio <= 2 && outside < 0.30 ? 0 : 1;
+    return bench::exitCode(quick, processRatio <= 2 && outside < 0.30);
 }
