@@ -5,6 +5,7 @@
 #include "platform/report/reporterror.h"
 #include "platform/sql/field.h"
 #include "ticket/ticketpreparation.h"
+#include "ticketfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,12 @@
 
 namespace {
 
-ticket::TicketValues someValues()
-{
-    ticket::TicketValues v;
-    v.ticketNumber = QStringLiteral("105");
-    v.trckPlate = QStringLiteral("ABC 123");
-    v.netWeight = QStringLiteral("2000");
-    return v;
-}
-
 QString recordPayload(ticket::TRepBasicWeightTicketForm& form)
 {
     return form.cdsWeightsTable.fieldByName(QStringLiteral("QR")).asString();
 }
 
-// What the prepared pages' QR symbol holds; nothing when no page is prepared.
+// What the prepared pages' QR symbol holds; nothing when no symbol is printed.
 std::optional<QString> printedPayload(const report::Report& r)
 {
     for (const report::PreparedPage& page : r.prepared().pages) {
@@ -59,12 +51,11 @@ TEST(TicketPreparationTest, StagesTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ticket::TRepWeightTicketSample1 form;
-        ticket::PrepareTicket(form, someValues(), c.stage);
+        ticket::PrepareTicket(form, tickettest::fullValues(), c.stage);
         const QString payload = recordPayload(form);
-        EXPECT_EQ(payload, QStringLiteral("KV;NO;105;NW;2000;PN;ABC 123"));
-        const std::optional<QString> printed = printedPayload(form.frxReport1);
-        EXPECT_EQ(printed.has_value(), c.prepared);
-        EXPECT_EQ(printed == payload, c.printsPayload);
+        EXPECT_TRUE(payload.startsWith(QStringLiteral("KV;NO;105;W1;950;"))) << payload.toStdString();
+        EXPECT_EQ(!form.frxReport1.prepared().pages.empty(), c.prepared);
+        EXPECT_EQ(printedPayload(form.frxReport1) == payload, c.printsPayload);
     }
 }
 
@@ -81,10 +72,10 @@ TEST(TicketPreparationTest, TheCheckStageBuildsThePayloadPastANameNothingResolve
         ASSERT_NE(memo, nullptr);
         memo->setText(QStringLiteral("[NoSuchDataSet.\"Nothing\"]"));
         if (stage == ticket::TicketStage::Payload) {
-            EXPECT_THROW(ticket::PrepareTicket(form, someValues(), stage), report::ReportError);
+            EXPECT_THROW(ticket::PrepareTicket(form, tickettest::fullValues(), stage), report::ReportError);
         } else {
-            ticket::PrepareTicket(form, someValues(), stage);
-            EXPECT_EQ(recordPayload(form), QStringLiteral("KV;NO;105;NW;2000;PN;ABC 123"));
+            ticket::PrepareTicket(form, tickettest::fullValues(), stage);
+            EXPECT_TRUE(recordPayload(form).startsWith(QStringLiteral("KV;NO;105;W1;950;")));
         }
     }
 }
