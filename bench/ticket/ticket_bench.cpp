@@ -17,6 +17,7 @@
 #include "platform/sql/sqlquery.h"
 #include "quickmode.h"
 #include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -188,19 +189,11 @@ int main(int argc, char** argv)
     const auto renderTicket = [&](int n) {
         const ticket::StoredWeighing weighing = ticket::readWeighing(module, n);
         form.prepareSnapshotsTable(QList<QImage>());
-        form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
-        form.cdsWeightsTable.edit();
-        form.prepareQRField();
-        form.cdsWeightsTable.post();
-        form.frxReport1.prepare();
+        ticket::PrepareTicket(form, weighing.values);
         return report::Exporter::pdfData(form.frxReport1.prepared()).size();
     };
     const auto renderDemo = [&] {
-        form.PrepareDemoReport(3);
-        form.cdsWeightsTable.edit();
-        form.prepareQRField();
-        form.cdsWeightsTable.post();
-        form.frxReport1.prepare();
+        ticket::PrepareTicket(form, ticket::DemoTicket{3});
         return report::Exporter::pdfData(form.frxReport1.prepared()).size();
     };
     std::vector<double> demoMs, ordinaryMs, fullWidthMs;
@@ -223,10 +216,8 @@ int main(int argc, char** argv)
         all.start();
         const ticket::StoredWeighing weighing = ticket::readWeighing(module, n);
         form.prepareSnapshotsTable(QList<QImage>());
-        form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
-        form.cdsWeightsTable.edit();
-        form.prepareQRField();
-        form.cdsWeightsTable.post();
+        // Up to the payload; the preparation that prints it is timed on its own below.
+        ticket::PrepareTicket(form, weighing.values, ticket::TicketStage::Payload);
         QElapsedTimer inEngine;
         inEngine.start();
         form.frxReport1.prepare();

@@ -2,21 +2,17 @@
 
 #include "cli/clisupport.h"
 #include "ticket/checkdata.h"
-#include "ticket/storedweighing.h"
 #include "common/error.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "platform/report/memoview.h"
 #include "platform/report/qrview.h"
-#include "platform/report/reporterror.h"
 #include "platform/report/templatecheck.h"
-#include "platform/sql/clientdataset.h"
-#include "platform/sql/sqlquery.h"
 #include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -228,44 +224,6 @@ int ticketNumber(const QString& text)
     return number;
 }
 
-// The sample rows of the multi-weighing template: the sub-weighings of one weighing.
-void openSubWeighings(data::TFirebirdDataModule& module, int tblId)
-{
-    module.query(QStringLiteral("qrPosSubWeightsTemp")).setParam(QStringLiteral("tblID"), tblId);
-    sql::ClientDataSet& subs = module.clientDataSet(QStringLiteral("cdsPosSubWeightsTemp"));
-    subs.close();
-    subs.open();
-}
-
-QList<QImage> snapshotsOf(data::TFirebirdDataModule& module, int tblId);
-
-// Fills the form with the stored weighing of that ticket number, its sub-weighings and pictures,
-// and prepares it.
-void prepareStoredTicket(data::TFirebirdDataModule& module, ticket::TRepWeightTicketSample1& form, int number)
-{
-    const ticket::StoredWeighing weighing = ticket::readWeighing(module, number);
-    if (form.dsMultiWeights) {
-        openSubWeighings(module, weighing.tblId);
-    }
-    form.prepareSnapshotsTable(snapshotsOf(module, weighing.tblId));
-    form.PrepareReport(weighing.values, 0, ticket::TPrintTicketMession::ptmAll);
-}
-
-QList<QImage> snapshotsOf(data::TFirebirdDataModule& module, int tblId)
-{
-    sql::SqlQuery q(module.DBConnection);
-    q.setSql(QStringLiteral("Select * from tblSnapshots where tblID = :tblID"));
-    q.setParam(QStringLiteral("tblID"), tblId);
-    QList<QImage> images;
-    for (q.open(); !q.eof(); q.next()) {
-        QImage image;
-        if (image.loadFromData(q.value(QStringLiteral("SNAPSHOT")).toByteArray())) {
-            images.append(image);
-        }
-    }
-    return images;
-}
-
 } // namespace
 
 int render(const QStringList& arguments)
@@ -307,29 +265,19 @@ int render(const QStringList& arguments)
 
         if (demo) {
             if (!customFields) {
-                ticket::CustomFieldCount = 0;
-                if (haveDatabase) {
-                    ticket::ReadCustomFieldCount(module);
-                }
-                customFields = ticket::CustomFieldCount;
+                customFields = ticket::InstallationCustomFieldCount(haveDatabase ? &module : nullptr);
             }
             loadTemplate(form, choice, customFields);
             if (haveDatabase && form.dsMultiWeights) {
-                openSubWeighings(module, 1); // the designer's sample rows
+                ticket::openSubWeighings(module, 1); // the designer's sample rows
             }
-            form.PrepareDemoReport(*customFields);
+            ticket::PrepareTicket(form, ticket::DemoTicket{*customFields});
         } else {
             const int number = ticketNumber(ticketText);
-            ticket::CustomFieldCount = 0;
-            ticket::ReadCustomFieldCount(module);
-            loadTemplate(form, choice, customFields ? customFields : std::optional<int>(ticket::CustomFieldCount));
-            prepareStoredTicket(module, form, number);
+            const int installed = ticket::InstallationCustomFieldCount(&module);
+            loadTemplate(form, choice, customFields ? *customFields : installed);
+            ticket::PrepareTicket(form, ticket::StoredTicket{number});
         }
-        // The payload comes from the filled record; the report is prepared again to print it.
-        form.cdsWeightsTable.edit();
-        form.prepareQRField();
-        form.cdsWeightsTable.post();
-        form.frxReport1.prepare();
 
         if (!pdf.isEmpty()) {
             // Archived tickets are found by their number; a demo names the template it shows.
@@ -429,44 +377,30 @@ int check(const QStringList& arguments)
         data::TFirebirdDataModule module;
         const bool haveDatabase = openInstallationDatabase(module, longest || !ticketText.isEmpty());
         ticket::TRepWeightTicketSample1 form(haveDatabase ? &module : nullptr);
-        ticket::CustomFieldCount = 0;
-        if (haveDatabase) {
-            ticket::ReadCustomFieldCount(module);
-        }
+        const int installed = ticket::InstallationCustomFieldCount(haveDatabase ? &module : nullptr);
         // Without a database the demo ticket has no custom fields, as it renders; the widest data
         // is checked with all sixteen.
         const int count = customFields ? *customFields
-                          : haveDatabase ? ticket::CustomFieldCount
+                          : haveDatabase ? installed
                           : demo         ? 0
                                          : 16;
         loadTemplate(form, choice, count);
 
-        // Preparation stops at the first unknown name; the check below names them all.
-        const auto fill = [](const auto& prepare) {
-            try {
-                prepare();
-            } catch (const report::ReportError&) {
-            }
-        };
         if (haveDatabase && form.dsMultiWeights && ticketText.isEmpty()) {
-            openSubWeighings(module, 1); // the designer's sample rows
+            ticket::openSubWeighings(module, 1); // the designer's sample rows
         }
-        if (demo) {
-            fill([&] { form.PrepareDemoReport(count); });
-        } else if (!ticketText.isEmpty()) {
-            const int number = ticketNumber(ticketText);
-            fill([&] { prepareStoredTicket(module, form, number); });
-        } else {
+        ticket::TicketSource source = ticket::DemoTicket{count};
+        if (!ticketText.isEmpty()) {
+            source = ticket::StoredTicket{ticketNumber(ticketText)};
+        } else if (!demo) {
             ticket::FieldLengths lengths;
             if (haveDatabase) {
                 lengths = ticket::storedFieldLengths(
                     module, longest ? ticket::LengthSource::Longest : ticket::LengthSource::Declared);
             }
-            fill([&] { form.PrepareReport(ticket::widestValues(lengths), 0, ticket::TPrintTicketMession::ptmAll); });
+            source = ticket::widestValues(lengths);
         }
-        form.cdsWeightsTable.edit();
-        form.prepareQRField();
-        form.cdsWeightsTable.post();
+        ticket::PrepareTicket(form, source, ticket::TicketStage::Check);
 
         const std::vector<report::Finding> findings = report::checkTemplate(form.frxReport1);
         QString out;

@@ -8,6 +8,7 @@
 #include "platform/sql/sqlquery.h"
 #include "ticket/checkdata.h"
 #include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
 
 #include "common/error.h"
 
@@ -76,10 +77,7 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
             } catch (const common::Error&) {
                 // Without the catalogue the ticket record's own widths bound the values.
             }
-            form.fillTicketRecord(ticket::widestValues(lengths), 0, ticket::TPrintTicketMession::ptmAll);
-            form.cdsWeightsTable.edit();
-            form.prepareQRField();
-            form.cdsWeightsTable.post();
+            ticket::PrepareTicket(form, ticket::widestValues(lengths), ticket::TicketStage::Record);
         };
     }
     g_component.MultiWeighing = MultiWeighingMode;

@@ -8,6 +8,7 @@
 #include "platform/report/qrview.h"
 #include "platform/report/reporterror.h"
 #include "platform/sql/field.h"
+#include "ticket/ticketpreparation.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -413,10 +414,7 @@ QVariantMap TicketRecordRow(const TicketValues& values)
     // The record is filled exactly as a printed ticket fills it, in a form of its own, so that the
     // caller's ticket record stays untouched.
     TRepBasicWeightTicketForm scratch;
-    scratch.fillTicketRecord(values, 0, TPrintTicketMession::ptmAll);
-    scratch.cdsWeightsTable.edit();
-    scratch.prepareQRField();
-    scratch.cdsWeightsTable.post();
+    PrepareTicket(scratch, values, TicketStage::Record);
     QVariantMap row;
     const sql::ClientDataSet& record = scratch.cdsWeightsTable;
     for (int i = 0; i < record.fieldCount(); ++i) {
@@ -508,6 +506,15 @@ TRepWeightTicketSample1::~TRepWeightTicketSample1() = default;
 void ReadCustomFieldCount(data::TFirebirdDataModule& module)
 {
     module.readConfigInteger(QStringLiteral("BACKUP_FIELDS_COUNT"), CustomFieldCount);
+}
+
+int InstallationCustomFieldCount(data::TFirebirdDataModule* module)
+{
+    CustomFieldCount = 0;
+    if (module) {
+        ReadCustomFieldCount(*module);
+    }
+    return CustomFieldCount;
 }
 
 } // namespace ticket

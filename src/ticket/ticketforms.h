@@ -99,5 +99,7 @@ QVariantMap TicketRecordRow(const TicketValues& values);
 extern int CustomFieldCount;
 // Reads BACKUP_FIELDS_COUNT through the configuration reading rule into CustomFieldCount.
 void ReadCustomFieldCount(data::TFirebirdDataModule& module);
+// Reads CustomFieldCount afresh and returns it: 0, then BACKUP_FIELDS_COUNT when there is a module.
+int InstallationCustomFieldCount(data::TFirebirdDataModule* module);
 
 } // namespace ticket

@@ -51,4 +51,44 @@ QStringList preparedTexts(const report::Report& r)
     return texts;
 }
 
+ticket::TicketValues fullValues()
+{
+    ticket::TicketValues v;
+    v.tblId = QStringLiteral("7");
+    v.ticketNumber = QStringLiteral("105");
+    v.trckPlate = QStringLiteral("ABC 123");
+    v.driverName = QStringLiteral("Driver");
+    v.product = QStringLiteral("Sand");
+    v.company = QStringLiteral("Company");
+    v.userName = QStringLiteral("User");
+    v.note = QStringLiteral("Note");
+    v.firstWeight = QStringLiteral("950");
+    v.secondWeight = QStringLiteral("2950");
+    v.netWeight = QStringLiteral("2000");
+    v.firstWeightDateTime = QStringLiteral("2024-05-14 10:12");
+    v.secondWeightDateTime = QStringLiteral("2024-05-14 10:42");
+    v.Warehouse = QStringLiteral("Main");
+    v.CargoCount = QStringLiteral("3");
+    v.WeightUnit = QStringLiteral("kg");
+    v.ProductUnitPrice = QStringLiteral("1.50");
+    v.ProductTotalPrice = QStringLiteral("3000.00");
+    v.price = QStringLiteral("50.00");
+    v.WeightDiscount = QStringLiteral("10");
+    v.CompanyAddress = QStringLiteral("Address");
+    v.CompanyPhone = QStringLiteral("Phone");
+    v.CompanyFax = QStringLiteral("Fax");
+    v.CompanyVatNumber = QStringLiteral("VAT");
+    v.TruckNotes = QStringLiteral("Truck notes");
+    v.CompanyCode = QStringLiteral("Code");
+    v.NetWeightBeforeDiscount = QStringLiteral("2010");
+    v.DiscountClassName = QStringLiteral("Class");
+    for (int i = 0; i < 16; ++i) {
+        v.CustomField[size_t(i)] = QStringLiteral("CF%1").arg(i + 1);
+    }
+    v.VehicleType = QStringLiteral("Trailer");
+    v.firstUser = QStringLiteral("First user");
+    v.secondUser = QStringLiteral("Second user");
+    return v;
+}
+
 } // namespace tickettest

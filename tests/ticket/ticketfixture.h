@@ -21,4 +21,7 @@ report::ReportObject* object(report::Report& r, const QString& name);
 // The texts the prepared pages show, in drawing order.
 QStringList preparedTexts(const report::Report& r);
 
+// A complete weighing: every value filled, each custom field with its own text.
+ticket::TicketValues fullValues();
+
 } // namespace tickettest

@@ -13,46 +13,6 @@ using ticket::TPrintTicketMession;
 
 namespace {
 
-ticket::TicketValues fullValues()
-{
-    ticket::TicketValues v;
-    v.tblId = QStringLiteral("7");
-    v.ticketNumber = QStringLiteral("105");
-    v.trckPlate = QStringLiteral("ABC 123");
-    v.driverName = QStringLiteral("Driver");
-    v.product = QStringLiteral("Sand");
-    v.company = QStringLiteral("Company");
-    v.userName = QStringLiteral("User");
-    v.note = QStringLiteral("Note");
-    v.firstWeight = QStringLiteral("950");
-    v.secondWeight = QStringLiteral("2950");
-    v.netWeight = QStringLiteral("2000");
-    v.firstWeightDateTime = QStringLiteral("2024-05-14 10:12");
-    v.secondWeightDateTime = QStringLiteral("2024-05-14 10:42");
-    v.Warehouse = QStringLiteral("Main");
-    v.CargoCount = QStringLiteral("3");
-    v.WeightUnit = QStringLiteral("kg");
-    v.ProductUnitPrice = QStringLiteral("1.50");
-    v.ProductTotalPrice = QStringLiteral("3000.00");
-    v.price = QStringLiteral("50.00");
-    v.WeightDiscount = QStringLiteral("10");
-    v.CompanyAddress = QStringLiteral("Address");
-    v.CompanyPhone = QStringLiteral("Phone");
-    v.CompanyFax = QStringLiteral("Fax");
-    v.CompanyVatNumber = QStringLiteral("VAT");
-    v.TruckNotes = QStringLiteral("Truck notes");
-    v.CompanyCode = QStringLiteral("Code");
-    v.NetWeightBeforeDiscount = QStringLiteral("2010");
-    v.DiscountClassName = QStringLiteral("Class");
-    for (int i = 0; i < 16; ++i) {
-        v.CustomField[size_t(i)] = QStringLiteral("CF%1").arg(i + 1);
-    }
-    v.VehicleType = QStringLiteral("Trailer");
-    v.firstUser = QStringLiteral("First user");
-    v.secondUser = QStringLiteral("Second user");
-    return v;
-}
-
 QVariant field(ticket::TRepBasicWeightTicketForm& form, const char* name)
 {
     return form.cdsWeightsTable.fieldByName(QString::fromLatin1(name)).value();
@@ -113,7 +73,7 @@ TEST_F(PrepareTest, FieldsFilledPerMission)
     const char* missionNames[] = {"first weighing", "second weighing", "complete ticket"};
     for (int m = 0; m < 3; ++m) {
         SCOPED_TRACE(missionNames[m]);
-        form.PrepareReport(fullValues(), 4, missions[m]);
+        form.PrepareReport(tickettest::fullValues(), 4, missions[m]);
         EXPECT_EQ(form.cdsWeightsTable.recordCount(), 1);
         EXPECT_EQ(field(form, "TicketType").toInt(), 4);
         for (const Row& row : rows) {
@@ -128,7 +88,7 @@ TEST_F(PrepareTest, FieldsFilledPerMission)
 
 TEST_F(PrepareTest, FirstWeighingProductNeedsASecondWeightAndPriceSettingTwoDropsThePrice)
 {
-    ticket::TicketValues v = fullValues();
+    ticket::TicketValues v = tickettest::fullValues();
     v.secondWeight.clear();
     form.PrepareReport(v, 0, TPrintTicketMession::ptmFirstWeight);
     EXPECT_TRUE(field(form, "Product").isNull());
@@ -143,7 +103,7 @@ TEST_F(PrepareTest, FirstWeighingProductNeedsASecondWeightAndPriceSettingTwoDrop
 
 TEST_F(PrepareTest, TextsAreCutToTheirFieldSizes)
 {
-    ticket::TicketValues v = fullValues();
+    ticket::TicketValues v = tickettest::fullValues();
     v.trckPlate = QString(300, QLatin1Char('p'));
     v.note = QString(3000, QChar(0x0646));
     form.PrepareReport(v, 0, TPrintTicketMession::ptmAll);
@@ -154,7 +114,7 @@ TEST_F(PrepareTest, TextsAreCutToTheirFieldSizes)
 TEST_F(PrepareTest, SecondWeighingBlanksCaptionsOnThePrintedPageOnly)
 {
     common::appState().OwnerName = QStringLiteral("Owner");
-    form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmSecondWeight);
+    form.PrepareReport(tickettest::fullValues(), 0, TPrintTicketMession::ptmSecondWeight);
     const QStringList printed = tickettest::preparedTexts(form.frxReport1);
     EXPECT_FALSE(printed.contains(QStringLiteral("الوزن الصافي")));
     EXPECT_FALSE(printed.contains(QStringLiteral("رقم البطاقة")));
@@ -165,7 +125,7 @@ TEST_F(PrepareTest, SecondWeighingBlanksCaptionsOnThePrintedPageOnly)
     // The template keeps its captions, so the next complete ticket prints them.
     EXPECT_EQ(form.frxReport1.findObject<report::MemoView>(QStringLiteral("mmNetWeight"))->text(),
               QStringLiteral("الوزن الصافي"));
-    form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
+    form.PrepareReport(tickettest::fullValues(), 0, TPrintTicketMession::ptmAll);
     const QStringList complete = tickettest::preparedTexts(form.frxReport1);
     EXPECT_TRUE(complete.contains(QStringLiteral("الوزن الصافي")));
     EXPECT_TRUE(complete.contains(QStringLiteral("105")));
@@ -186,7 +146,7 @@ TEST_F(PrepareTest, HeadingsAreQuotedTexts)
         SCOPED_TRACE(c.name);
         common::appState().OwnerName = c.owner;
         common::appState().OwnerAddress = QStringLiteral("Street 'A'");
-        form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
+        form.PrepareReport(tickettest::fullValues(), 0, TPrintTicketMession::ptmAll);
         EXPECT_EQ(form.frxReport1.variables().value(QStringLiteral("vOwnerName")), c.variable);
         const QStringList printed = tickettest::preparedTexts(form.frxReport1);
         if (!c.owner.isEmpty()) {
@@ -198,7 +158,7 @@ TEST_F(PrepareTest, HeadingsAreQuotedTexts)
 
 TEST_F(PrepareTest, ASecondCallStartsFromAnEmptyRecord)
 {
-    form.PrepareReport(fullValues(), 0, TPrintTicketMession::ptmAll);
+    form.PrepareReport(tickettest::fullValues(), 0, TPrintTicketMession::ptmAll);
     ticket::TicketValues other;
     other.firstWeight = QStringLiteral("1");
     form.PrepareReport(other, 0, TPrintTicketMession::ptmSecondWeight);

@@ -3,6 +3,7 @@
 #include "platform/report/exporter.h"
 #include "platform/sql/field.h"
 #include "support/readers.h"
+#include "ticket/ticketpreparation.h"
 #include "ticketfixture.h"
 
 #include <QStringDecoder>
@@ -14,10 +15,7 @@ namespace {
 // Fills the ticket record through a complete ticket and builds the payload, as a caller does.
 QString payloadFor(ticket::TRepBasicWeightTicketForm& form, const ticket::TicketValues& values)
 {
-    form.PrepareReport(values, 0, ticket::TPrintTicketMession::ptmAll);
-    form.cdsWeightsTable.edit();
-    form.prepareQRField();
-    form.cdsWeightsTable.post();
+    ticket::PrepareTicket(form, values, ticket::TicketStage::Payload);
     return form.cdsWeightsTable.fieldByName(QStringLiteral("QR")).asString();
 }
 

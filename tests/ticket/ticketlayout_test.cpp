@@ -3,6 +3,7 @@
 
 #include "platform/report/memoryrowsource.h"
 #include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ TEST(TicketLayout, TheDemoMultiWeighingTicketsQrOverlapsNothingAndTheSubWeighing
                         {QStringLiteral("NETWEIGHT"), QString::number(1000 * i)}});
     }
     form.frxReport1.setRowSource(ticket::multiWeightsDataSetName(), &subs);
-    form.PrepareDemoReport(3);
-    form.cdsWeightsTable.edit();
-    form.prepareQRField();
-    form.cdsWeightsTable.post();
-    form.frxReport1.prepare();
+    ticket::PrepareTicket(form, ticket::DemoTicket{3});
 
     const PreparedPage& page = form.frxReport1.prepared().pages.at(0);
     const QrItem* qr = nullptr;
