@@ -8,8 +8,9 @@ namespace {
 
 // libxcb is what Qt's X11 platform plugin connects through; it is asked the same question here,
 // loaded by hand so that the program does not link the X libraries itself. Without it the answer is
-// left to the platform plugin.
-bool xServerAnswers(const QByteArray& display)
+// left to the platform plugin. Returns whether the server answers; the connection that asked is
+// handed to `held` (closed, and the library let go, when the last holder lets go).
+bool xServerAnswers(const QByteArray& display, std::shared_ptr<void>* held)
 {
     void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!xcb) {
@@ -21,16 +22,19 @@ bool xServerAnswers(const QByteArray& display)
     const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
     const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
     const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
-    bool answers = true;
-    if (connect && hasError && disconnect) {
-        int screen = 0;
-        void* connection = connect(display.constData(), &screen);
-        answers = connection && hasError(connection) == 0;
-        if (connection) {
-            disconnect(connection);
-        }
+    if (!connect || !hasError || !disconnect) {
+        ::dlclose(xcb);
+        return true;
     }
-    ::dlclose(xcb);
+    int screen = 0;
+    void* connection = connect(display.constData(), &screen);
+    const bool answers = connection && hasError(connection) == 0;
+    *held = std::shared_ptr<void>(connection, [xcb, disconnect](void* c) {
+        if (c) {
+            disconnect(c);
+        }
+        ::dlclose(xcb);
+    });
     return answers;
 }
 
@@ -56,7 +60,11 @@ DisplayProbe probeDisplay()
         return probe;
     }
     probe.name = QString::fromLocal8Bit(x11);
-    probe.state = xServerAnswers(x11) ? DisplayProbe::State::Available : DisplayProbe::State::Unreachable;
+    probe.state =
+        xServerAnswers(x11, &probe.connection) ? DisplayProbe::State::Available : DisplayProbe::State::Unreachable;
+    if (probe.state != DisplayProbe::State::Available) {
+        probe.connection.reset();
+    }
     return probe;
 }
 

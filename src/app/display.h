@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace app {
 
 struct DisplayProbe {
@@ -14,6 +16,10 @@ struct DisplayProbe {
     };
     State state = State::None;
     QString name; // the display asked, for the message
+    // The probe's own connection, held until the toolkit has connected: an X server that has no
+    // other client (a bare Xvfb) starts over when its last client leaves and refuses connections
+    // meanwhile, so letting go first would leave the window nowhere to go.
+    std::shared_ptr<void> connection;
 };
 
 DisplayProbe probeDisplay();

@@ -39,10 +39,11 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> application;
     common::MessageBoxPresenter boxes;
     common::RtlBoxPresenter rtlBoxes;
-    const app::DisplayProbe probe = app::probeDisplay();
+    app::DisplayProbe probe = app::probeDisplay();
     const bool display = probe.state == app::DisplayProbe::State::Available;
     if (display) {
         auto gui = std::make_unique<QApplication>(argc, argv);
+        probe.connection.reset();
         // Message boxes take their title from here. Not the display name: under X11 the toolkit
         // appends that to every window title, and the designer's caption must read exactly as set.
         QCoreApplication::setApplicationName(QStringLiteral("Morvenda"));
