@@ -707,20 +707,7 @@ void ClientDataSet::computeCalc(std::vector<Cell>& rowValues, bool storeInternal
     if (!m_onCalcFields) {
         return;
     }
-    const State saved = m_state;
-    std::vector<Cell>* savedTarget = m_calcTarget;
-    m_state = State::CalcFields;
-    m_calcTarget = &rowValues;
-    struct Restore {
-        ClientDataSet* ds;
-        State state;
-        std::vector<Cell>* target;
-        ~Restore()
-        {
-            ds->m_state = state;
-            ds->m_calcTarget = target;
-        }
-    } restore{this, saved, savedTarget};
+    const auto restore = calcScope(State::CalcFields, &rowValues);
     m_onCalcFields(*this);
 }
 
@@ -840,21 +827,8 @@ QVariant ClientDataSet::valueAt(int row, const Field& field)
         return aggregateValue(field);
     }
     if (m_state == State::Browse || row != m_pos) {
-        std::vector<Cell>* saved = m_calcTarget;
-        m_calcTarget = &m_view[size_t(row)]->values;
-        const State state = m_state;
-        m_state = State::Browse;
-        QVariant v;
-        try {
-            v = readValue(field);
-        } catch (...) {
-            m_calcTarget = saved;
-            m_state = state;
-            throw;
-        }
-        m_calcTarget = saved;
-        m_state = state;
-        return v;
+        const auto restore = calcScope(State::Browse, &m_view[size_t(row)]->values);
+        return readValue(field);
     }
     return readValue(field);
 }

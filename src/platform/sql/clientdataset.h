@@ -8,6 +8,7 @@
 #include "platform/sql/field.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -162,6 +163,20 @@ public:
 private:
     friend class Field;
     friend class DataSetProvider;
+
+    // Reads or writes calculated values of `target` in `state` until the returned guard ends, which
+    // puts both back as they were, also when an exception leaves.
+    [[nodiscard]] auto calcScope(State state, std::vector<Cell>* target)
+    {
+        const State savedState = m_state;
+        std::vector<Cell>* savedTarget = m_calcTarget;
+        m_state = state;
+        m_calcTarget = target;
+        return qScopeGuard([this, savedState, savedTarget] {
+            m_state = savedState;
+            m_calcTarget = savedTarget;
+        });
+    }
 
     struct Row {
         std::vector<Cell> values;
