@@ -115,9 +115,10 @@ void paintView(QPainter& painter, const View& view, const QString* text)
         TextItem item = memoTextItem(memo, memoFont(memo));
         item.frame = frameStyleOf(memo);
         item.text = text ? *text : designText(memo);
-        if (text && !memo.stretch() && !item.text.isEmpty()) {
-            // A value shows at the size it prints and cut as it prints; a stretching memo keeps its
-            // designed box here.
+        // A value, and a caption (a text without expressions, which prints as it stands), shows at
+        // the size it prints and cut as it prints; a stretching memo keeps its designed box here.
+        const bool caption = !text && !item.text.contains(QLatin1Char('['));
+        if ((text || caption) && !memo.stretch() && !item.text.isEmpty()) {
             fitMemoItem(memo, item, &PagePainter::layoutText);
         }
         PagePainter::paintText(painter, item);

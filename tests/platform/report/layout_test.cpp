@@ -12,7 +12,10 @@
 #include "platform/reportdesigner/designrender.h"
 #include "support/readers.h"
 
+#include <QPainter>
 #include <QTextLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -368,4 +371,41 @@ TEST(LayoutSettingsFile, OlderFilesReadWithTheEngineDefaultsAndTheSettingsRoundT
     EXPECT_TRUE(again->stretch());
     EXPECT_TRUE(again->shrinkToFit());
     EXPECT_EQ(again->minFontHeight(), 9);
+}
+
+// A caption too wide for its memo prints smaller and whole; the design canvas draws it the same,
+// also where it shows expressions rather than values (a caption has none).
+TEST_F(LayoutTest, ACaptionTooWideForItsMemoPrintsSmallerAndTheCanvasDrawsItSo)
+{
+    const QString caption = QStringLiteral("الوزن الصافي للحمولة");
+    MemoView* memo = addMemo(m_band, QStringLiteral("mmNetWeight"), caption, 100, 100, 105, 24);
+    memo->setFontFamily(QStringLiteral("Arial"));
+    memo->setFontHeight(-21);
+    memo->setFontStyle(MemoView::Bold);
+    memo->setHAlign(MemoView::HAlign::Center);
+    memo->setVAlign(MemoView::VAlign::Center);
+    memo->setDirection(MemoView::Direction::RightToLeft);
+    m_report.prepare();
+    const Drawn drawn = find(m_report, QStringLiteral("mmNetWeight"));
+    const auto& text = std::get<TextItem>(*drawn.item);
+    EXPECT_TRUE(text.shrunk);
+    EXPECT_FALSE(text.cut);
+    EXPECT_EQ(text.text, caption);
+    EXPECT_EQ(text.lineCount, text.totalLines);
+    EXPECT_LT(text.font.pixelSize(), 21);
+    EXPECT_GE(text.font.pixelSize(), kMinPrintedFontHeight);
+
+    const auto picture = [](const std::function<void(QPainter&)>& paint) {
+        QImage image(105, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter);
+        return image;
+    };
+    const QImage printed = picture([&](QPainter& painter) {
+        painter.translate(-drawn.rect.topLeft());
+        PagePainter::paintText(painter, text);
+    });
+    const QImage canvas = picture([&](QPainter& painter) { reportdesigner::paintView(painter, *memo); });
+    EXPECT_TRUE(printed == canvas);
 }
