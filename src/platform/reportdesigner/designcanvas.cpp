@@ -1109,25 +1109,30 @@ void DesignCanvas::finishMove()
     for (ObjectItem* item : moved) {
         objects.append(item->object());
     }
+    finishGesture(texts::stepMove(), keep, [&] {
+        for (ReportObject* object : std::as_const(objects)) {
+            if (!object->isBand()) {
+                object->setLeft(object->left() + delta.x());
+            }
+            object->setTop(object->top() + delta.y());
+        }
+        // A view dropped over another band goes into that band.
+        for (ReportObject* object : std::as_const(objects)) {
+            if (!object->isView()) {
+                continue;
+            }
+            ReportObject* target = containerAt(sheetRect(*object).center(), object->kind());
+            if (target && target != object->parent()) {
+                moveToParent(object, target);
+            }
+        }
+    });
+}
+
+void DesignCanvas::finishGesture(const QString& step, const QStringList& keep, const std::function<void()>& change)
+{
     try {
-        m_document->change(texts::stepMove(), [&] {
-            for (ReportObject* object : std::as_const(objects)) {
-                if (!object->isBand()) {
-                    object->setLeft(object->left() + delta.x());
-                }
-                object->setTop(object->top() + delta.y());
-            }
-            // A view dropped over another band goes into that band.
-            for (ReportObject* object : std::as_const(objects)) {
-                if (!object->isView()) {
-                    continue;
-                }
-                ReportObject* target = containerAt(sheetRect(*object).center(), object->kind());
-                if (target && target != object->parent()) {
-                    moveToParent(object, target);
-                }
-            }
-        });
+        m_document->change(step, change);
     } catch (const std::exception& error) {
         showError(error);
     }
@@ -1149,14 +1154,13 @@ void DesignCanvas::finishResize()
         rebuild();
         return;
     }
-    m_document->change(texts::stepResize(), [&] {
+    finishGesture(texts::stepResize(), keep, [&] {
         if (object->isBand()) {
             object->setHeight(final.height());
         } else {
             object->setGeometry(final.left(), final.top(), final.width(), final.height());
         }
     });
-    setSelectedNames(keep);
 }
 
 void DesignCanvas::mouseDoubleClickEvent(QMouseEvent* event)

@@ -185,6 +185,9 @@ private:
     void finishMove();
     void showGuides();
     void finishResize();
+    // Applies the change a mouse gesture ends with as one undo step, then selects `keep` again; a
+    // change the document refuses is shown, and leaves the template as it was.
+    void finishGesture(const QString& step, const QStringList& keep, const std::function<void()>& change);
     // Removes the in-place editor and returns its text.
     QString closeTextEditor();
     void changeAndSelect(const QString& text, const std::function<QList<report::ReportObject*>()>& edit);
