@@ -376,13 +376,14 @@ void Preparer::fitToHeight(PreparedItem& item, double height)
         line->to.setY(std::min(line->to.y(), std::min(line->from.y(), line->to.y()) + height));
     } else if (auto* qr = std::get_if<QrItem>(&item)) {
         // A symbol scans only whole: its modules shrink instead, down to the smallest that scans.
+        const auto* view = m_report.findObject<QrView>(qr->name);
         const int modules = qr->symbol.size() + 2 * qr->quietZone;
-        const double caption = qr->showText ? kQrTextHeight : 0;
-        if (modules > 0) {
-            qr->moduleSize = std::max(std::min(qr->moduleSize, kQrMinModule), std::min(qr->moduleSize, (height - caption) / modules));
-            const double side = modules * qr->moduleSize;
-            const bool turned = qr->rotation == 90 || qr->rotation == 270;
-            qr->rect.setSize(turned ? QSizeF(side + caption, side) : QSizeF(side, side + caption));
+        if (view && modules > 0) {
+            const QSizeF unit = qrExtent(*view, qr->symbol, 1.0);
+            const double caption = unit.height() - modules; // the text line under an upright symbol
+            const double fitting = std::min(qr->moduleSize, (height - std::max(0.0, caption)) / modules);
+            qr->moduleSize = std::max(std::min(qr->moduleSize, kQrMinModule), fitting);
+            qr->rect.setSize(qrExtent(*view, qr->symbol, qr->moduleSize));
         }
     } else {
         std::visit(

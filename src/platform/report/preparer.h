@@ -38,7 +38,6 @@ public:
 
 private:
     struct Compiled;
-    struct BandPlan;
 
     void compileAll();
     void compileView(const View& view);
@@ -101,7 +100,6 @@ private:
     std::vector<const Band*> m_pageFooters;
     std::vector<const ReportObject*> m_pageViews;
     std::map<const Band*, std::vector<const Band*>> m_details;
-    PreparedPage* m_current = nullptr;
     double m_y = 0;
     double m_bottom = 0;    // where the body of the page must end
     double m_footerTop = 0; // where the page footers start
