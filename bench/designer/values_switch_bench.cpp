@@ -5,8 +5,8 @@
 // target not checked.
 
 #include "designer/ticketsampledata.h"
-#include "platform/reportdesigner/designcanvas.h"
-#include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/window/designerwindow.h"
 #include "quickmode.h"
 #include "ticket/ticketforms.h"
 

@@ -2,9 +2,9 @@
 // bytes measured in the same run. Targets: load and save <= 50 ms each, load <= 3x the bare pass.
 // `--quick`: a 200-object template, one run of each.
 
-#include "platform/report/memoview.h"
-#include "platform/report/qrview.h"
-#include "platform/report/report.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/report.h"
 #include "quickmode.h"
 
 #include <QCoreApplication>

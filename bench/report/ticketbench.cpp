@@ -3,11 +3,11 @@
 // Also a 1,000-ticket batch into one PDF (best of three rounds each). Prints ratios; the target is
 // engine / floor <= 1.3. `--quick`: one run of one round each, a batch of 5 tickets.
 
-#include "platform/report/exporter.h"
-#include "platform/report/memoryrowsource.h"
-#include "platform/report/memoview.h"
-#include "platform/report/qrview.h"
-#include "platform/report/report.h"
+#include "platform/report/output/exporter.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/report.h"
 #include "quickmode.h"
 
 #include <QBuffer>

@@ -4,13 +4,13 @@
 // the target is under 16 ms a move (60 frames a second), and the program fails when the median move
 // with guides misses it. `--quick`: ten moves each, the target not checked.
 
-#include "platform/report/band.h"
-#include "platform/report/memoview.h"
-#include "platform/report/page.h"
-#include "platform/report/qrview.h"
-#include "platform/report/report.h"
-#include "platform/reportdesigner/designcanvas.h"
-#include "platform/reportdesigner/designerwindow.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/report.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/window/designerwindow.h"
 #include "quickmode.h"
 
 #include <QApplication>

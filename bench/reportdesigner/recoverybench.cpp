@@ -4,13 +4,13 @@
 // Prints figures; the target is at most 16 ms of the user-interface thread a copy.
 // `--quick`: a 200-object template, two copies, the target not checked.
 
-#include "platform/report/band.h"
-#include "platform/report/memoview.h"
-#include "platform/report/page.h"
-#include "platform/report/report.h"
-#include "platform/reportdesigner/designdocument.h"
-#include "platform/reportdesigner/recoverykeeper.h"
-#include "platform/reportdesigner/recoverystore.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/report.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/recovery/recoverykeeper.h"
+#include "platform/reportdesigner/recovery/recoverystore.h"
 #include "quickmode.h"
 
 #include <QCoreApplication>

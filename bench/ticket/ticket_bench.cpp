@@ -13,7 +13,7 @@
 #include "ticket/storedweighing.h"
 #include "common/messagedialog.h"
 #include "data/firebirddatamodule.h"
-#include "platform/report/exporter.h"
+#include "platform/report/output/exporter.h"
 #include "platform/sql/sqlquery.h"
 #include "quickmode.h"
 #include "ticket/ticketforms.h"

@@ -5,9 +5,9 @@
 #include "common/error.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
-#include "platform/report/memoview.h"
-#include "platform/report/qrview.h"
-#include "platform/report/templatecheck.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/check/templatecheck.h"
 #include "ticket/ticketforms.h"
 #include "ticket/ticketpreparation.h"
 

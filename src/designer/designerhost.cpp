@@ -2,9 +2,9 @@
 
 #include "common/help.h"
 #include "common/terminationsignals.h"
-#include "platform/reportdesigner/designerwindow.h"
-#include "platform/reportdesigner/filedialogprovider.h"
-#include "platform/reportdesigner/recoverystore.h"
+#include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
+#include "platform/reportdesigner/recovery/recoverystore.h"
 
 #include <QApplication>
 #include <QCoreApplication>

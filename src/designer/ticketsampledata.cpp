@@ -1,7 +1,7 @@
 #include "designer/ticketsampledata.h"
 
 #include "common/error.h"
-#include "platform/report/memoryrowsource.h"
+#include "platform/report/model/memoryrowsource.h"
 #include "ticket/checkdata.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"

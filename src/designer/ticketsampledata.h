@@ -3,7 +3,7 @@
 // by ticket number, or Arabic values as long as the longest stored per column, as the ticket record
 // a printed ticket would carry. Everything is read; nothing is written to the database.
 
-#include "platform/reportdesigner/samplevalues.h"
+#include "platform/reportdesigner/canvas/samplevalues.h"
 
 namespace data {
 class TFirebirdDataModule;

@@ -1,7 +1,7 @@
 #pragma once
 // Lets a report read an in-memory table: the engine's row source over a client dataset.
 
-#include "platform/report/rowsource.h"
+#include "platform/report/model/rowsource.h"
 
 namespace sql {
 class ClientDataSet;

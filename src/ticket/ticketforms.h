@@ -2,7 +2,7 @@
 // The ticket-report containers: plain owners (never shown) of the ticket templates, the ticket
 // record, the snapshot table and the report datasets, with the routines that prepare a ticket.
 
-#include "platform/report/report.h"
+#include "platform/report/model/report.h"
 #include "platform/sql/clientdataset.h"
 #include "ticket/datasetrowsource.h"
 

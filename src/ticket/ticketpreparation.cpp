@@ -2,7 +2,7 @@
 
 #include "common/error.h"
 #include "data/firebirddatamodule.h"
-#include "platform/report/reporterror.h"
+#include "platform/report/model/reporterror.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
 #include "ticket/storedweighing.h"

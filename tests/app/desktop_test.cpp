@@ -4,9 +4,9 @@
 // that cannot be opened after an edit.
 
 #include "data/firebirddatamodule.h"
-#include "platform/report/report.h"
-#include "platform/report/reportobject.h"
-#include "platform/reportdesigner/recoverystore.h"
+#include "platform/report/model/report.h"
+#include "platform/report/model/reportobject.h"
+#include "platform/reportdesigner/recovery/recoverystore.h"
 #include "support/desktop.h"
 #include "support/programrun.h"
 #include "support/testdatabase.h"

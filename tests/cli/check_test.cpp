@@ -4,8 +4,8 @@
 #include "clirun.h"
 
 #include "data/firebirddatamodule.h"
-#include "platform/report/memoview.h"
-#include "platform/report/report.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/report.h"
 #include "support/testenvironment.h"
 #include "ticket/ticketforms.h"
 

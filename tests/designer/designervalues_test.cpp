@@ -4,9 +4,9 @@
 
 #include "data/firebirddatamodule.h"
 #include "designer/designerlaunch.h"
-#include "platform/reportdesigner/designcanvas.h"
-#include "platform/reportdesigner/designdocument.h"
-#include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"

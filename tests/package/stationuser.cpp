@@ -4,7 +4,7 @@
 //   morvenda-test-station-user read NAME        prints the text of NAME.tkt
 
 #include "common/folders.h"
-#include "platform/report/report.h"
+#include "platform/report/model/report.h"
 
 #include <QCoreApplication>
 

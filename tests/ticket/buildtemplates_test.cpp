@@ -1,10 +1,10 @@
 // The built-in templates, read back through the engine and compared with the ticket layout.
 
-#include "platform/report/band.h"
-#include "platform/report/memoview.h"
-#include "platform/report/page.h"
-#include "platform/report/pictureview.h"
-#include "platform/report/qrview.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
 #include "ticket/ticketforms.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Custom-field captions and the QR placement of the single template.
 
 #include "common/messages.h"
-#include "platform/report/memoview.h"
+#include "platform/report/model/memoview.h"
 #include "support/recordingpresenter.h"
 #include "ticketfixture.h"
 

@@ -1,7 +1,7 @@
 // Preparing a ticket from a weighing's values: the missions, the headings, the demo ticket.
 
 #include "common/installation.h"
-#include "platform/report/memoview.h"
+#include "platform/report/model/memoview.h"
 #include "platform/sql/field.h"
 #include "ticketfixture.h"
 

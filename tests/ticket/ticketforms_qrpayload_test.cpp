@@ -1,6 +1,6 @@
 // The QR payload: built from the ticket record, printed as a symbol that decodes back to it.
 
-#include "platform/report/exporter.h"
+#include "platform/report/output/exporter.h"
 #include "platform/sql/field.h"
 #include "support/readers.h"
 #include "ticket/ticketpreparation.h"

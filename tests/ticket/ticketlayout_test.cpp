@@ -1,7 +1,7 @@
 // The built-in multi-weighing ticket laid out with the demo values: the QR symbol, grown by its
 // payload, pushes the rows below it down instead of printing over them.
 
-#include "platform/report/memoryrowsource.h"
+#include "platform/report/model/memoryrowsource.h"
 #include "ticket/ticketforms.h"
 #include "ticket/ticketpreparation.h"
 

@@ -1,8 +1,8 @@
 // Preparing a ticket in one call: every stage leaves the QR payload in the record and prepares the
 // report as far as it says.
 
-#include "platform/report/memoview.h"
-#include "platform/report/reporterror.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/reporterror.h"
 #include "platform/sql/field.h"
 #include "ticket/ticketpreparation.h"
 #include "ticketfixture.h"

@@ -1,8 +1,8 @@
 // Fuzz entry for the template loader: any bytes must either load or fail with a ReportError, and
 // what loads must save to bytes that load again and save identically.
 
-#include "platform/report/report.h"
-#include "platform/report/reporterror.h"
+#include "platform/report/model/report.h"
+#include "platform/report/model/reporterror.h"
 
 #include <QCoreApplication>
 

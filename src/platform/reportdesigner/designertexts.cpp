@@ -1,6 +1,6 @@
 #include "platform/reportdesigner/designertexts.h"
 
-#include "platform/report/reportobject.h"
+#include "platform/report/model/reportobject.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "platform/reportdesigner/lengthunit.h"
 
-#include "platform/report/page.h"
+#include "platform/report/model/page.h"
 
 #include <QSettings>
 

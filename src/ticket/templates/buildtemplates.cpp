@@ -5,12 +5,12 @@
 //
 //   morvenda-build-templates SINGLE.tkt MULTI.tkt
 
-#include "platform/report/band.h"
-#include "platform/report/memoview.h"
-#include "platform/report/page.h"
-#include "platform/report/pictureview.h"
-#include "platform/report/qrview.h"
-#include "platform/report/report.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/report.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/reporterror.h"
-#include "platform/report/viewlayout.h"
+#include "platform/report/model/reporterror.h"
+#include "platform/report/layout/viewlayout.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
 

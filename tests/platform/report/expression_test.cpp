@@ -2,8 +2,8 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/expression.h"
-#include "platform/report/reporterror.h"
+#include "platform/report/expressions/expression.h"
+#include "platform/report/model/reporterror.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/memofit.h"
-#include "platform/report/exporter.h"
-#include "platform/report/pagepainter.h"
-#include "platform/report/templatefile.h"
-#include "platform/report/viewlayout.h"
-#include "platform/reportdesigner/designrender.h"
+#include "platform/report/layout/memofit.h"
+#include "platform/report/output/exporter.h"
+#include "platform/report/output/pagepainter.h"
+#include "platform/report/file/templatefile.h"
+#include "platform/report/layout/viewlayout.h"
+#include "platform/reportdesigner/canvas/designrender.h"
 #include "support/readers.h"
 
 #include <QPainter>

@@ -12,8 +12,8 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/exporter.h"
-#include "platform/report/pagepainter.h"
+#include "platform/report/output/exporter.h"
+#include "platform/report/output/pagepainter.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
 

@@ -3,9 +3,9 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/imagedata.h"
-#include "platform/report/reporterror.h"
-#include "platform/report/templatefile.h"
+#include "platform/report/model/imagedata.h"
+#include "platform/report/model/reporterror.h"
+#include "platform/report/file/templatefile.h"
 #include "support/testenvironment.h"
 
 #include <QBuffer>

@@ -1,10 +1,10 @@
 // Values inside Arabic ticket text, read back from the PDF: a value inserted by an expression keeps
 // its own order, the same characters typed into the memo are ordered by the bidirectional algorithm.
 
-#include "platform/report/memoryrowsource.h"
-#include "platform/report/memoview.h"
-#include "platform/report/qrview.h"
-#include "platform/report/report.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/report.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
 

@@ -3,7 +3,7 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/reporterror.h"
+#include "platform/report/model/reporterror.h"
 
 #include <gtest/gtest.h>
 

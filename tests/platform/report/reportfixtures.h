@@ -1,13 +1,13 @@
 #pragma once
 // Builders shared by the report engine tests.
 
-#include "platform/report/lineview.h"
-#include "platform/report/memoryrowsource.h"
-#include "platform/report/memoview.h"
-#include "platform/report/pictureview.h"
-#include "platform/report/qrview.h"
-#include "platform/report/rectview.h"
-#include "platform/report/report.h"
+#include "platform/report/model/lineview.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/rectview.h"
+#include "platform/report/model/report.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 
 #include "reportfixtures.h"
 
-#include "platform/report/memofit.h"
-#include "platform/report/templatecheck.h"
+#include "platform/report/layout/memofit.h"
+#include "platform/report/check/templatecheck.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 
 #include "designerfixture.h"
 
-#include "platform/report/memoryrowsource.h"
-#include "platform/report/qrview.h"
-#include "platform/report/viewlayout.h"
-#include "platform/reportdesigner/canvasitems.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/layout/viewlayout.h"
+#include "platform/reportdesigner/canvas/canvasitems.h"
 #include "platform/reportdesigner/lengthunit.h"
-#include "platform/reportdesigner/objectinspector.h"
-#include "platform/reportdesigner/ruler.h"
-#include "platform/reportdesigner/samplevalues.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
+#include "platform/reportdesigner/canvas/ruler.h"
+#include "platform/reportdesigner/canvas/samplevalues.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

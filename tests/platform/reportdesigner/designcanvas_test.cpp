@@ -3,8 +3,8 @@
 
 #include "designerfixture.h"
 
-#include "platform/reportdesigner/datatree.h"
-#include "platform/reportdesigner/editoperations.h"
+#include "platform/reportdesigner/inspector/datatree.h"
+#include "platform/reportdesigner/document/editoperations.h"
 
 #include <QAction>
 #include <QApplication>

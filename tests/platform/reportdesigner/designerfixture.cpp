@@ -1,6 +1,6 @@
 #include "designerfixture.h"
 
-#include "platform/report/qrview.h"
+#include "platform/report/model/qrview.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>

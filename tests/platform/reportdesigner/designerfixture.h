@@ -2,15 +2,15 @@
 // What the designer's tests share: scripted file dialogs, a small report to edit, and a shown
 // designer window with the recording message presenter in place.
 
-#include "platform/report/band.h"
-#include "platform/report/memoview.h"
-#include "platform/report/page.h"
-#include "platform/report/report.h"
-#include "platform/reportdesigner/designcanvas.h"
-#include "platform/reportdesigner/designdocument.h"
-#include "platform/reportdesigner/designerwindow.h"
-#include "platform/reportdesigner/filedialogprovider.h"
-#include "platform/reportdesigner/scripteditor.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/report.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
+#include "platform/reportdesigner/dialogs/scripteditor.h"
 #include "support/recordingpresenter.h"
 
 #include <QStringList>

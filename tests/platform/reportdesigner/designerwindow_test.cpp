@@ -4,11 +4,11 @@
 
 #include "designerfixture.h"
 
-#include "platform/report/memoryrowsource.h"
-#include "platform/report/qrview.h"
-#include "platform/reportdesigner/editoperations.h"
-#include "platform/reportdesigner/reporttree.h"
-#include "platform/reportdesigner/templatecheckpanel.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/qrview.h"
+#include "platform/reportdesigner/document/editoperations.h"
+#include "platform/reportdesigner/inspector/reporttree.h"
+#include "platform/reportdesigner/dialogs/templatecheckpanel.h"
 #include "common/version.h"
 #include "support/testenvironment.h"
 

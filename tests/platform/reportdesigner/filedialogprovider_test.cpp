@@ -1,6 +1,6 @@
 // The file dialogs' filter in the toolkit's form.
 
-#include "platform/reportdesigner/filedialogprovider.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
 
 #include <gtest/gtest.h>
 

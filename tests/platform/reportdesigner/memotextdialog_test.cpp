@@ -1,6 +1,6 @@
 // The memo text editor dialog.
 
-#include "platform/reportdesigner/memotextdialog.h"
+#include "platform/reportdesigner/dialogs/memotextdialog.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 
 #include "designerfixture.h"
 
-#include "platform/reportdesigner/objectinspector.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>

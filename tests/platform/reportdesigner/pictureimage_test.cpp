@@ -4,9 +4,9 @@
 
 #include "designerfixture.h"
 
-#include "platform/report/memoryrowsource.h"
-#include "platform/report/pictureview.h"
-#include "platform/reportdesigner/objectinspector.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Every row of the engine's property table, for every object kind: a value off its default survives
 // saving and reopening the template, copying the object, and the inspector's get and set.
 
-#include "platform/report/band.h"
-#include "platform/report/page.h"
-#include "platform/report/propertytable.h"
-#include "platform/report/report.h"
-#include "platform/reportdesigner/objectclone.h"
-#include "platform/reportdesigner/objectproperties.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/propertytable.h"
+#include "platform/report/model/report.h"
+#include "platform/reportdesigner/document/objectclone.h"
+#include "platform/reportdesigner/inspector/objectproperties.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 // The recent-file list kept in the user's settings.
 
-#include "platform/reportdesigner/recentfiles.h"
+#include "platform/reportdesigner/window/recentfiles.h"
 
 #include <QSettings>
 

@@ -3,8 +3,8 @@
 
 #include "designerfixture.h"
 
-#include "platform/reportdesigner/recoverykeeper.h"
-#include "platform/reportdesigner/recoverystore.h"
+#include "platform/reportdesigner/recovery/recoverykeeper.h"
+#include "platform/reportdesigner/recovery/recoverystore.h"
 #include "common/error.h"
 #include "support/otheruser.h"
 #include "support/testenvironment.h"

@@ -1,0 +1,445 @@
+#include "platform/report/check/templatecheck.h"
+
+#include "platform/report/model/band.h"
+#include "platform/report/model/boundview.h"
+#include "platform/report/expressions/expression.h"
+#include "platform/report/layout/memofit.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/output/pagepainter.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/report.h"
+#include "platform/report/model/reporterror.h"
+#include "platform/report/layout/textfont.h"
+#include "platform/report/layout/viewlayout.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QSet>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <type_traits>
+#include <variant>
+
+namespace report {
+
+namespace {
+
+using Severity = Finding::Severity;
+using Kind = Finding::Kind;
+
+// Rounding noise of stored coordinates (18.89765 + 24 against 42.8976) is no overlap and no reach.
+constexpr double kTolerance = 0.1;
+
+QString mm(double units)
+{
+    return QString::number(units / kUnitsPerMm, 'f', 1);
+}
+
+class Checker {
+public:
+    explicit Checker(Report& report) : m_report(report) {}
+
+    std::vector<Finding> run()
+    {
+        const bool compiled = checkNames();
+        if (compiled && prepare()) {
+            checkPrepared();
+        }
+        checkOverlaps();
+        return sorted();
+    }
+
+private:
+    void add(Severity severity, Kind kind, const QString& object, const QString& message)
+    {
+        m_findings.push_back(Finding{severity, kind, object, message});
+    }
+
+    void addExpressionError(const QString& object, const QString& message)
+    {
+        add(Severity::Error, message.contains(QStringLiteral("unknown ")) ? Kind::UnknownName : Kind::BadExpression,
+            object, message);
+    }
+
+    // Every name every expression and binding uses, so that all faults show at once rather than the
+    // first that stops preparation.
+    bool checkNames()
+    {
+        ExpressionCompiler compiler(m_report);
+        const std::size_t before = m_findings.size();
+        for (const ReportObject* object : m_report.objects()) {
+            if (object->isBand()) {
+                const auto& band = static_cast<const Band&>(*object);
+                if (!band.dataSet().isEmpty() && !compiler.rowSource(band.dataSet())) {
+                    addExpressionError(band.name(), QStringLiteral("unknown dataset \"%1\"").arg(band.dataSet()));
+                }
+                if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
+                    addExpressionError(band.name(), QStringLiteral("unknown master band \"%1\"").arg(band.master()));
+                }
+                continue;
+            }
+            QString text;
+            if (const auto* memo = dynamic_cast<const MemoView*>(object)) {
+                text = memo->text();
+            } else if (const auto* qr = dynamic_cast<const QrView*>(object)) {
+                text = qr->text();
+            }
+            QStringList errors;
+            try {
+                compiler.compileText(text, &errors);
+            } catch (const ReportError& error) {
+                errors.append(error.message());
+            }
+            if (const auto* bound = dynamic_cast<const BoundView*>(object);
+                bound && !bound->dataSet().isEmpty() && !bound->dataField().isEmpty()) {
+                try {
+                    compiler.field(bound->dataSet(), bound->dataField());
+                } catch (const ReportError& error) {
+                    errors.append(error.message());
+                }
+            }
+            // A memo that prints a field both through its text and its binding names it once.
+            errors.removeDuplicates();
+            for (const QString& error : errors) {
+                addExpressionError(object->name(), error);
+            }
+        }
+        return m_findings.size() == before;
+    }
+
+    // Preparation messages start with the object's name in quotes.
+    static std::pair<QString, QString> splitNamed(const QString& message)
+    {
+        if (message.startsWith(QLatin1Char('"'))) {
+            const qsizetype end = message.indexOf(QStringLiteral("\": "), 1);
+            if (end > 0) {
+                return {message.mid(1, end - 1), message.mid(end + 3)};
+            }
+        }
+        return {QString(), message};
+    }
+
+    bool prepare()
+    {
+        try {
+            m_report.prepare();
+        } catch (const std::exception& error) {
+            const auto* own = dynamic_cast<const common::Error*>(&error);
+            const auto [object, message] = splitNamed(own ? own->message() : QString::fromLocal8Bit(error.what()));
+            add(Severity::Error, Kind::Preparation, object, message);
+            return false;
+        }
+        for (const QString& warning : m_report.warnings()) {
+            const auto [object, message] = splitNamed(warning);
+            // Cut text and missing characters are judged here per memo, with more to say.
+            if (message.startsWith(QStringLiteral("the text does not fit")) ||
+                message.startsWith(QStringLiteral("the text prints smaller")) ||
+                message.startsWith(QStringLiteral("no installed font"))) {
+                continue;
+            }
+            add(Severity::Warning, message.contains(QStringLiteral("QR")) ? Kind::QrPayload : Kind::Preparation,
+                object, message);
+        }
+        return true;
+    }
+
+    void checkPrepared()
+    {
+        for (const PreparedPage& page : m_report.prepared().pages) {
+            for (const PreparedItem& item : page.items) {
+                std::visit(
+                    [&](const auto& drawn) {
+                        using Item = std::decay_t<decltype(drawn)>;
+                        if constexpr (std::is_same_v<Item, TextItem>) {
+                            checkText(drawn);
+                        } else if constexpr (std::is_same_v<Item, QrItem>) {
+                            checkQr(drawn);
+                        }
+                        checkPlace(drawn.name, itemRect(item), page);
+                    },
+                    item);
+            }
+        }
+        for (const auto& [name, qr] : m_worstQr) {
+            reportQr(name, qr);
+        }
+    }
+
+    bool once(const QString& name, Kind kind)
+    {
+        const QString key = QString::number(int(kind)) + QLatin1Char(':') + name;
+        if (m_reported.contains(key)) {
+            return false;
+        }
+        m_reported.insert(key);
+        return true;
+    }
+
+    void checkText(const TextItem& item)
+    {
+        const auto* memo = m_report.findObject<MemoView>(item.name);
+        if (!memo || item.text.isEmpty() || !item.layout) {
+            return;
+        }
+        const int printed = std::min(item.lineCount, item.totalLines);
+        double widest = item.widestLine;
+        for (int i = 0; i < printed && !item.cut; ++i) {
+            widest = std::max(widest, item.layout->lineAt(i).naturalTextWidth());
+        }
+        const bool sideways = widest > item.rect.width() - 2 * PagePainter::kTextGapX + 0.5;
+        if (printed < item.totalLines && once(item.name, Kind::TextCut)) {
+            add(Severity::Warning, Kind::TextCut, item.name,
+                QStringLiteral("the text is cut with this data: %1 of its %2 lines print").arg(printed).arg(item.totalLines));
+        }
+        if (sideways && once(item.name, Kind::TextCut)) {
+            add(Severity::Warning, Kind::TextCut, item.name,
+                QStringLiteral("the text is cut with this data: a line %1 mm wide loses its ends in a memo %2 mm wide")
+                    .arg(mm(widest), mm(item.rect.width() - 2 * PagePainter::kTextGapX)));
+        }
+        const int designed = std::max(1, std::abs(memo->fontHeight()));
+        if (item.font.pixelSize() < designed && once(item.name, Kind::TextShrunk)) {
+            add(Severity::Warning, Kind::TextShrunk, item.name,
+                QStringLiteral("the font shrinks from %1 to %2 pixels to fit this data")
+                    .arg(designed)
+                    .arg(item.font.pixelSize()));
+        }
+        checkGlyphs(item);
+    }
+
+    void checkGlyphs(const TextItem& item)
+    {
+        QStringList missing;
+        QFontMetricsF metrics(item.font);
+        const QString fontKey = item.font.families().join(QLatin1Char(','));
+        for (const char32_t code : item.text.toUcs4()) {
+            if ((code >= 0x20 && code < 0x80) || !isDrawnCharacter(code)) {
+                continue;
+            }
+            const QString key = fontKey + QLatin1Char(':') + QString::number(quint32(code));
+            auto known = m_glyphs.constFind(key);
+            if (known == m_glyphs.cend()) {
+                known = m_glyphs.insert(key, metrics.inFontUcs4(code));
+            }
+            const QString name = QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
+            if (!*known && !missing.contains(name)) {
+                missing.append(name);
+            }
+        }
+        if (!missing.isEmpty() && once(item.name, Kind::MissingGlyph)) {
+            add(Severity::Warning, Kind::MissingGlyph, item.name,
+                QStringLiteral("no installed font can draw %1").arg(missing.join(QStringLiteral(", "))));
+        }
+    }
+
+    void checkQr(const QrItem& item)
+    {
+        if (!item.symbol.isValid()) {
+            return; // preparation says the text is too long for any symbol
+        }
+        // A symbol printed more than once is judged where its modules are smallest.
+        const auto known = m_worstQr.find(item.name);
+        if (known == m_worstQr.end() || item.moduleSize < known->second.moduleSize) {
+            m_worstQr[item.name] = item;
+        }
+    }
+
+    void reportQr(const QString& name, const QrItem& item)
+    {
+        const auto* qr = m_report.findObject<QrView>(name);
+        if (!qr) {
+            return;
+        }
+        const double moduleMm = item.moduleSize / kUnitsPerMm;
+        QStringList dots;
+        bool tooFewDots = false;
+        for (const int dpi : kCheckedPrinterDpis) {
+            const double count = item.moduleSize * dpi / 96.0;
+            // Judged as shown: the smallest module allowed is 1.998 dots at 203 dpi.
+            tooFewDots = tooFewDots || std::round(count * 100) / 100 < kQrMinModuleDots;
+            dots.append(QStringLiteral("%1 dots at %2 dpi").arg(count, 0, 'f', 2).arg(dpi));
+        }
+        if (moduleMm >= kQrMinModule / kUnitsPerMm - 1e-9 && !tooFewDots) {
+            return;
+        }
+        const QrSymbol::Level level = qrLevel(qr->errorLevel());
+        const QrSymbol::Mode mode = item.symbol.mode();
+        const QString unit = mode == QrSymbol::Mode::Byte ? QStringLiteral("bytes") : QStringLiteral("characters");
+        const QChar levelName = QLatin1Char("LMQH"[int(level)]);
+        add(Severity::Warning, Kind::QrDensity, name,
+            QStringLiteral("QR modules of %1 mm (%2) are too small for ticket printers, which need at least "
+                           "%3 mm and %4 dots; the payload of %5 %6 fills a version %7 symbol that holds %8 at "
+                           "level %9 (%10 in the largest symbol)")
+                .arg(QString::number(moduleMm, 'f', 2), dots.join(QStringLiteral(", ")),
+                     QString::number(kQrMinModule / kUnitsPerMm, 'f', 2), QString::number(kQrMinModuleDots),
+                     QString::number(QrSymbol::payloadBytes(item.encoded, mode).size()), unit,
+                     QString::number(item.symbol.version()),
+                     QString::number(QrSymbol::capacity(level, mode, item.symbol.version())), levelName)
+                .arg(QrSymbol::capacity(level, mode, 40)));
+    }
+
+    void checkPlace(const QString& name, const QRectF& rect, const PreparedPage& page)
+    {
+        if (name.isEmpty()) {
+            return;
+        }
+        const double overLeft = -rect.left();
+        const double overTop = -rect.top();
+        const double overRight = rect.right() - page.width;
+        const double overBottom = rect.bottom() - page.height;
+        const double worst = std::max({overLeft, overTop, overRight, overBottom});
+        const auto side = [&] {
+            return worst == overLeft  ? QStringLiteral("left")
+                   : worst == overTop ? QStringLiteral("top")
+                   : worst == overRight ? QStringLiteral("right")
+                                        : QStringLiteral("bottom");
+        };
+        if (worst > kTolerance) {
+            if (once(name, Kind::OutsidePage)) {
+                add(Severity::Warning, Kind::OutsidePage, name,
+                    QStringLiteral("reaches %1 mm beyond the %2 edge of the page").arg(mm(worst), side()));
+            }
+            return;
+        }
+        if (worst > -kPrintableMargin + kTolerance && once(name, Kind::NearPageEdge)) {
+            add(Severity::Warning, Kind::NearPageEdge, name,
+                QStringLiteral("lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank")
+                    .arg(mm(-worst), side(), mm(kPrintableMargin)));
+        }
+    }
+
+    // Whether a segment runs through the inside of a rectangle (not along or up to its edges).
+    static bool crossesInside(QPointF from, QPointF to, const QRectF& rect)
+    {
+        const QRectF inside = rect.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+        if (inside.width() <= 0 || inside.height() <= 0) {
+            return false;
+        }
+        // Liang-Barsky clipping: the part of the segment inside has positive length.
+        double enter = 0;
+        double leave = 1;
+        const double dx = to.x() - from.x();
+        const double dy = to.y() - from.y();
+        const double p[] = {-dx, dx, -dy, dy};
+        const double q[] = {from.x() - inside.left(), inside.right() - from.x(), from.y() - inside.top(),
+                            inside.bottom() - from.y()};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) {
+                    return false;
+                }
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                enter = std::max(enter, t);
+            } else {
+                leave = std::min(leave, t);
+            }
+        }
+        return leave - enter > 1e-9;
+    }
+
+    static QRectF designRect(const ReportObject& view)
+    {
+        return QRectF(view.left(), view.top(), view.width(), view.height()).normalized();
+    }
+
+    void checkOverlaps()
+    {
+        for (const ReportObject* container : m_report.objects()) {
+            checkOverlapsIn(*container);
+        }
+        for (const ReportPage* page : m_report.reportPages()) {
+            checkOverlapsIn(*page);
+        }
+    }
+
+    void checkOverlapsIn(const ReportObject& container)
+    {
+        std::vector<const View*> views;
+        for (const auto& child : container.children()) {
+            if (child->isView() && static_cast<const View&>(*child).isVisible()) {
+                views.push_back(static_cast<const View*>(child.get()));
+            }
+        }
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            for (std::size_t j = i + 1; j < views.size(); ++j) {
+                const View& first = *views[i];
+                const View& second = *views[j];
+                const QRectF a = designRect(first);
+                const QRectF b = designRect(second);
+                bool overlap = false;
+                const bool firstLine = first.kind() == ObjectKind::Line;
+                const bool secondLine = second.kind() == ObjectKind::Line;
+                if (firstLine && secondLine) {
+                    overlap = false; // lines that cross or meet make a table, not a clash
+                } else if (firstLine || secondLine) {
+                    const View& line = firstLine ? first : second;
+                    const QPointF from(line.left(), line.top());
+                    const QPointF to(line.left() + line.width(), line.top() + line.height());
+                    overlap = crossesInside(from, to, firstLine ? b : a);
+                } else {
+                    const QRectF common = a.intersected(b);
+                    // A rectangle drawn around other views is a box, not a clash.
+                    const bool boxed = (first.kind() == ObjectKind::Rect && a.contains(b)) ||
+                                       (second.kind() == ObjectKind::Rect && b.contains(a));
+                    overlap = !boxed && common.width() > kTolerance && common.height() > kTolerance;
+                }
+                if (overlap) {
+                    add(Severity::Warning, Kind::Overlap, second.name(),
+                        QStringLiteral("lies over \"%1\" in \"%2\"").arg(first.name(), container.name()));
+                }
+            }
+        }
+    }
+
+    std::vector<Finding> sorted()
+    {
+        QHash<QString, int> order;
+        const std::vector<ReportObject*> objects = m_report.objects();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            order.insert(objects[i]->name().toLower(), int(i));
+        }
+        const auto rank = [&](const Finding& finding) {
+            return order.value(finding.object.toLower(), int(objects.size()));
+        };
+        std::stable_sort(m_findings.begin(), m_findings.end(), [&](const Finding& a, const Finding& b) {
+            if (a.severity != b.severity) {
+                return a.severity == Severity::Error;
+            }
+            return rank(a) < rank(b);
+        });
+        return std::move(m_findings);
+    }
+
+    Report& m_report;
+    std::vector<Finding> m_findings;
+    QSet<QString> m_reported;
+    QHash<QString, bool> m_glyphs;
+    std::map<QString, QrItem> m_worstQr;
+};
+
+} // namespace
+
+QString Finding::line() const
+{
+    const QString kind = severity == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
+    return object.isEmpty() ? QStringLiteral("%1: %2").arg(kind, message)
+                            : QStringLiteral("%1: %2: %3").arg(kind, object, message);
+}
+
+std::vector<Finding> checkTemplate(Report& report)
+{
+    return Checker(report).run();
+}
+
+bool hasErrors(const std::vector<Finding>& findings)
+{
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& finding) { return finding.severity == Finding::Severity::Error; });
+}
+
+} // namespace report

@@ -1,0 +1,47 @@
+#include "platform/report/layout/preparedreport.h"
+
+#include <type_traits>
+
+namespace report {
+
+QRectF itemRect(const PreparedItem& item)
+{
+    return std::visit(
+        [](const auto& drawn) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(drawn)>, LineItem>) {
+                return QRectF(drawn.from, drawn.to).normalized();
+            } else {
+                return drawn.rect;
+            }
+        },
+        item);
+}
+
+const QString& itemName(const PreparedItem& item)
+{
+    return std::visit([](const auto& drawn) -> const QString& { return drawn.name; }, item);
+}
+
+void moveItem(PreparedItem& item, double dy)
+{
+    std::visit(
+        [dy](auto& drawn) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(drawn)>, LineItem>) {
+                drawn.from.ry() += dy;
+                drawn.to.ry() += dy;
+            } else {
+                drawn.rect.translate(0, dy);
+            }
+        },
+        item);
+}
+
+bool isContentItem(const PreparedItem& item)
+{
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+        return !text->text.isEmpty();
+    }
+    return std::holds_alternative<QrItem>(item) || std::holds_alternative<ImageItem>(item);
+}
+
+} // namespace report

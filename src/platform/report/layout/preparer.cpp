@@ -1,0 +1,724 @@
+#include "platform/report/layout/preparer.h"
+
+#include "platform/report/model/band.h"
+#include "platform/report/model/lineview.h"
+#include "platform/report/layout/memofit.h"
+#include "platform/report/output/pagepainter.h"
+#include "platform/report/model/imagedata.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
+#include "platform/report/model/rectview.h"
+#include "platform/report/model/report.h"
+#include "platform/report/model/reporterror.h"
+#include "platform/report/layout/textfont.h"
+#include "platform/report/layout/viewlayout.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace report {
+
+struct Preparer::Compiled {
+    TextTemplate text;
+    const ExprNode* binding = nullptr;
+    QFont font;
+    QImage embedded;
+};
+
+Preparer::Preparer(Report& report) : m_report(report), m_compiler(report) {}
+
+Preparer::~Preparer() = default;
+
+void Preparer::rethrow(const ReportObject& object, const std::exception& error) const
+{
+    const auto* own = dynamic_cast<const common::Error*>(&error);
+    const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
+    throw ReportError(QStringLiteral("\"%1\": %2").arg(object.name(), message));
+}
+
+PreparedReport Preparer::run()
+{
+    m_context.now = QDateTime::currentDateTime();
+    compileAll();
+    // Fields read outside their own data band (a title, a header) show the first row.
+    for (RowSource* source : m_compiler.usedSources()) {
+        source->first();
+    }
+    layoutAll();
+    if (m_compiler.usesTotalPages()) {
+        // The page count is known only after a first layout; the second one prints it.
+        m_context.totalPages = int(m_result.pages.size());
+        for (RowSource* source : m_compiler.usedSources()) {
+            source->first();
+        }
+        layoutAll();
+    }
+    return std::move(m_result);
+}
+
+void Preparer::compileAll()
+{
+    for (const ReportPage* page : m_report.reportPages()) {
+        std::vector<const ReportObject*> pending{page};
+        while (!pending.empty()) {
+            const ReportObject* object = pending.back();
+            pending.pop_back();
+            for (const auto& child : object->children()) {
+                pending.push_back(child.get());
+            }
+            if (object->isBand()) {
+                const auto& band = static_cast<const Band&>(*object);
+                if (!band.dataSet().isEmpty() && !m_compiler.rowSource(band.dataSet())) {
+                    throw ReportError(
+                        QStringLiteral("\"%1\": unknown dataset \"%2\"").arg(band.name(), band.dataSet()));
+                }
+                if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
+                    throw ReportError(
+                        QStringLiteral("\"%1\": unknown master band \"%2\"").arg(band.name(), band.master()));
+                }
+            } else if (object->isView()) {
+                try {
+                    compileView(static_cast<const View&>(*object));
+                } catch (const ReportError& error) {
+                    rethrow(*object, error);
+                }
+            }
+        }
+    }
+}
+
+void Preparer::compileView(const View& view)
+{
+    auto compiled = std::make_unique<Compiled>();
+    const auto bind = [&](const QString& dataSet, const QString& field) {
+        if (!dataSet.isEmpty() && !field.isEmpty()) {
+            compiled->binding = m_compiler.field(dataSet, field);
+        }
+    };
+    switch (view.kind()) {
+    case ObjectKind::Memo: {
+        const auto& memo = static_cast<const MemoView&>(view);
+        compiled->text = m_compiler.compileText(memo.text());
+        bind(memo.dataSet(), memo.dataField());
+        compiled->font = memoFont(memo);
+        break;
+    }
+    case ObjectKind::Qr: {
+        const auto& qr = static_cast<const QrView&>(view);
+        compiled->text = m_compiler.compileText(qr.text());
+        bind(qr.dataSet(), qr.dataField());
+        break;
+    }
+    case ObjectKind::Picture: {
+        const auto& picture = static_cast<const PictureView&>(view);
+        bind(picture.dataSet(), picture.dataField());
+        if (!compiled->binding && !picture.imageData().isEmpty()) {
+            compiled->embedded = decodeImage(picture.imageData(), view);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    m_compiled[&view] = std::move(compiled);
+}
+
+void Preparer::layoutAll()
+{
+    m_result.pages.clear();
+    m_items = 0;
+    for (const ReportPage* page : m_report.reportPages()) {
+        layoutPage(*page);
+    }
+}
+
+void Preparer::layoutPage(const ReportPage& page)
+{
+    m_page = &page;
+    m_pageHeaders.clear();
+    m_pageFooters.clear();
+    m_pageViews.clear();
+    m_details.clear();
+    std::vector<const Band*> bands;
+    for (const auto& child : page.children()) {
+        if (child->isBand()) {
+            bands.push_back(static_cast<const Band*>(child.get()));
+        } else {
+            m_pageViews.push_back(child.get());
+        }
+    }
+    std::stable_sort(bands.begin(), bands.end(), [](const Band* a, const Band* b) { return a->top() < b->top(); });
+
+    std::vector<const Band*> titles;
+    std::vector<const Band*> summaries;
+    std::vector<const Band*> topLevel;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const Band* band = bands[i];
+        switch (band->type()) {
+        case Band::Type::ReportTitle:
+            titles.push_back(band);
+            break;
+        case Band::Type::PageHeader:
+            m_pageHeaders.push_back(band);
+            break;
+        case Band::Type::PageFooter:
+            m_pageFooters.push_back(band);
+            break;
+        case Band::Type::ReportSummary:
+            summaries.push_back(band);
+            break;
+        case Band::Type::MasterData:
+            topLevel.push_back(band);
+            break;
+        case Band::Type::DetailData: {
+            const Band* master = band->master().isEmpty() ? nullptr : m_report.findObject<Band>(band->master());
+            for (std::size_t j = i; !master && j-- > 0;) {
+                if (bands[j]->isDataBand()) {
+                    master = bands[j];
+                }
+            }
+            if (master && master != band) {
+                m_details[master].push_back(band);
+            } else {
+                topLevel.push_back(band);
+            }
+            break;
+        }
+        }
+    }
+
+    startPage(&titles);
+    for (const Band* band : topLevel) {
+        printDataBand(*band);
+    }
+    closeColumns();
+    for (const Band* summary : summaries) {
+        printBand(*summary);
+    }
+    finishPage();
+}
+
+void Preparer::printDataBand(const Band& band)
+{
+    const auto details = m_details.find(&band);
+    const auto printDetails = [&] {
+        if (details == m_details.end()) {
+            return;
+        }
+        for (const Band* detail : details->second) {
+            printDataBand(*detail);
+        }
+    };
+    RowSource* source = band.dataSet().isEmpty() ? nullptr : m_compiler.rowSource(band.dataSet());
+    if (!source) {
+        for (int row = 0; row < band.rowCount(); ++row) {
+            m_context.line = row + 1;
+            printBand(band);
+            printDetails();
+        }
+        return;
+    }
+    int line = 1;
+    for (source->first(); !source->eof(); source->next()) {
+        m_context.line = line++;
+        printBand(band);
+        printDetails();
+    }
+    // Bands that print outside this one read the first row again, as before it ran.
+    source->first();
+}
+
+void Preparer::printBand(const Band& band)
+{
+    const bool multiColumn = band.isDataBand() && band.columns() > 1;
+    if (m_columnBand && m_columnBand != &band) {
+        closeColumns();
+    }
+    const double left = m_page->leftMarginMm() * kUnitsPerMm + band.left();
+    if (multiColumn) {
+        const double columnWidth =
+            band.columnWidth() > 0 ? band.columnWidth() : m_page->contentWidth() / band.columns();
+        if (m_columnBand == &band && m_column + 1 < band.columns()) {
+            ++m_column;
+            addItems(band, left + m_column * (columnWidth + band.columnGap()), m_rowTop);
+            return;
+        }
+        closeColumns();
+    }
+    // The band is laid out before it is placed: views that print taller than designed make it taller,
+    // and a band that no longer fits starts the next page.
+    std::vector<PreparedItem> items;
+    const qint64 itemsBefore = m_items;
+    const QStringList warnings = m_result.warnings;
+    const QSet<QString> warned = m_warned;
+    double growth = layoutBandOnPage(band, left, items, itemsBefore);
+    const auto overflows = [&] { return m_y + band.height() + growth > m_bottom + 1e-6; };
+    if (overflows() && m_hasBody) {
+        m_result.warnings = warnings;
+        m_warned = warned;
+        finishPage();
+        startPage();
+        growth = layoutBandOnPage(band, left, items, itemsBefore);
+    }
+    if (overflows() && !multiColumn) {
+        // Taller than a whole page: it goes on between its views, never below the body.
+        m_y = continueOnNextPages(std::move(items), m_y + band.height() + growth);
+        m_hasBody = true;
+        return;
+    }
+    auto& page = m_result.pages.back().items;
+    page.insert(page.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    m_hasBody = true;
+    if (multiColumn) {
+        m_columnBand = &band;
+        m_column = 0;
+        m_rowTop = m_y;
+        return;
+    }
+    m_y += band.height() + growth;
+}
+
+double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore)
+{
+    // Only the layout that is kept has its say.
+    const QStringList warnings = m_result.warnings;
+    const QSet<QString> warned = m_warned;
+    const ViewLayout layout = fitBandToBody(m_y, band.height(), m_bottom, [&](const SymbolBottoms& bottoms) {
+        m_result.warnings = warnings;
+        m_warned = warned;
+        items.clear();
+        m_items = itemsBefore;
+        m_placedQrs.clear();
+        m_qrSoftBottom = bottoms;
+        BandAttempt attempt;
+        attempt.layout = placeViews(band, QPointF(left, m_y), [&](const View& view, QPointF at) {
+            return addView(view, at.x(), at.y(), items);
+        });
+        attempt.symbols = std::move(m_placedQrs);
+        return attempt;
+    });
+    m_qrSoftBottom.clear();
+    m_placedQrs.clear();
+    return layout.growth;
+}
+
+double Preparer::continueOnNextPages(std::vector<PreparedItem> items, double bandBottom)
+{
+    const double eps = 1e-6;
+    for (;;) {
+        // What starts at the top of the body and is still taller than the body prints cut there.
+        for (PreparedItem& item : items) {
+            const QRectF rect = itemRect(item);
+            if (rect.top() <= m_y + eps && rect.bottom() > m_bottom + eps) {
+                fitToHeight(item, m_bottom - rect.top());
+            }
+        }
+        // The first content below it that does not fit starts the part that moves on.
+        double cut = std::numeric_limits<double>::infinity();
+        for (const PreparedItem& item : items) {
+            const QRectF rect = itemRect(item);
+            if (rect.top() > m_y + eps && rect.bottom() > m_bottom + eps && isContentItem(item)) {
+                cut = std::min(cut, rect.top());
+            }
+        }
+        auto& page = m_result.pages.back().items;
+        std::vector<PreparedItem> rest;
+        for (PreparedItem& item : items) {
+            const QRectF rect = itemRect(item);
+            if (rect.top() >= cut - eps) {
+                rest.push_back(std::move(item));
+                continue;
+            }
+            if (rect.bottom() > m_bottom + eps) {
+                fitToHeight(item, m_bottom - rect.top());
+            }
+            page.push_back(std::move(item));
+        }
+        if (rest.empty()) {
+            return std::min(bandBottom, m_bottom);
+        }
+        finishPage();
+        startPage();
+        const double dy = m_y - cut;
+        for (PreparedItem& item : rest) {
+            moveItem(item, dy);
+        }
+        bandBottom += dy;
+        items = std::move(rest);
+        m_hasBody = true;
+    }
+}
+
+void Preparer::fitToHeight(PreparedItem& item, double height)
+{
+    height = std::max(0.0, height);
+    if (auto* text = std::get_if<TextItem>(&item)) {
+        text->rect.setHeight(height);
+        if (!text->text.isEmpty()) {
+            cutToRect(*text, [this](const TextItem& t) { return layoutFor(t); });
+            if (text->cut) {
+                warn(QStringLiteral("\"%1\": the text is taller than the page; %2 of its %3 lines are printed")
+                         .arg(text->name)
+                         .arg(text->lineCount)
+                         .arg(text->totalLines));
+            }
+        }
+    } else if (auto* line = std::get_if<LineItem>(&item)) {
+        // Only a line that runs down the band reaches past the body.
+        line->from.setY(std::min(line->from.y(), line->from.y() + height));
+        line->to.setY(std::min(line->to.y(), std::min(line->from.y(), line->to.y()) + height));
+    } else if (auto* qr = std::get_if<QrItem>(&item)) {
+        // A symbol scans only whole: its modules shrink instead, down to the smallest that scans.
+        const auto* view = m_report.findObject<QrView>(qr->name);
+        const int modules = qr->symbol.size() + 2 * qr->quietZone;
+        if (view && modules > 0) {
+            const QSizeF unit = qrExtent(*view, qr->symbol, 1.0);
+            const double caption = unit.height() - modules; // the text line under an upright symbol
+            const double fitting = std::min(qr->moduleSize, (height - std::max(0.0, caption)) / modules);
+            qr->moduleSize = std::max(std::min(qr->moduleSize, kQrMinModule), fitting);
+            qr->rect.setSize(qrExtent(*view, qr->symbol, qr->moduleSize));
+        }
+    } else {
+        std::visit(
+            [height](auto& drawn) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(drawn)>, LineItem>) {
+                    drawn.rect.setHeight(height);
+                }
+            },
+            item);
+    }
+}
+
+void Preparer::closeColumns()
+{
+    if (m_columnBand) {
+        m_y = m_rowTop + m_columnBand->height();
+        m_columnBand = nullptr;
+        m_column = 0;
+    }
+}
+
+void Preparer::startPage(const std::vector<const Band*>* titles)
+{
+    if (m_result.pages.size() >= std::size_t(kMaxPages)) {
+        throw ReportError(QStringLiteral("The report would have more than %1 pages.").arg(kMaxPages));
+    }
+    PreparedPage sheet;
+    sheet.width = m_page->sheetWidth();
+    sheet.height = m_page->sheetHeight();
+    m_result.pages.push_back(std::move(sheet));
+    m_context.page = int(m_result.pages.size());
+    const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
+    const double marginTop = m_page->topMarginMm() * kUnitsPerMm;
+    // A page that a report continues on starts where printers print, whatever the top margin: the
+    // first page is laid out as designed.
+    m_y = titles ? marginTop : std::max(marginTop, kPrintableMargin);
+    double footers = 0;
+    for (const Band* footer : m_pageFooters) {
+        footers += footer->height();
+    }
+    // Footers stand where the template puts them; the body ends above them, and where printers print:
+    // with a smaller bottom margin a band that would reach into the blank edge of the sheet moves on.
+    m_footerTop = marginTop + m_page->contentHeight() - footers;
+    m_bottom = pageBodyBottom(*m_page, footers);
+    m_hasBody = false;
+    for (const ReportObject* view : m_pageViews) {
+        addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top(),
+                m_result.pages.back().items);
+    }
+    // The report title comes before the page header on the first page.
+    if (titles) {
+        for (const Band* title : *titles) {
+            m_y += title->height() + addItems(*title, marginLeft + title->left(), m_y);
+            m_hasBody = true;
+        }
+    }
+    for (const Band* header : m_pageHeaders) {
+        m_y += header->height() + addItems(*header, marginLeft + header->left(), m_y);
+    }
+}
+
+void Preparer::finishPage()
+{
+    closeColumns();
+    double y = m_footerTop;
+    const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
+    for (const Band* footer : m_pageFooters) {
+        addItems(*footer, marginLeft + footer->left(), y);
+        y += footer->height();
+    }
+}
+
+double Preparer::addItems(const ReportObject& container, double originX, double originY)
+{
+    return layoutViews(container, originX, originY, m_result.pages.back().items);
+}
+
+void Preparer::warn(const QString& warning)
+{
+    if (!m_warned.contains(warning)) {
+        m_warned.insert(warning);
+        m_result.warnings.append(warning);
+    }
+}
+
+double Preparer::layoutViews(const ReportObject& container, double originX, double originY,
+                             std::vector<PreparedItem>& items)
+{
+    return placeViews(container, QPointF(originX, originY),
+                      [&](const View& view, QPointF at) { return addView(view, at.x(), at.y(), items); })
+        .growth;
+}
+
+std::size_t Preparer::LayoutKeyHash::operator()(const LayoutKey& key) const noexcept
+{
+    return qHashMulti(0, key.text, key.font, key.width, key.options);
+}
+
+std::shared_ptr<const QTextLayout> Preparer::layoutFor(const TextItem& item)
+{
+    // Captions and repeated values are laid out once per preparation, not once per row or ticket.
+    LayoutKey key{item.text, item.font, item.rect.width(),
+                  int(item.hAlign) * 8 + int(item.direction) * 2 + (item.wordWrap ? 1 : 0)};
+    if (const auto found = m_layouts.find(key); found != m_layouts.end()) {
+        return found->second;
+    }
+    if (m_layouts.size() > 4096) {
+        m_layouts.clear();
+    }
+    auto layout = PagePainter::layoutText(item);
+    m_layouts.emplace(std::move(key), layout);
+    return layout;
+}
+
+void Preparer::fitText(const MemoView& memo, TextItem& item)
+{
+    const MemoFit fit = fitMemoItem(memo, item, [this](const TextItem& text) { return layoutFor(text); });
+    if (fit.printedLines < fit.totalLines) {
+        warn(QStringLiteral("\"%1\": the text does not fit; %2 of its %3 lines are printed")
+                 .arg(memo.name())
+                 .arg(fit.printedLines)
+                 .arg(fit.totalLines));
+    } else if (fit.isCut()) {
+        warn(QStringLiteral("\"%1\": the text does not fit; its line is cut at the memo's width").arg(memo.name()));
+    }
+    if (fit.isShrunk()) {
+        warn(QStringLiteral("\"%1\": the text prints smaller to fit (%2 of %3 pixels)")
+                 .arg(memo.name())
+                 .arg(fit.fontPixelSize)
+                 .arg(fit.designedPixelSize));
+    }
+}
+
+QrSymbol Preparer::symbolFor(const QrView& qr, const QString& text)
+{
+    const QrSymbol::Mode mode = qrMode(qr, text);
+    const QString key = QString::number(int(qr.errorLevel())) + QString::number(int(mode)) + text;
+    auto cached = m_symbols.constFind(key);
+    if (cached == m_symbols.cend()) {
+        if (m_symbols.size() > 4096) {
+            m_symbols.clear();
+        }
+        cached = m_symbols.insert(key, encodeQr(qr, text));
+    }
+    return *cached;
+}
+
+QRectF Preparer::addView(const View& view, double x, double y, std::vector<PreparedItem>& items)
+{
+    if (!view.isVisible()) {
+        return {};
+    }
+    const Compiled* compiled = nullptr;
+    if (const auto it = m_compiled.find(&view); it != m_compiled.end()) {
+        compiled = it->second.get();
+    }
+    if (++m_items > kMaxItems) {
+        throw ReportError(QStringLiteral("The report would draw more than %1 objects.").arg(kMaxItems));
+    }
+    const QRectF rect(x, y, view.width(), view.height());
+    try {
+        switch (view.kind()) {
+        case ObjectKind::Memo: {
+            const auto& memo = static_cast<const MemoView&>(view);
+            TextItem item;
+            item.name = view.name();
+            item.text = compiled->text.isEmpty() && compiled->binding
+                            ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
+                            : compiled->text.render(m_context, TextTemplate::Values::Isolated);
+            item.frame = frameStyleOf(memo);
+            if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
+                return {};
+            }
+            item.rect = rect;
+            item.font = compiled->font;
+            item.color = memo.textColor();
+            item.hAlign = memo.hAlign();
+            item.vAlign = memo.vAlign();
+            item.wordWrap = memo.wordWrap();
+            item.direction = memo.direction();
+            checkGlyphs(view, item.text, item.font);
+            if (!item.text.isEmpty()) {
+                fitText(memo, item);
+            }
+            const QRectF printed = item.rect;
+            items.push_back(std::move(item));
+            return printed;
+        }
+        case ObjectKind::Picture: {
+            const auto& picture = static_cast<const PictureView&>(view);
+            ImageItem item;
+            item.name = view.name();
+            item.rect = rect;
+            item.frame = frameStyleOf(picture);
+            if (compiled->binding) {
+                const QVariant value = compiled->binding->evaluate(m_context);
+                if (!value.isNull()) {
+                    item.image = decodeImage(value.toByteArray(), view);
+                }
+            } else {
+                item.image = compiled->embedded;
+            }
+            if (picture.isTransparent() && !item.image.isNull()) {
+                item.image = item.image.convertToFormat(QImage::Format_ARGB32);
+                const QRgb key = picture.transparentColor().rgb() & 0xFFFFFF;
+                for (int row = 0; row < item.image.height(); ++row) {
+                    auto* line = reinterpret_cast<QRgb*>(item.image.scanLine(row));
+                    for (int column = 0; column < item.image.width(); ++column) {
+                        if ((line[column] & 0xFFFFFF) == key) {
+                            line[column] = 0;
+                        }
+                    }
+                }
+            }
+            item.stretch = picture.stretch();
+            item.keepAspect = picture.keepAspect();
+            item.center = picture.center();
+            item.highQuality = picture.highQuality();
+            items.push_back(std::move(item));
+            break;
+        }
+        case ObjectKind::Qr: {
+            const auto& qr = static_cast<const QrView&>(view);
+            QrItem item;
+            item.name = view.name();
+            item.text = compiled->binding ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
+                                          : compiled->text.render(m_context);
+            item.frame = frameStyleOf(qr);
+            item.quietZone = qr.quietZone();
+            item.rotation = qr.rotation();
+            item.showText = qr.showText();
+            item.color = qr.color();
+            item.rect = rect;
+            if (item.text.isEmpty()) {
+                if (item.frame.lines != 0 || item.frame.fill.isValid()) {
+                    items.push_back(std::move(item));
+                }
+                return {};
+            }
+            const auto soft = m_qrSoftBottom.find(&view);
+            const QrPlacement placement =
+                placeQr(qr, item.text, QPointF(x, y), qrRoom(*m_page), [&](const QString& text) { return symbolFor(qr, text); },
+                        soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
+            if (placement.symbol.isValid()) {
+                m_placedQrs.push_back(PlacedSymbol{&view, placement.rect, placement.smallest});
+            }
+            const QChar level = QLatin1Char("LMQH"[int(qr.errorLevel())]);
+            if (!placement.symbol.isValid()) {
+                warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
+                         .arg(view.name())
+                         .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
+                         .arg(level));
+                items.push_back(std::move(item));
+                return rect;
+            }
+            if (placement.cut) {
+                const QString kept = placement.entries > 0
+                                         ? QStringLiteral("the first %1 of its %2 entries")
+                                               .arg(placement.keptEntries)
+                                               .arg(placement.entries)
+                                         : QStringLiteral("its first %1 characters").arg(placement.encoded.size());
+                warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3 on the page; "
+                                    "it holds %4 (%5 bytes)")
+                         .arg(view.name())
+                         .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
+                         .arg(level)
+                         .arg(kept)
+                         .arg(QrSymbol::payloadBytes(placement.encoded, qrMode(qr, placement.encoded)).size()));
+            }
+            if (placement.shrunk) {
+                warn(QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 mm)")
+                         .arg(view.name())
+                         .arg(placement.moduleSize / kUnitsPerMm, 0, 'f', 2));
+            }
+            item.symbol = placement.symbol;
+            item.encoded = placement.encoded;
+            item.moduleSize = placement.moduleSize;
+            item.rect = placement.rect;
+            items.push_back(std::move(item));
+            return placement.rect;
+        }
+        case ObjectKind::Line: {
+            const auto& line = static_cast<const LineView&>(view);
+            items.push_back(LineItem{view.name(), rect.topLeft(), rect.bottomRight(), line.lineWidth(), line.color()});
+            break;
+        }
+        case ObjectKind::Rect:
+            items.push_back(RectItem{view.name(), rect, frameStyleOf(view)});
+            break;
+        default:
+            break;
+        }
+    } catch (const ReportError& error) {
+        rethrow(view, error);
+    }
+    return rect;
+}
+
+void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& font)
+{
+    const quint64 fontKey = quint64(qHash(font.family())) << 32;
+    QFontMetricsF* metrics = nullptr;
+    std::unique_ptr<QFontMetricsF> owned;
+    for (const char32_t code : text.toUcs4()) {
+        if (code < 0x80 && code >= 0x20) {
+            continue; // every face offers ASCII
+        }
+        if (!isDrawnCharacter(code)) {
+            continue;
+        }
+        const quint64 key = fontKey ^ code;
+        auto known = m_glyphCache.constFind(key);
+        if (known == m_glyphCache.cend()) {
+            if (!metrics) {
+                owned = std::make_unique<QFontMetricsF>(font);
+                metrics = owned.get();
+            }
+            known = m_glyphCache.insert(key, metrics->inFontUcs4(code));
+        }
+        if (!*known) {
+            const QString codeText = QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
+            const QString warning =
+                QStringLiteral("\"%1\": no installed font can draw U+%2").arg(view.name(), codeText);
+            warn(warning);
+        }
+    }
+}
+
+QImage Preparer::decodeImage(const QByteArray& bytes, const View& view)
+{
+    const QImage image = decodeImageData(bytes);
+    if (image.isNull()) {
+        const QString warning = QStringLiteral("\"%1\": the picture cannot be read").arg(view.name());
+        warn(warning);
+    }
+    return image;
+}
+
+} // namespace report

@@ -1,0 +1,39 @@
+#pragma once
+// Output of prepared pages through one painter path: vector PDF, PNG images at a chosen resolution,
+// and the printer. Every output draws the same items with PagePainter.
+
+#include "platform/report/layout/preparedreport.h"
+
+namespace report {
+
+struct PngOptions {
+    double dpi = 96;
+    // -1: every page; the file name then holds a %d that takes the page number (from 1).
+    int pageIndex = 0;
+};
+
+struct PrintOptions {
+    QString printerName; // empty: the report's printer, else the system's default printer
+    int copies = 0;      // 0: the report's setting
+    QString outputFile;  // when set, the printer path writes a PDF file there instead of printing
+    // How long one call of a print-system command may take before it is given up as not answering.
+    int timeoutMs = 60000;
+};
+
+class Exporter {
+public:
+    static void writePdf(const PreparedReport& report, const QString& path, const QString& title = {});
+    static QByteArray pdfData(const PreparedReport& report, const QString& title = {});
+    // pageIndex -1 writes every page (path must hold %d); otherwise that page (from 0).
+    static void writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex);
+    static QImage renderPage(const PreparedPage& page, double dpi);
+    // What a picture at `dpi` cannot show as printed: QR symbols whose modules come out narrower than
+    // the two pixels a reader needs (the symbol is still drawn whole, with modules of whole pixels).
+    static QStringList rasterWarnings(const PreparedReport& report, double dpi);
+    // No dialog, no progress window. Returns the print system's job id (empty when writing a file).
+    // Throws ReportError with a sentence for the user when there is no printer to print on, the
+    // printer is unknown, stopped or refuses jobs, or the print system does not answer in time.
+    static QString print(const PreparedReport& report, const PrintOptions& options, const QString& title = {});
+};
+
+} // namespace report

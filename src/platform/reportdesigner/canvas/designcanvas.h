@@ -1,0 +1,226 @@
+#pragma once
+// The design surface: one report page at a zoom, its bands as labelled strips and its views drawn
+// as they print. It owns the selection and the direct manipulation (click, Shift/Ctrl-click, rubber
+// band, dragging, resize handles, arrow keys, in-place text editing, dropping a data field) and turns
+// each finished gesture into one change of the document.
+
+#include "platform/reportdesigner/designersettings.h"
+#include "platform/reportdesigner/document/editoperations.h"
+#include "platform/reportdesigner/lengthunit.h"
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <QStringList>
+
+#include <QPlainTextEdit>
+
+#include <memory>
+
+class QGraphicsPathItem;
+class QGraphicsRectItem;
+
+namespace report {
+class MemoView;
+class ReportObject;
+class ReportPage;
+} // namespace report
+
+namespace reportdesigner {
+
+class CanvasValues;
+class DesignDocument;
+class ObjectItem;
+class PageItem;
+class SelectionDrag;
+class SelectionItem;
+
+// The drag-and-drop form of a data field: "dataset\nfield".
+inline constexpr char kFieldMimeType[] = "application/x-morvenda-report-field";
+
+class DesignCanvas : public QGraphicsView {
+    Q_OBJECT
+public:
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 4.0;
+
+    DesignCanvas(DesignDocument* document, const DesignerSettings& settings, QWidget* parent = nullptr);
+    ~DesignCanvas() override;
+
+    DesignDocument* document() const { return m_document; }
+    void setSettings(const DesignerSettings& settings);
+
+    // The report page shown (index among the report pages).
+    int pageIndex() const { return m_pageIndex; }
+    void setPageIndex(int index);
+    report::ReportPage* page() const;
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void fitWidth();
+    void fitPage();
+
+    double gridStep() const { return m_gridStep; }
+    void setGridStep(double step);
+    bool isSnapToGrid() const { return m_snap; }
+    void setSnapToGrid(bool snap);
+    bool isGridVisible() const { return m_showGrid; }
+    void setGridVisible(bool visible);
+
+    // The user's preferences for the canvas: the unit of rulers and inspector, rulers counting from
+    // the right edge, snapping to guides while dragging.
+    LengthUnit lengthUnit() const { return m_preferences.unit; }
+    void setLengthUnit(LengthUnit unit);
+    bool rulersFromRight() const { return m_preferences.rulersFromRight; }
+    void setRulersFromRight(bool fromRight);
+    bool isGuidesEnabled() const { return m_preferences.guides; }
+    void setGuidesEnabled(bool enabled);
+    const CanvasPreferences& preferences() const { return m_preferences; }
+    void setPreferences(const CanvasPreferences& preferences);
+    // Scene lines shown while dragging: guides to the edges and centres of other views, equal gaps.
+    QList<QLineF> guideLines() const;
+    QList<QLineF> spacingMarks() const;
+
+    // The values view: views show what they would print with these sample values, and memos that
+    // would cut theirs are marked; nullptr shows the expressions. Editing works the same in both.
+    void setValues(std::unique_ptr<CanvasValues> values);
+    bool showsValues() const { return m_values != nullptr; }
+    // Names of the memos on the shown page marked as cutting their value.
+    QStringList cutMemos() const;
+    // The text a memo or QR symbol on the shown page shows now.
+    QString shownText(const report::ReportObject* object) const;
+
+    // Selection, in the order it was made (the first object is the reference for alignment).
+    QList<report::ReportObject*> selection() const;
+    const QStringList& selectedNames() const { return m_selected; }
+    void setSelection(const QList<report::ReportObject*>& objects);
+    void setSelectedNames(const QStringList& names);
+    void clearSelection();
+    void selectAll();
+
+    // Where an object is on the screen, in viewport coordinates (empty when not on the shown page).
+    QRect viewportRectOf(const report::ReportObject* object) const;
+    // Where an object is drawn on the sheet, in 1/96 inch: in the values view a view's printed area.
+    QRectF sheetRectOf(const report::ReportObject* object) const;
+
+    // Commands on the selection; each is one undo step.
+    void moveSelection(double dx, double dy);
+    void resizeSelection(double dw, double dh);
+    void deleteSelection();
+    void alignSelection(Alignment alignment);
+    // Horizontal mirrors inside the printable width, one undo step each: the selected views, the
+    // views of the selected band (or of the band holding the first selected view), every view of the
+    // shown page.
+    void mirrorSelection();
+    void mirrorBand();
+    void mirrorPage();
+    void bringSelectionToFront();
+    void sendSelectionToBack();
+    // The next click on the page places a new view of that kind; Escape cancels.
+    void beginInsert(ViewKind kind);
+    bool isInserting() const { return m_inserting; }
+    // Places a new view at a point of the sheet, inside the band there (or on the page).
+    report::ReportObject* insertView(ViewKind kind, QPointF sheetPos);
+    report::ReportObject* insertBand(report::Band::Type type);
+    // A memo bound to a field, at a point of the sheet; nullptr when there is no band there.
+    report::ReportObject* insertField(const QString& dataSet, const QString& field, QPointF sheetPos);
+    // The template form of the selection, and adding objects from it (selected afterwards).
+    QByteArray selectionAsTemplate() const;
+    QList<report::ReportObject*> pasteTemplate(const QByteArray& data, QPointF offset = {});
+
+    // Editing a memo's text in place (double-click); commitTextEdit ends it, keeping the text.
+    void beginTextEdit(report::MemoView* memo);
+    bool isEditingText() const { return m_textEditor != nullptr; }
+    QPlainTextEdit* textEditor() const { return m_textEditor; }
+    void commitTextEdit();
+    void cancelTextEdit();
+
+signals:
+    void selectionChanged();
+    void pageChanged(int index);
+    void zoomChanged(double zoom);
+    // The visible part of the page moved (scroll or zoom): rulers follow it.
+    void viewportMoved();
+    void insertFinished();
+    // A context menu is asked for at a point of the sheet (the object under it is selected by now);
+    // globalPos is where the menu opens.
+    void contextMenuRequested(QPoint globalPos, QPointF sheetPos);
+    void preferencesChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Gesture { None, Pending, Moving, Resizing, RubberBand };
+
+    void rebuild();
+    // Lays the shown page out with the values (when they are shown) and puts every item where its
+    // object is drawn.
+    void placeItems();
+    void onContentChanged(bool rebuilt);
+    void updateSelectionItems();
+    // The red corner flag of a memo whose value does not fit says so under the pointer.
+    void updateCutTips();
+    void applyTransform();
+    ObjectItem* itemOf(const report::ReportObject* object) const;
+    ObjectItem* itemAt(QPointF scenePos) const;
+    report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
+    int handleAt(QPoint viewportPos) const;
+    double snap(double value) const;
+    // Puts a new object with its top left corner at a sheet position, on the grid, inside its parent.
+    void placeAt(report::ReportObject& object, QPointF sheetPos) const;
+    void finishMove();
+    void showGuides();
+    void finishResize();
+    // Applies the change a mouse gesture ends with as one undo step, then selects `keep` again; a
+    // change the document refuses is shown, and leaves the template as it was.
+    void finishGesture(const QString& step, const QStringList& keep, const std::function<void()>& change);
+    // Removes the in-place editor and returns its text.
+    QString closeTextEditor();
+    void changeAndSelect(const QString& text, const std::function<QList<report::ReportObject*>()>& edit);
+
+    DesignDocument* m_document;
+    DesignerSettings m_settings;
+    QGraphicsScene* m_scene;
+    PageItem* m_pageItem = nullptr;
+    SelectionItem* m_selectionItem = nullptr;
+    QGraphicsRectItem* m_rubberBand = nullptr;
+    QGraphicsPathItem* m_guideItem = nullptr;
+    QGraphicsPathItem* m_spacingItem = nullptr;
+    CanvasPreferences m_preferences;
+    std::vector<ObjectItem*> m_items;
+    int m_pageIndex = 0;
+    double m_zoom = 1;
+    double m_gridStep = 8;
+    bool m_snap = true;
+    bool m_showGrid = true;
+    QStringList m_selected;
+    std::unique_ptr<CanvasValues> m_values;
+
+    Gesture m_gesture = Gesture::None;
+    QPoint m_pressViewport;
+    QPointF m_pressScene;
+    std::unique_ptr<SelectionDrag> m_drag;
+    QStringList m_rubberBase;
+    QString m_pressedBand;
+    bool m_inserting = false;
+    ViewKind m_insertKind = ViewKind::Memo;
+
+    QPointer<QPlainTextEdit> m_textEditor;
+    QString m_editedName;
+};
+
+} // namespace reportdesigner

@@ -1,0 +1,123 @@
+#pragma once
+// The canvas's values view: what each view would print with sample rows (placeholders, a stored
+// weighing, the longest stored values) instead of its expressions, which memos would cut their
+// text, and where and how large each view prints with them. The rows come from the host through
+// SampleDataProvider, so the designer knows no database; evaluating never writes anything back.
+
+#include "platform/report/expressions/expression.h"
+#include "platform/report/layout/preparedreport.h"
+#include "platform/report/layout/viewlayout.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace report {
+class Band;
+class Report;
+class ReportPage;
+class RowSource;
+class View;
+} // namespace report
+
+namespace reportdesigner {
+
+enum class CanvasContent { Expressions, DemoValues, StoredWeighing, LongestValues };
+
+// Sample rows by dataset user name; the first row of each is shown.
+using SampleRows = std::map<QString, std::shared_ptr<report::RowSource>>;
+
+// Where the canvas's data views get their values: the host that knows the data implements it and
+// hands it to DesignerWindow::setSampleDataProvider (the designer does not own it; it must outlive
+// the window or be taken back with nullptr). Without one, only Expressions can be shown.
+//
+// An implementer returns, for each dataset the template's views read (by its user name, as in the
+// template's "[frxDBDataset1.\"Field\"]"), a row source whose first row holds the values to show.
+// The designer calls rows() on the user's choice of content, never for Expressions, and keeps the
+// result until the next choice; a missing dataset leaves its views showing their expressions.
+// Example, a host with one fixed row:
+//
+//     class FixedSamples final : public SampleDataProvider {
+//     public:
+//         SampleRows rows(CanvasContent, int) override
+//         {
+//             auto ticket = std::make_shared<report::MemoryRowSource>();
+//             ticket->setFieldNames({QStringLiteral("TrkPlate")});
+//             ticket->appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("ABC 123")}});
+//             return {{QStringLiteral("frxDBDataset1"), ticket}};
+//         }
+//     };
+class SampleDataProvider {
+public:
+    virtual ~SampleDataProvider() = default;
+    // Rows for a kind of content other than Expressions (ticketNumber: the stored weighing's).
+    // Throws std::exception with a sentence for the user when they cannot be had; the designer
+    // shows the sentence and stays on the content it showed.
+    virtual SampleRows rows(CanvasContent content, int ticketNumber) = 0;
+};
+
+class CanvasValues {
+public:
+    CanvasValues(const report::Report& report, SampleRows rows);
+    ~CanvasValues();
+
+    struct Shown {
+        QString text;
+        // The text does not fit the memo: lines left out, or a line wider than an unwrapped memo.
+        bool cut = false;
+        // False when the view's expressions cannot be evaluated (an unknown field): the canvas keeps
+        // showing its design text.
+        bool valid = false;
+        // A memo's value fitted into the memo as print fits it (grown when it stretches, smaller or
+        // cut as it prints), at (0, 0); no text when there is nothing to fit.
+        report::TextItem fitted;
+    };
+    // What a memo or QR symbol shows; kept until the view's text, binding, font or size changes.
+    const Shown& shown(const report::View& view);
+
+    // Where a view prints with these values and what print draws there, on the sheet.
+    struct Printed {
+        QRectF rect;
+        // A fitted memo text or a placed QR symbol; none: the view draws from its design in `rect`.
+        std::optional<report::PreparedItem> item;
+    };
+    // Lays the page out as print does with these values, through the engine's own layout: each band
+    // from where the canvas draws it, its views pushed down by grown views above them, QR symbols
+    // sized for the page's printable room; views straight on the page where they stand. Kept until
+    // the next call.
+    void layOut(const report::ReportPage& page);
+    // nullptr for a view that was not laid out (another page, or added since).
+    const Printed* printed(const report::View& view) const;
+    // How much taller than designed the band prints.
+    double growth(const report::Band& band) const;
+
+private:
+    struct Entry {
+        QString source;
+        QSizeF size;
+        bool filled = false;
+        Shown shown;
+    };
+    static QString sourceKey(const report::View& view);
+    Shown evaluate(const report::View& view);
+    // Prints a view at `at` as the engine's preparation does; the area it takes (null: its own box).
+    // Prints a view as the report would at `at`, a symbol keeping to its bottom in `bottoms` (and
+    // listed in `symbols` when given).
+    QRectF print(const report::View& view, QPointF at, const QRectF& qrRoom, const report::SymbolBottoms& bottoms,
+                 std::vector<report::PlacedSymbol>* symbols);
+
+    const report::Report& m_report;
+    SampleRows m_rows;
+    std::unique_ptr<report::ExpressionCompiler> m_compiler;
+    report::EvalContext m_context;
+    QHash<const report::View*, Entry> m_entries;
+    QHash<const report::View*, Printed> m_printed;
+    QHash<const report::Band*, double> m_growth;
+};
+
+} // namespace reportdesigner

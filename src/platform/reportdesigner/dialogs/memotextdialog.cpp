@@ -1,0 +1,56 @@
+#include "platform/reportdesigner/dialogs/memotextdialog.h"
+
+#include "platform/reportdesigner/designertexts.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace reportdesigner {
+
+MemoTextDialog::MemoTextDialog(const QString& text, const QStringList& expressions, QWidget* parent)
+    : QDialog(parent), m_editor(new QPlainTextEdit), m_list(new QListWidget)
+{
+    setObjectName(QStringLiteral("memoTextDialog"));
+    setWindowTitle(texts::memoEditorCaption());
+    setLayoutDirection(Qt::LeftToRight);
+    m_editor->setPlainText(text);
+    m_list->addItems(expressions);
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { insertExpression(item->text()); });
+
+    auto* side = new QWidget;
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(new QLabel(texts::memoEditorFields()));
+    sideLayout->addWidget(m_list);
+    auto* splitter = new QSplitter;
+    splitter->addWidget(m_editor);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+    layout->addWidget(buttons);
+    resize(640, 360);
+}
+
+QString MemoTextDialog::text() const
+{
+    return m_editor->toPlainText();
+}
+
+void MemoTextDialog::insertExpression(const QString& expression)
+{
+    m_editor->insertPlainText(expression);
+    m_editor->setFocus();
+}
+
+} // namespace reportdesigner

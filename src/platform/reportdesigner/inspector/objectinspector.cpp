@@ -1,0 +1,279 @@
+#include "platform/reportdesigner/inspector/objectinspector.h"
+
+#include "platform/report/model/page.h"
+#include "platform/report/model/report.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/inspector/objectproperties.h"
+
+#include "common/messagedialog.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+
+namespace reportdesigner {
+
+using namespace report;
+
+namespace {
+
+// Line breaks of a one-line editor.
+constexpr QChar kBreakSign(0x21B5);
+
+QList<ReportObject*> inspected(DesignCanvas* canvas)
+{
+    QList<ReportObject*> objects = canvas->selection();
+    if (objects.isEmpty() && canvas->page()) {
+        objects.append(canvas->page());
+    }
+    return objects;
+}
+
+// "PNG, 120 × 80 px" from the file's header, without decoding the image.
+QString imageSummary(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        return texts::inspectorNoImage();
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return texts::inspectorImage().arg(QString::fromLatin1(reader.format()).toUpper()).arg(size.width()).arg(
+        size.height());
+}
+
+} // namespace
+
+ObjectInspector::ObjectInspector(DesignDocument* document, DesignCanvas* canvas, QWidget* parent)
+    : QTableWidget(parent), m_document(document), m_canvas(canvas)
+{
+    setObjectName(QStringLiteral("objectInspector"));
+    setColumnCount(2);
+    setHorizontalHeaderLabels({texts::inspectorProperty(), texts::inspectorValue()});
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_document, &DesignDocument::contentChanged, this, &ObjectInspector::scheduleRefresh);
+    connect(m_canvas, &DesignCanvas::selectionChanged, this, &ObjectInspector::scheduleRefresh);
+    connect(m_canvas, &DesignCanvas::preferencesChanged, this, &ObjectInspector::scheduleRefresh);
+    refreshNow();
+}
+
+void ObjectInspector::scheduleRefresh()
+{
+    // An editor may be the one whose signal led here: rebuild once it has returned.
+    if (m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &ObjectInspector::refreshNow, Qt::QueuedConnection);
+}
+
+int ObjectInspector::rowOf(const QString& key) const
+{
+    return int(m_keys.indexOf(key));
+}
+
+void ObjectInspector::refreshNow()
+{
+    m_refreshPending = false;
+    const QList<ReportObject*> objects = inspected(m_canvas);
+    QList<const ReportObject*> constObjects(objects.cbegin(), objects.cend());
+    const QList<PropertyInfo> properties = commonProperties(constObjects);
+    m_keys.clear();
+    setRowCount(0);
+    setRowCount(int(properties.size()));
+    for (int row = 0; row < properties.size(); ++row) {
+        const PropertyInfo& info = properties.at(row);
+        m_keys.append(info.key);
+        auto* label = new QTableWidgetItem(info.label);
+        label->setToolTip(info.group);
+        setItem(row, 0, label);
+        const QVariant first = propertyValue(*objects.constFirst(), info.key);
+        bool mixed = false;
+        for (const ReportObject* object : objects) {
+            if (propertyValue(*object, info.key) != first) {
+                mixed = true;
+            }
+        }
+        QWidget* editor = nullptr;
+        const QString key = info.key;
+        switch (info.type) {
+        case PropertyType::Text:
+        case PropertyType::MultiLineText:
+        case PropertyType::Color: {
+            auto* edit = new QLineEdit;
+            QString text;
+            if (info.type == PropertyType::Color) {
+                const QColor color = first.value<QColor>();
+                text = color.isValid() ? color.name(color.alpha() < 255 ? QColor::HexArgb : QColor::HexRgb) : QString();
+            } else {
+                text = first.toString();
+                text.replace(QLatin1Char('\n'), kBreakSign);
+            }
+            edit->setText(mixed ? QString() : text);
+            edit->setPlaceholderText(mixed ? texts::inspectorMixed() : QString());
+            const PropertyType type = info.type;
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit, key, type, text, mixed] {
+                QString value = edit->text();
+                if (value == text && !mixed) {
+                    return;
+                }
+                if (type == PropertyType::Color) {
+                    setValue(key, value.trimmed().isEmpty() ? QColor() : QColor::fromString(value.trimmed()));
+                } else {
+                    value.replace(kBreakSign, QLatin1Char('\n'));
+                    setValue(key, value);
+                }
+            });
+            editor = edit;
+            break;
+        }
+        case PropertyType::Integer: {
+            auto* spin = new QSpinBox;
+            spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            spin->setKeyboardTracking(false);
+            if (mixed) {
+                // The lowest value stands for "(mixed)"; a value typed over it goes to every object.
+                spin->setSpecialValueText(texts::inspectorMixed());
+                spin->setValue(spin->minimum());
+            } else {
+                spin->setValue(first.toInt());
+            }
+            const int shown = spin->value();
+            connect(spin, &QSpinBox::editingFinished, this, [this, spin, key, shown] {
+                if (spin->value() != shown) {
+                    setValue(key, spin->value());
+                }
+            });
+            editor = spin;
+            break;
+        }
+        case PropertyType::Number: {
+            auto* spin = new QDoubleSpinBox;
+            // Positions and sizes in the user's unit; the template keeps 1/96 inch.
+            const bool length = isLengthProperty(key);
+            const LengthUnit unit = m_canvas->lengthUnit();
+            const double scale = length ? unitSize(unit) : 1.0;
+            const int decimals = length ? unitDecimals(unit) : 2;
+            spin->setRange(-100000, 100000);
+            spin->setDecimals(decimals);
+            if (length) {
+                spin->setSuffix(QLatin1Char(' ') + unitSymbol(unit));
+            }
+            if (mixed) {
+                // As for whole numbers: the lowest value reads "(mixed)" until a value is typed.
+                spin->setSpecialValueText(texts::inspectorMixed());
+                spin->setValue(spin->minimum());
+            } else {
+                spin->setValue(first.toDouble() / scale);
+            }
+            spin->setKeyboardTracking(false);
+            const double shown = spin->value();
+            const double tolerance = 0.4 * std::pow(10.0, -decimals);
+            connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, key, shown, scale, tolerance] {
+                if (std::abs(spin->value() - shown) > tolerance) {
+                    setValue(key, spin->value() * scale);
+                }
+            });
+            editor = spin;
+            break;
+        }
+        case PropertyType::Bool: {
+            auto* check = new QCheckBox;
+            check->setTristate(mixed);
+            check->setCheckState(mixed ? Qt::PartiallyChecked : (first.toBool() ? Qt::Checked : Qt::Unchecked));
+            connect(check, &QCheckBox::clicked, this, [this, check, key] {
+                check->setTristate(false);
+                setValue(key, check->isChecked());
+            });
+            editor = check;
+            break;
+        }
+        case PropertyType::Image: {
+            // A click chooses an image file; the arrow's menu also removes the image.
+            auto* button = new QToolButton;
+            button->setText(mixed ? texts::inspectorMixed() : imageSummary(first.toByteArray()));
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            auto* menu = new QMenu(button);
+            QAction* choose = menu->addAction(texts::chooseImage());
+            choose->setObjectName(QStringLiteral("chooseImage"));
+            QAction* remove = menu->addAction(texts::removeImage());
+            remove->setObjectName(QStringLiteral("removeImage"));
+            remove->setEnabled(mixed || !first.toByteArray().isEmpty());
+            button->setMenu(menu);
+            connect(button, &QToolButton::clicked, this, [this, key] { emit imageRequested(key); });
+            connect(choose, &QAction::triggered, this, [this, key] { emit imageRequested(key); });
+            connect(remove, &QAction::triggered, this, [this, key] { setValue(key, QByteArray()); });
+            editor = button;
+            break;
+        }
+        case PropertyType::Choice: {
+            auto* combo = new QComboBox;
+            combo->addItems(info.choices);
+            combo->setCurrentIndex(mixed ? -1 : first.toInt());
+            connect(combo, &QComboBox::activated, this, [this, key](int index) { setValue(key, index); });
+            editor = combo;
+            break;
+        }
+        }
+        editor->setObjectName(QStringLiteral("property_") + key);
+        setCellWidget(row, 1, editor);
+    }
+    resizeColumnToContents(0);
+}
+
+bool ObjectInspector::setValue(const QString& key, const QVariant& value)
+{
+    const QList<ReportObject*> objects = inspected(m_canvas);
+    if (objects.isEmpty()) {
+        return false;
+    }
+    QString label = key;
+    for (const PropertyInfo& info : propertiesOf(*objects.constFirst())) {
+        if (info.key == key) {
+            label = info.label;
+        }
+    }
+    const bool pageOnly = objects.size() == 1 && objects.constFirst()->isPage();
+    QStringList names;
+    bool changed = false;
+    try {
+        changed = m_document->change(texts::stepProperty().arg(label), [&] {
+            for (ReportObject* object : objects) {
+                setPropertyValue(*object, key, value);
+                names.append(object->name());
+            }
+        });
+    } catch (const std::exception& error) {
+        common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
+        scheduleRefresh();
+        return false;
+    }
+    if (!pageOnly) {
+        // A renamed object stays selected under its new name.
+        m_canvas->setSelectedNames(names);
+    }
+    scheduleRefresh();
+    return changed;
+}
+
+} // namespace reportdesigner
