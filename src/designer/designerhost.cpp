@@ -4,6 +4,7 @@
 #include "common/terminationsignals.h"
 #include "platform/reportdesigner/designerwindow.h"
 #include "platform/reportdesigner/filedialogprovider.h"
+#include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/recoverystore.h"
 
 #include <QApplication>
@@ -28,6 +29,17 @@ QString manualFile()
     return common::helpUrl().toLocalFile();
 }
 
+namespace {
+// The designer's per-user preferences (recent files, layout, language).
+const QString kPreferencesOrganization = QStringLiteral("Dalvoren");
+const QString kPreferencesApplication = QStringLiteral("MorvendaDesigner");
+} // namespace
+
+void applyInterfaceLanguage()
+{
+    reportdesigner::applyLanguage(reportdesigner::storedLanguage(kPreferencesOrganization, kPreferencesApplication));
+}
+
 reportdesigner::DesignerSettings DesignerComponent::settings() const
 {
     using reportdesigner::Restriction;
@@ -49,8 +61,8 @@ reportdesigner::DesignerSettings DesignerComponent::settings() const
     s.saveDir = SaveDir;
     s.captionPrefix = captionPrefix();
     s.manualFile = manualFile();
-    s.settingsOrganization = QStringLiteral("Dalvoren");
-    s.settingsApplication = QStringLiteral("MorvendaDesigner");
+    s.settingsOrganization = kPreferencesOrganization;
+    s.settingsApplication = kPreferencesApplication;
     s.recoveryFolder = reportdesigner::RecoveryStore::defaultFolder();
     s.recoveryTemplate = MultiWeighing ? QStringLiteral("multi") : QStringLiteral("single");
     s.recoveryTemplateTitle = MultiWeighing ? QCoreApplication::translate("designer", "multi-weighing ticket")

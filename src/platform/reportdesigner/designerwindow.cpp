@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/filedialogprovider.h"
+#include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/memotextdialog.h"
 #include "platform/reportdesigner/objectinspector.h"
 #include "platform/reportdesigner/previewdialog.h"
@@ -42,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -289,6 +291,10 @@ void DesignerWindow::buildWidgets()
     });
 
     auto* central = new QWidget;
+    // The rulers keep their places around the sheet, which is not mirrored; the page tabs follow the
+    // interface's direction.
+    central->setLayoutDirection(Qt::LeftToRight);
+    m_pageTabs->setLayoutDirection(QGuiApplication::layoutDirection());
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -535,6 +541,10 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [canvas] { canvas->setLengthUnit(LengthUnit::Inch); }),
         command(Units, "actionUnitLayout", texts::cmdUnitLayout(), none,
                 [canvas] { canvas->setLengthUnit(LengthUnit::LayoutUnit); }),
+        submenu(View, Language, texts::menuLanguage(), QStringLiteral("languageMenu")),
+        command(Language, "actionLanguageAutomatic", texts::cmdLanguageAutomatic(), none, [] {}),
+        command(Language, "actionLanguageEnglish", texts::cmdLanguageEnglish(), none, [] {}),
+        command(Language, "actionLanguageArabic", texts::cmdLanguageArabic(), none, [] {}),
         separator(View),
         // Ctrl+E is Edit Text's; the four views of the content go by number.
         command(View, "actionShowExpressions", texts::cmdShowExpressions(), QKeySequence(Qt::CTRL | Qt::Key_1),
@@ -633,6 +643,8 @@ void DesignerWindow::rebuildMenus()
         act->setCheckable(true);
         units->addAction(act);
     }
+    setUpLanguageActions(this, actionsNamed({"actionLanguageAutomatic", "actionLanguageEnglish", "actionLanguageArabic"}),
+                         m_settings.settingsOrganization, m_settings.settingsApplication);
     // One content at a time, shown checked.
     auto* contents = new QActionGroup(this);
     viewBar->addSeparator();
@@ -1166,7 +1178,7 @@ bool DesignerWindow::offerRecovery()
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
         return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                   : QStringLiteral("an unknown time");
+                                   : texts::unknownTime();
     };
     for (const QString& path : store.copies()) {
         const RecoveryCopy copy = store.read(path);
