@@ -481,10 +481,6 @@
         <translation>شريط</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>بلا عنوان</translation>
-    </message>
-    <message>
         <source>Open Template</source>
         <translation>فتح قالب</translation>
     </message>

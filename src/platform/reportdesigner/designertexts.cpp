@@ -13,7 +13,8 @@ namespace reportdesigner::texts {
 
 QString untitledBase()
 {
-    return QCoreApplication::translate("reportdesigner", "Untitled");
+    // Part of the caption, which reads the same in every language.
+    return QStringLiteral("Untitled");
 }
 QString openCaption()
 {

@@ -10,7 +10,7 @@ enum class ObjectKind;
 
 namespace reportdesigner::texts {
 
-QString untitledBase(); // "Untitled"
+QString untitledBase(); // "Untitled", not translated: the caption is fixed
 QString openCaption();
 QString saveCaption();
 QString saveChangesQuestion(); // %1: the file name shown in the caption
