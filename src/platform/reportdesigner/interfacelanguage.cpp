@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <iterator>
+
 namespace reportdesigner {
 
 namespace {

@@ -4,6 +4,7 @@
 // kept with the designer's preferences and applies from the next start; "Automatic" follows the
 // locale. Arabic lays the whole interface out right to left.
 
+#include <QList>
 #include <QString>
 
 class QAction;

@@ -85,4 +85,29 @@ TEST_F(ArabicDesignerTest, NoInspectorLabelIsCutAtTheDefaultPanelWidth)
     keepScreenshot(QStringLiteral("arabic-inspector"));
 }
 
+// View > Language: the kept choice is checked; another one is kept for the next start, which the
+// designer says; choosing the one already kept says nothing.
+TEST_F(ArabicDesignerTest, TheLanguageMenuKeepsTheChoiceForTheNextStart)
+{
+    const DesignerSettings& settings = m_window->settings();
+    QAction* automatic = m_window->action(QStringLiteral("actionLanguageAutomatic"));
+    QAction* english = m_window->action(QStringLiteral("actionLanguageEnglish"));
+    ASSERT_NE(automatic, nullptr);
+    ASSERT_NE(english, nullptr);
+    EXPECT_TRUE(automatic->isChecked());
+    EXPECT_EQ(english->text(), QStringLiteral("&English")); // each language named in its own words
+
+    english->trigger();
+    EXPECT_TRUE(english->isChecked());
+    EXPECT_EQ(storedLanguage(settings.settingsOrganization, settings.settingsApplication), InterfaceLanguage::English);
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Information);
+    EXPECT_EQ(m_messages.messages[0].text, QStringLiteral("يظهر المصمم باللغة التي اخترتها عند تشغيله في المرة القادمة."));
+    // This run stays as it started.
+    EXPECT_EQ(m_window->layoutDirection(), Qt::RightToLeft);
+
+    english->trigger();
+    EXPECT_EQ(m_messages.messages.size(), 1);
+}
+
 } // namespace designertest
