@@ -94,8 +94,8 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
       m_recent(settings.settingsOrganization, settings.settingsApplication)
 {
     setObjectName(QStringLiteral("designerWindow"));
-    // The designer's own interface reads left to right, whatever the application's direction.
-    setLayoutDirection(Qt::LeftToRight);
+    // Laid out in the application's direction, which the interface's language sets (right to left in
+    // Arabic); the canvas and its rulers keep the sheet's own.
     m_dialogs = m_systemDialogs.get();
     buildWidgets();
     rebuildMenus();
@@ -311,10 +311,17 @@ void DesignerWindow::buildWidgets()
     m_scriptEditor = new ScriptEditor;
     connect(m_scriptEditor, &ScriptEditor::editingFinished, this, &DesignerWindow::commitScript);
 
-    const auto dock = [this](QWidget* widget, const QString& title, const QString& name, Qt::DockWidgetArea area) {
+    // The main window does not mirror its dock areas: a right-to-left interface has the panels of the
+    // left-hand side on the right, where its reading starts, and the others on the left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const auto dock = [this, mirrored](QWidget* widget, const QString& title, const QString& name,
+                                       Qt::DockWidgetArea area) {
         auto* d = new QDockWidget(title, this);
         d->setObjectName(name);
         d->setWidget(widget);
+        if (mirrored && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
+            area = area == Qt::LeftDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+        }
         addDockWidget(area, d);
         return d;
     };
