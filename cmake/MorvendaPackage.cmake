@@ -79,9 +79,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs load or start at run time, which shlibdeps cannot see: the Firebird client
 # (loaded by name) with the embedded engine for a local database file, gbak, Qt's Firebird driver
-# and platform plugins, CUPS's lp and lpstat, and the faces the tickets ask for.
+# and platform plugins, CUPS's lp and lpstat, the faces the tickets ask for, and the toolkit's own
+# translations of its standard buttons and dialogs for the Arabic interface.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "adduser, libfbclient2, firebird3.0-server-core, firebird3.0-utils, libqt6sql6-ibase, qt6-qpa-plugins, cups-client, fonts-liberation2, fonts-noto-core | fonts-dejavu-core")
+    "adduser, libfbclient2, firebird3.0-server-core, firebird3.0-utils, libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, cups-client, fonts-liberation2, fonts-noto-core | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${packaging_dir}/postinst ${packaging_dir}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -47,6 +47,8 @@ int main(int argc, char** argv)
         // Message boxes take their title from here. Not the display name: under X11 the toolkit
         // appends that to every window title, and the designer's caption must read exactly as set.
         QCoreApplication::setApplicationName(QStringLiteral("Morvenda"));
+        // Before the first box: the stock boxes' buttons and the layout direction follow the language.
+        designer::applyInterfaceLanguage();
         application = std::move(gui);
         common::setMessagePresenter(&boxes);
         common::setRtlMessagePresenter(&rtlBoxes);

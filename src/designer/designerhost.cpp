@@ -2,13 +2,20 @@
 
 #include "common/help.h"
 #include "common/terminationsignals.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
+#include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace designer {
@@ -26,6 +33,17 @@ QString captionPrefix()
 QString manualFile()
 {
     return common::helpUrl().toLocalFile();
+}
+
+namespace {
+// The designer's per-user preferences (recent files, layout, language).
+const QString kPreferencesOrganization = QStringLiteral("Dalvoren");
+const QString kPreferencesApplication = QStringLiteral("MorvendaDesigner");
+} // namespace
+
+void applyInterfaceLanguage()
+{
+    reportdesigner::applyLanguage(reportdesigner::storedLanguage(kPreferencesOrganization, kPreferencesApplication));
 }
 
 reportdesigner::DesignerSettings DesignerComponent::settings() const
@@ -49,8 +67,8 @@ reportdesigner::DesignerSettings DesignerComponent::settings() const
     s.saveDir = SaveDir;
     s.captionPrefix = captionPrefix();
     s.manualFile = manualFile();
-    s.settingsOrganization = QStringLiteral("Dalvoren");
-    s.settingsApplication = QStringLiteral("MorvendaDesigner");
+    s.settingsOrganization = kPreferencesOrganization;
+    s.settingsApplication = kPreferencesApplication;
     s.recoveryFolder = reportdesigner::RecoveryStore::defaultFolder();
     s.recoveryTemplate = MultiWeighing ? QStringLiteral("multi") : QStringLiteral("single");
     s.recoveryTemplateTitle = MultiWeighing ? QCoreApplication::translate("designer", "multi-weighing ticket")
@@ -93,6 +111,34 @@ void endOnTermination(reportdesigner::DesignerWindow& window)
     sweep->start(50);
 }
 
+const char* directionName(Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? "rtl" : "ltr";
+}
+
+// One JSON object: the window's and the canvas's layout direction, whether the rulers count from the
+// right, and where the first menu and the inspector lie across the window.
+void writeShownState(const reportdesigner::DesignerWindow& window, const QString& path)
+{
+    QJsonObject state;
+    state[QStringLiteral("windowDirection")] = QLatin1String(directionName(window.layoutDirection()));
+    state[QStringLiteral("canvasDirection")] = QLatin1String(directionName(window.canvas()->layoutDirection()));
+    state[QStringLiteral("rulersFromRight")] = window.canvas()->rulersFromRight();
+    state[QStringLiteral("windowWidth")] = window.width();
+    if (const QList<QAction*> menus = window.menuBar()->actions(); !menus.isEmpty()) {
+        state[QStringLiteral("firstMenu")] = menus.constFirst()->text();
+        state[QStringLiteral("firstMenuCentre")] =
+            window.menuBar()->mapTo(&window, window.menuBar()->actionGeometry(menus.constFirst()).center()).x();
+    }
+    if (const auto* inspector = window.findChild<QDockWidget*>(QStringLiteral("inspectorDock"))) {
+        state[QStringLiteral("inspectorCentre")] = inspector->geometry().center().x();
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(QJsonDocument(state).toJson(QJsonDocument::Compact));
+    }
+}
+
 } // namespace
 
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
@@ -124,6 +170,10 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     }
     // Offered from inside the window's own loop, with the window on screen behind the question.
     QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
+    // Desktop tests read how the window came up (its direction, where its menus and panels lie).
+    if (const QString statePath = qEnvironmentVariable("MORVENDA_SHOWN_STATE"); !statePath.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, statePath] { writeShownState(window, statePath); });
+    }
     // Start-up measurements run the real program until its window is on screen, then close it.
     if (qEnvironmentVariable("MORVENDA_CLOSE_WHEN_SHOWN") == QStringLiteral("1")) {
         QTimer::singleShot(0, &window, [&window] { window.close(); });

@@ -60,6 +60,10 @@ QString captionPrefix();
 // The installation's manual (the page the package installs beside the programs).
 QString manualFile();
 
+// Loads the interface language the user chose in the designer (or the locale's) into the
+// application, before any window opens; Arabic lays the interface out right to left.
+void applyInterfaceLanguage();
+
 // Field lists the data tree shows for a report dataset.
 struct DataSetFields {
     QString userName;

@@ -6,6 +6,8 @@
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
 
+#include <QCoreApplication>
+
 namespace designer {
 
 using reportdesigner::CanvasContent;
@@ -28,7 +30,8 @@ reportdesigner::SampleRows TicketSampleData::rows(CanvasContent content, int tic
     case CanvasContent::StoredWeighing:
     case CanvasContent::LongestValues:
         if (!m_module) {
-            throw common::Error(QStringLiteral("There is no database to read the values from."));
+            throw common::Error(
+                QCoreApplication::translate("designer", "There is no database to read the values from."));
         }
         // The longest values: as long as the longest each column holds, as the template check has them.
         values = content == CanvasContent::StoredWeighing

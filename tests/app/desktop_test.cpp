@@ -509,3 +509,55 @@ TEST_F(DesktopTest, PasteLandsAtThePointerAndTheContextMenuWorks)
     EXPECT_GT(second.x() - first.x(), 30) << "the second paste did not follow the pointer";
     EXPECT_NEAR(second.y(), first.y(), 1);
 }
+
+// An Arabic locale: the designer comes up right to left (as it reports itself), its sheet not
+// mirrored and its rulers counting from the right; the main window, the inspector on an object and
+// the Open dialog are kept as pictures.
+TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
+{
+    const QString statePath = testsupport::freshFolder(QStringLiteral("arabic-state")) + QStringLiteral("/shown.json");
+    QProcessEnvironment env = onDesktop(m_desktop, true);
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ar_SA.UTF-8"));
+    env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
+    Designer designer;
+    designer.process.setProcessEnvironment(env);
+    designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+    ASSERT_TRUE(designer.process.waitForStarted());
+    const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+    // The caption is fixed text, the same in every language.
+    EXPECT_EQ(m_desktop.windowName(window), QStringLiteral("Morvenda - Untitled.tkt"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(statePath).size() > 0; }, 30000)) << "no state reported";
+    QFile stateFile(statePath);
+    ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
+    const QJsonObject state = QJsonDocument::fromJson(stateFile.readAll()).object();
+    EXPECT_EQ(state.value(QStringLiteral("windowDirection")).toString(), QStringLiteral("rtl"));
+    EXPECT_EQ(state.value(QStringLiteral("canvasDirection")).toString(), QStringLiteral("ltr"));
+    EXPECT_TRUE(state.value(QStringLiteral("rulersFromRight")).toBool());
+    EXPECT_EQ(state.value(QStringLiteral("firstMenu")).toString(), QStringLiteral("&ملف"));
+    const int width = state.value(QStringLiteral("windowWidth")).toInt();
+    EXPECT_GT(state.value(QStringLiteral("firstMenuCentre")).toInt(), width / 2) << "the menus are not mirrored";
+    EXPECT_GT(state.value(QStringLiteral("inspectorCentre")).toInt(), width / 2) << "the panels are not mirrored";
+
+    ASSERT_TRUE(m_desktop.activate(window));
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-main-window")).isEmpty());
+    // A click on the ticket's title area selects an object, which the inspector then shows.
+    const QSize size = m_desktop.windowSize(window);
+    m_desktop.click(window, size.width() / 2, size.height() * 20 / 100);
+    QTest::qWait(500);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-inspector")).isEmpty());
+
+    m_desktop.keys({QStringLiteral("ctrl+o")});
+    const QString dialog = m_desktop.waitForWindow(QStringLiteral("فتح قالب"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << "no Open dialog with its Arabic caption";
+    QTest::qWait(500);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-open-dialog")).isEmpty());
+    ASSERT_TRUE(m_desktop.activate(dialog));
+    m_desktop.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.findWindow(QStringLiteral("فتح قالب")).isEmpty(); }, 15000));
+    designer.signal(SIGTERM);
+    EXPECT_GE(designer.waitForEnd(10000), 0);
+}

@@ -8,414 +8,431 @@
 
 namespace reportdesigner::texts {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("reportdesigner", text);
-}
-
-} // namespace
+// Every text is a literal inside QCoreApplication::translate with the context "reportdesigner", so
+// that lupdate finds it (scripts/update-translations.sh).
 
 QString untitledBase()
 {
-    return tr("Untitled");
+    // Part of the caption, which reads the same in every language.
+    return QStringLiteral("Untitled");
 }
 QString openCaption()
 {
-    return tr("Open Template");
+    return QCoreApplication::translate("reportdesigner", "Open Template");
 }
 QString saveCaption()
 {
-    return tr("Save Template As");
+    return QCoreApplication::translate("reportdesigner", "Save Template As");
 }
 QString saveChangesQuestion()
 {
-    return tr("Save the changes to %1?");
+    return QCoreApplication::translate("reportdesigner", "Save the changes to %1?");
 }
 QString overwriteQuestion()
 {
-    return tr("%1 already exists.\nDo you want to replace it?");
+    return QCoreApplication::translate("reportdesigner", "%1 already exists.\nDo you want to replace it?");
 }
 QString cannotOpen()
 {
-    return tr("The template %1 cannot be opened.\n%2");
+    return QCoreApplication::translate("reportdesigner", "The template %1 cannot be opened.\n%2");
 }
 QString cannotSave()
 {
-    return tr("The template could not be saved to %1.\n%2");
+    return QCoreApplication::translate("reportdesigner", "The template could not be saved to %1.\n%2");
 }
 QString cannotPreview()
 {
-    return tr("The report cannot be previewed.\n%1");
+    return QCoreApplication::translate("reportdesigner", "The report cannot be previewed.\n%1");
 }
 QString clipboardHasNoObjects()
 {
-    return tr("The clipboard holds no report objects.");
+    return QCoreApplication::translate("reportdesigner", "The clipboard holds no report objects.");
 }
 QString menuFile()
 {
-    return tr("&File");
+    return QCoreApplication::translate("reportdesigner", "&File");
 }
 QString menuEdit()
 {
-    return tr("&Edit");
+    return QCoreApplication::translate("reportdesigner", "&Edit");
 }
 QString menuInsert()
 {
-    return tr("&Insert");
+    return QCoreApplication::translate("reportdesigner", "&Insert");
 }
 QString menuArrange()
 {
-    return tr("&Arrange");
+    return QCoreApplication::translate("reportdesigner", "&Arrange");
 }
 QString menuView()
 {
-    return tr("&View");
+    return QCoreApplication::translate("reportdesigner", "&View");
 }
 QString menuReport()
 {
-    return tr("&Report");
+    return QCoreApplication::translate("reportdesigner", "&Report");
 }
 QString menuHelp()
 {
-    return tr("&Help");
+    return QCoreApplication::translate("reportdesigner", "&Help");
 }
 QString menuContext()
 {
-    return tr("Commands");
+    return QCoreApplication::translate("reportdesigner", "Commands");
 }
 QString menuRecent()
 {
-    return tr("Recent &Files");
+    return QCoreApplication::translate("reportdesigner", "Recent &Files");
 }
 QString menuBands()
 {
-    return tr("&Band");
+    return QCoreApplication::translate("reportdesigner", "&Band");
 }
 QString cmdNewReport()
 {
-    return tr("&New Report");
+    return QCoreApplication::translate("reportdesigner", "&New Report");
 }
 QString cmdOpen()
 {
-    return tr("&Open...");
+    return QCoreApplication::translate("reportdesigner", "&Open...");
 }
 QString cmdSave()
 {
-    return tr("&Save");
+    return QCoreApplication::translate("reportdesigner", "&Save");
 }
 QString cmdSaveAs()
 {
-    return tr("Save &As...");
+    return QCoreApplication::translate("reportdesigner", "Save &As...");
 }
 QString cmdClose()
 {
-    return tr("&Close");
+    return QCoreApplication::translate("reportdesigner", "&Close");
 }
 QString cmdQuit()
 {
-    return tr("&Quit");
+    return QCoreApplication::translate("reportdesigner", "&Quit");
 }
 QString cmdManual()
 {
-    return tr("&Manual");
+    return QCoreApplication::translate("reportdesigner", "&Manual");
 }
 QString cmdShortcuts()
 {
-    return tr("&Keyboard Shortcuts");
+    return QCoreApplication::translate("reportdesigner", "&Keyboard Shortcuts");
 }
 QString cmdAbout()
 {
-    return tr("&About Morvenda");
+    return QCoreApplication::translate("reportdesigner", "&About Morvenda");
 }
 QString shortcutsTitle()
 {
-    return tr("Keyboard Shortcuts");
+    return QCoreApplication::translate("reportdesigner", "Keyboard Shortcuts");
 }
 QString aboutTitle()
 {
-    return tr("About Morvenda");
+    return QCoreApplication::translate("reportdesigner", "About Morvenda");
 }
 QString aboutText()
 {
-    return tr("Morvenda %1\nThe ticket designer of the Kestrova weighbridge.");
+    return QCoreApplication::translate("reportdesigner",
+                                       "Morvenda %1\nThe ticket designer of the Kestrova weighbridge.");
 }
 QString noManual()
 {
-    return tr("No manual is installed (looked for %1).");
+    return QCoreApplication::translate("reportdesigner", "No manual is installed (looked for %1).");
 }
 QString cmdPreview()
 {
-    return tr("Pre&view");
+    return QCoreApplication::translate("reportdesigner", "Pre&view");
 }
 QString cmdVariables()
 {
-    return tr("&Variables...");
+    return QCoreApplication::translate("reportdesigner", "&Variables...");
 }
 QString cmdReportData()
 {
-    return tr("Report &Data...");
+    return QCoreApplication::translate("reportdesigner", "Report &Data...");
 }
 QString cmdCheckTemplate()
 {
-    return tr("&Check Template");
+    return QCoreApplication::translate("reportdesigner", "&Check Template");
 }
 QString cmdUndo()
 {
-    return tr("&Undo");
+    return QCoreApplication::translate("reportdesigner", "&Undo");
 }
 QString cmdRedo()
 {
-    return tr("&Redo");
+    return QCoreApplication::translate("reportdesigner", "&Redo");
 }
 QString cmdCut()
 {
-    return tr("Cu&t");
+    return QCoreApplication::translate("reportdesigner", "Cu&t");
 }
 QString cmdCopy()
 {
-    return tr("&Copy");
+    return QCoreApplication::translate("reportdesigner", "&Copy");
 }
 QString cmdPaste()
 {
-    return tr("&Paste");
+    return QCoreApplication::translate("reportdesigner", "&Paste");
 }
 QString cmdDuplicate()
 {
-    return tr("D&uplicate");
+    return QCoreApplication::translate("reportdesigner", "D&uplicate");
 }
 QString cmdDelete()
 {
-    return tr("&Delete");
+    return QCoreApplication::translate("reportdesigner", "&Delete");
 }
 QString cmdSelectAll()
 {
-    return tr("Select &All");
+    return QCoreApplication::translate("reportdesigner", "Select &All");
 }
 QString cmdEditText()
 {
-    return tr("Edit &Text...");
+    return QCoreApplication::translate("reportdesigner", "Edit &Text...");
 }
 QString cmdAddPage()
 {
-    return tr("Add &Page");
+    return QCoreApplication::translate("reportdesigner", "Add &Page");
 }
 QString cmdDeletePage()
 {
-    return tr("Delete Pa&ge");
+    return QCoreApplication::translate("reportdesigner", "Delete Pa&ge");
 }
 QString cmdAlignLeft()
 {
-    return tr("Align &Left Edges");
+    return QCoreApplication::translate("reportdesigner", "Align &Left Edges");
 }
 QString cmdAlignRight()
 {
-    return tr("Align &Right Edges");
+    return QCoreApplication::translate("reportdesigner", "Align &Right Edges");
 }
 QString cmdAlignTop()
 {
-    return tr("Align &Top Edges");
+    return QCoreApplication::translate("reportdesigner", "Align &Top Edges");
 }
 QString cmdAlignBottom()
 {
-    return tr("Align &Bottom Edges");
+    return QCoreApplication::translate("reportdesigner", "Align &Bottom Edges");
 }
 QString cmdAlignHCenter()
 {
-    return tr("Align Horizontal &Centres");
+    return QCoreApplication::translate("reportdesigner", "Align Horizontal &Centres");
 }
 QString cmdAlignVCenter()
 {
-    return tr("Align &Vertical Centres");
+    return QCoreApplication::translate("reportdesigner", "Align &Vertical Centres");
 }
 QString cmdSameWidth()
 {
-    return tr("Same &Width");
+    return QCoreApplication::translate("reportdesigner", "Same &Width");
 }
 QString cmdSameHeight()
 {
-    return tr("Same &Height");
+    return QCoreApplication::translate("reportdesigner", "Same &Height");
 }
 QString cmdDistributeH()
 {
-    return tr("Distribute H&orizontally");
+    return QCoreApplication::translate("reportdesigner", "Distribute H&orizontally");
 }
 QString cmdDistributeV()
 {
-    return tr("Distribute V&ertically");
+    return QCoreApplication::translate("reportdesigner", "Distribute V&ertically");
 }
 QString cmdBringToFront()
 {
-    return tr("Bring to &Front");
+    return QCoreApplication::translate("reportdesigner", "Bring to &Front");
 }
 QString cmdSendToBack()
 {
-    return tr("Send to Bac&k");
+    return QCoreApplication::translate("reportdesigner", "Send to Bac&k");
 }
 QString cmdZoomIn()
 {
-    return tr("Zoom &In");
+    return QCoreApplication::translate("reportdesigner", "Zoom &In");
 }
 QString cmdZoomOut()
 {
-    return tr("Zoom &Out");
+    return QCoreApplication::translate("reportdesigner", "Zoom &Out");
 }
 QString cmdZoom100()
 {
-    return tr("&Actual Size");
+    return QCoreApplication::translate("reportdesigner", "&Actual Size");
 }
 QString cmdFitWidth()
 {
-    return tr("Fit &Width");
+    return QCoreApplication::translate("reportdesigner", "Fit &Width");
 }
 QString cmdFitPage()
 {
-    return tr("Fit &Page");
+    return QCoreApplication::translate("reportdesigner", "Fit &Page");
 }
 QString cmdShowGrid()
 {
-    return tr("Show &Grid");
+    return QCoreApplication::translate("reportdesigner", "Show &Grid");
 }
 QString cmdSnapToGrid()
 {
-    return tr("&Snap to Grid");
+    return QCoreApplication::translate("reportdesigner", "&Snap to Grid");
 }
 QString cmdGridStep()
 {
-    return tr("Grid S&tep...");
+    return QCoreApplication::translate("reportdesigner", "Grid S&tep...");
 }
 QString cmdMirrorSelection()
 {
-    return tr("&Mirror Selection");
+    return QCoreApplication::translate("reportdesigner", "&Mirror Selection");
 }
 QString cmdMirrorBand()
 {
-    return tr("Mirror &Band");
+    return QCoreApplication::translate("reportdesigner", "Mirror &Band");
 }
 QString cmdMirrorPage()
 {
-    return tr("Mirror &Page");
+    return QCoreApplication::translate("reportdesigner", "Mirror &Page");
 }
 QString stepMirror()
 {
-    return tr("Mirror");
+    return QCoreApplication::translate("reportdesigner", "Mirror");
 }
 QString menuUnits()
 {
-    return tr("&Units");
+    return QCoreApplication::translate("reportdesigner", "&Units");
 }
 QString cmdUnitMillimetres()
 {
-    return tr("&Millimetres");
+    return QCoreApplication::translate("reportdesigner", "&Millimetres");
 }
 QString cmdUnitCentimetres()
 {
-    return tr("&Centimetres");
+    return QCoreApplication::translate("reportdesigner", "&Centimetres");
 }
 QString cmdUnitInches()
 {
-    return tr("&Inches");
+    return QCoreApplication::translate("reportdesigner", "&Inches");
 }
 QString cmdUnitLayout()
 {
-    return tr("&Layout Units (1/96 inch)");
+    return QCoreApplication::translate("reportdesigner", "&Layout Units (1/96 inch)");
 }
 QString cmdRulersFromRight()
 {
-    return tr("Rulers from &Right Edge");
+    return QCoreApplication::translate("reportdesigner", "Rulers from &Right Edge");
 }
 QString cmdSnapToGuides()
 {
-    return tr("Snap to G&uides");
+    return QCoreApplication::translate("reportdesigner", "Snap to G&uides");
 }
 QString cmdShowExpressions()
 {
-    return tr("Show E&xpressions");
+    return QCoreApplication::translate("reportdesigner", "Show E&xpressions");
 }
 QString cmdShowDemoValues()
 {
-    return tr("Show &Demo Values");
+    return QCoreApplication::translate("reportdesigner", "Show &Demo Values");
 }
 QString cmdShowStoredWeighing()
 {
-    return tr("Show Stored &Weighing...");
+    return QCoreApplication::translate("reportdesigner", "Show Stored &Weighing...");
 }
 QString cmdShowLongestValues()
 {
-    return tr("Show &Longest Values");
+    return QCoreApplication::translate("reportdesigner", "Show &Longest Values");
+}
+QString menuLanguage()
+{
+    return QCoreApplication::translate("reportdesigner", "&Language");
+}
+QString cmdLanguageAutomatic()
+{
+    return QCoreApplication::translate("reportdesigner", "&Automatic (from the system)");
+}
+QString cmdLanguageEnglish()
+{
+    return QStringLiteral("&English");
+}
+QString cmdLanguageArabic()
+{
+    return QStringLiteral("ال&عربية");
+}
+QString languageAtNextStart()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "The designer shows the language you chose the next time it starts.");
 }
 QString ticketNumberCaption()
 {
-    return tr("Stored Weighing");
+    return QCoreApplication::translate("reportdesigner", "Stored Weighing");
 }
 QString ticketNumberLabel()
 {
-    return tr("Ticket number:");
+    return QCoreApplication::translate("reportdesigner", "Ticket number:");
 }
 QString cannotShowValues()
 {
-    return tr("The values cannot be shown: %1");
+    return QCoreApplication::translate("reportdesigner", "The values cannot be shown: %1");
 }
 QString stepMove()
 {
-    return tr("Move");
+    return QCoreApplication::translate("reportdesigner", "Move");
 }
 QString stepResize()
 {
-    return tr("Resize");
+    return QCoreApplication::translate("reportdesigner", "Resize");
 }
 QString stepInsert()
 {
-    return tr("Insert %1");
+    return QCoreApplication::translate("reportdesigner", "Insert %1");
 }
 QString stepProperty()
 {
-    return tr("Change %1");
+    return QCoreApplication::translate("reportdesigner", "Change %1");
 }
 QString stepEditText()
 {
-    return tr("Edit Text");
+    return QCoreApplication::translate("reportdesigner", "Edit Text");
 }
 QString stepEditScript()
 {
-    return tr("Edit Script");
+    return QCoreApplication::translate("reportdesigner", "Edit Script");
 }
 QString stepDropField()
 {
-    return tr("Insert Field");
+    return QCoreApplication::translate("reportdesigner", "Insert Field");
 }
 QString kindMemo()
 {
-    return tr("Text");
+    return QCoreApplication::translate("reportdesigner", "Text");
 }
 QString kindPicture()
 {
-    return tr("Picture");
+    return QCoreApplication::translate("reportdesigner", "Picture");
 }
 QString kindQr()
 {
-    return tr("QR Code");
+    return QCoreApplication::translate("reportdesigner", "QR Code");
 }
 QString kindLine()
 {
-    return tr("Line");
+    return QCoreApplication::translate("reportdesigner", "Line");
 }
 QString kindRect()
 {
-    return tr("Rectangle");
+    return QCoreApplication::translate("reportdesigner", "Rectangle");
 }
 QString kindBand()
 {
-    return tr("Band");
+    return QCoreApplication::translate("reportdesigner", "Band");
 }
 QString kindPage()
 {
-    return tr("Page");
+    return QCoreApplication::translate("reportdesigner", "Page");
 }
 QString kindDataPage()
 {
-    return tr("Data Page");
+    return QCoreApplication::translate("reportdesigner", "Data Page");
 }
 QString kindName(report::ObjectKind kind)
 {
@@ -441,59 +458,63 @@ QString kindName(report::ObjectKind kind)
 }
 QString bandReportTitle()
 {
-    return tr("Report Title");
+    return QCoreApplication::translate("reportdesigner", "Report Title");
 }
 QString bandPageHeader()
 {
-    return tr("Page Header");
+    return QCoreApplication::translate("reportdesigner", "Page Header");
 }
 QString bandMasterData()
 {
-    return tr("Master Data");
+    return QCoreApplication::translate("reportdesigner", "Master Data");
 }
 QString bandDetailData()
 {
-    return tr("Detail Data");
+    return QCoreApplication::translate("reportdesigner", "Detail Data");
 }
 QString bandPageFooter()
 {
-    return tr("Page Footer");
+    return QCoreApplication::translate("reportdesigner", "Page Footer");
 }
 QString bandReportSummary()
 {
-    return tr("Report Summary");
+    return QCoreApplication::translate("reportdesigner", "Report Summary");
 }
 QString picturePlaceholder()
 {
-    return tr("Picture");
+    return QCoreApplication::translate("reportdesigner", "Picture");
+}
+QString reportTreeRoot()
+{
+    return QCoreApplication::translate("reportdesigner", "Report");
 }
 QString panelInspector()
 {
-    return tr("Properties");
+    return QCoreApplication::translate("reportdesigner", "Properties");
 }
 QString panelReportTree()
 {
-    return tr("Report Tree");
+    return QCoreApplication::translate("reportdesigner", "Report Tree");
 }
 QString panelData()
 {
-    return tr("Data");
+    return QCoreApplication::translate("reportdesigner", "Data");
 }
 QString panelScript()
 {
-    return tr("Script");
+    return QCoreApplication::translate("reportdesigner", "Script");
 }
 QString panelCheck()
 {
-    return tr("Check");
+    return QCoreApplication::translate("reportdesigner", "Check");
 }
 QString checkSummary()
 {
-    return tr("%1 error(s), %2 warning(s)");
+    return QCoreApplication::translate("reportdesigner", "%1 error(s), %2 warning(s)");
 }
 QString checkGroup()
 {
-    return tr("%1 (%2)");
+    return QCoreApplication::translate("reportdesigner", "%1 (%2)");
 }
 QString findingKind(int kind)
 {
@@ -510,136 +531,147 @@ QString findingKind(int kind)
         QT_TRANSLATE_NOOP("reportdesigner", "Overlaps"),
         QT_TRANSLATE_NOOP("reportdesigner", "Preparation"),
     };
-    return kind >= 0 && kind < int(std::size(names)) ? tr(names[kind]) : tr(names[std::size(names) - 1]);
+    return kind >= 0 && kind < int(std::size(names))
+               ? QCoreApplication::translate("reportdesigner", names[kind])
+               : QCoreApplication::translate("reportdesigner", names[std::size(names) - 1]);
 }
 QString cutMarkTip()
 {
-    return tr("%1: the value does not fit, and what does not fit is not printed (Report > Check Template lists "
-              "every finding).");
+    return QCoreApplication::translate(
+        "reportdesigner",
+        "%1: the value does not fit, and what does not fit is not printed (Report > Check Template lists "
+        "every finding).");
 }
 QString checkNothingFound()
 {
-    return tr("The check found nothing that would print badly.");
+    return QCoreApplication::translate("reportdesigner", "The check found nothing that would print badly.");
 }
 QString dataVariables()
 {
-    return tr("Variables");
+    return QCoreApplication::translate("reportdesigner", "Variables");
 }
 QString inspectorProperty()
 {
-    return tr("Property");
+    return QCoreApplication::translate("reportdesigner", "Property");
 }
 QString inspectorValue()
 {
-    return tr("Value");
+    return QCoreApplication::translate("reportdesigner", "Value");
 }
 QString inspectorNoImage()
 {
-    return tr("(none)");
+    return QCoreApplication::translate("reportdesigner", "(none)");
 }
 QString inspectorImage()
 {
-    return tr("%1, %2 × %3 px");
+    return QCoreApplication::translate("reportdesigner", "%1, %2 × %3 px");
 }
 QString chooseImage()
 {
-    return tr("Choose Image…");
+    return QCoreApplication::translate("reportdesigner", "Choose Image…");
 }
 QString removeImage()
 {
-    return tr("Remove Image");
+    return QCoreApplication::translate("reportdesigner", "Remove Image");
 }
 QString chooseImageCaption()
 {
-    return tr("Choose Image");
+    return QCoreApplication::translate("reportdesigner", "Choose Image");
 }
 QString imageFilter()
 {
-    return tr("Images (*.png *.jpg *.jpeg *.bmp *.gif)");
+    return QCoreApplication::translate("reportdesigner", "Images (*.png *.jpg *.jpeg *.bmp *.gif)");
 }
 QString inspectorMixed()
 {
-    return tr("(mixed)");
+    return QCoreApplication::translate("reportdesigner", "(mixed)");
 }
 QString memoEditorCaption()
 {
-    return tr("Edit Text");
+    return QCoreApplication::translate("reportdesigner", "Edit Text");
 }
 QString memoEditorFields()
 {
-    return tr("Fields and variables (double-click to insert)");
+    return QCoreApplication::translate("reportdesigner", "Fields and variables (double-click to insert)");
 }
 QString variablesCaption()
 {
-    return tr("Variables");
+    return QCoreApplication::translate("reportdesigner", "Variables");
 }
 QString variableCategory()
 {
-    return tr("Category");
+    return QCoreApplication::translate("reportdesigner", "Category");
 }
 QString variableName()
 {
-    return tr("Name");
+    return QCoreApplication::translate("reportdesigner", "Name");
 }
 QString variableValue()
 {
-    return tr("Value (expression)");
+    return QCoreApplication::translate("reportdesigner", "Value (expression)");
 }
 QString reportDataCaption()
 {
-    return tr("Report Data");
+    return QCoreApplication::translate("reportdesigner", "Report Data");
 }
 QString previewCaption()
 {
-    return tr("Preview");
+    return QCoreApplication::translate("reportdesigner", "Preview");
 }
 QString gridStepCaption()
 {
-    return tr("Grid Step");
+    return QCoreApplication::translate("reportdesigner", "Grid Step");
 }
 QString gridStepLabel()
 {
-    return tr("Grid step (1/96 inch):");
+    return QCoreApplication::translate("reportdesigner", "Grid step (1/96 inch):");
 }
 QString statusZoom()
 {
-    return tr("Zoom %1%");
+    return QCoreApplication::translate("reportdesigner", "Zoom %1%");
 }
 QString recoveryOffer()
 {
-    return tr("Unsaved work on %1 from %2 was kept when the designer last ended.\n\n"
-              "Restore it now?\n"
-              "Yes: restore it. No: discard it. Cancel: keep it and ask again at the next start.");
+    return QCoreApplication::translate(
+        "reportdesigner", "Unsaved work on %1 from %2 was kept when the designer last ended.\n\n"
+                          "Restore it now?\n"
+                          "Yes: restore it. No: discard it. Cancel: keep it and ask again at the next start.");
 }
 
 QString recoveredFileOfTemplate()
 {
-    return tr("%1 (%2)");
+    return QCoreApplication::translate("reportdesigner", "%1 (%2)");
 }
 
 QString recoveryUnusable()
 {
-    return tr("Unsaved work on %1 from %2 cannot be restored: %3.\nIt was not loaded and is kept as %4.");
+    return QCoreApplication::translate(
+        "reportdesigner", "Unsaved work on %1 from %2 cannot be restored: %3.\nIt was not loaded and is kept as %4.");
 }
 
 QString recoveryNotRestored()
 {
-    return tr("The unsaved work on %1 cannot be restored.\n%2");
+    return QCoreApplication::translate("reportdesigner", "The unsaved work on %1 cannot be restored.\n%2");
 }
 
 QString stepRestoreRecovered()
 {
-    return tr("Restore Unsaved Work");
+    return QCoreApplication::translate("reportdesigner", "Restore Unsaved Work");
+}
+
+QString unknownTime()
+{
+    return QCoreApplication::translate("reportdesigner", "an unknown time");
 }
 
 QString statusRecoveryFailed()
 {
-    return tr("No recovery copy: %1");
+    return QCoreApplication::translate("reportdesigner", "No recovery copy: %1");
 }
 
 QString statusModified()
 {
-    return tr("Modified");
+    return QCoreApplication::translate("reportdesigner", "Modified");
 }
 
 } // namespace reportdesigner::texts

@@ -1,6 +1,6 @@
 #pragma once
 // Every text the designer shows, in one place so that wording stays consistent and can be
-// translated and reviewed together. The designer's own interface reads left to right.
+// translated and reviewed together (context "reportdesigner", translations/morvenda_ar.ts).
 
 #include <QString>
 
@@ -10,7 +10,7 @@ enum class ObjectKind;
 
 namespace reportdesigner::texts {
 
-QString untitledBase(); // "Untitled"
+QString untitledBase(); // "Untitled", not translated: the caption is fixed
 QString openCaption();
 QString saveCaption();
 QString saveChangesQuestion(); // %1: the file name shown in the caption
@@ -25,6 +25,7 @@ QString recoveredFileOfTemplate(); // %1: the template's file name, %2: the titl
 QString recoveryUnusable();   // %1: the template's file name, %2: the time, %3: why, %4: where it is kept
 QString recoveryNotRestored(); // %1: the template's file name, %2: the cause
 QString stepRestoreRecovered();
+QString unknownTime(); // the time of a copy that does not say when it was made
 QString statusRecoveryFailed(); // %1: the cause
 
 // Menus
@@ -103,6 +104,13 @@ QString cmdShowExpressions();
 QString cmdShowDemoValues();
 QString cmdShowStoredWeighing();
 QString cmdShowLongestValues();
+// View > Language: the choice applies at the next start. The two languages are named in their own
+// words, whatever the interface's language.
+QString menuLanguage();
+QString cmdLanguageAutomatic();
+QString cmdLanguageEnglish();
+QString cmdLanguageArabic();
+QString languageAtNextStart();
 QString ticketNumberCaption();
 QString ticketNumberLabel();
 QString cannotShowValues(); // %1: cause
@@ -136,6 +144,7 @@ QString bandReportSummary();
 QString picturePlaceholder();
 
 // Panels
+QString reportTreeRoot(); // the report tree's top item for a report without a name
 QString panelInspector();
 QString panelReportTree();
 QString panelData();

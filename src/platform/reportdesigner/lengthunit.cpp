@@ -2,6 +2,7 @@
 
 #include "platform/report/model/page.h"
 
+#include <QGuiApplication>
 #include <QSettings>
 
 namespace reportdesigner {
@@ -82,7 +83,9 @@ CanvasPreferences CanvasPreferences::load(const QString& organization, const QSt
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, organization, application);
     CanvasPreferences preferences;
     preferences.unit = unitFromKey(settings.value(kUnitKey, unitKey(LengthUnit::Millimetre)).toString());
-    preferences.rulersFromRight = settings.value(kRulersKey, false).toBool();
+    // A right-to-left interface measures the sheet from its right-hand edge, where Arabic lines start.
+    preferences.rulersFromRight =
+        settings.value(kRulersKey, QGuiApplication::layoutDirection() == Qt::RightToLeft).toBool();
     preferences.guides = settings.value(kGuidesKey, true).toBool();
     return preferences;
 }

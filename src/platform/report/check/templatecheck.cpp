@@ -12,6 +12,7 @@
 #include "platform/report/layout/textfont.h"
 #include "platform/report/layout/viewlayout.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QSet>
@@ -24,6 +25,9 @@
 #include <variant>
 
 namespace report {
+
+// The findings' texts are translated in the context "report"; a program without a translator (the
+// command line) reports them in English.
 
 namespace {
 
@@ -74,10 +78,12 @@ private:
             if (object->isBand()) {
                 const auto& band = static_cast<const Band&>(*object);
                 if (!band.dataSet().isEmpty() && !compiler.rowSource(band.dataSet())) {
-                    addExpressionError(band.name(), QStringLiteral("unknown dataset \"%1\"").arg(band.dataSet()));
+                    add(Severity::Error, Kind::UnknownName, band.name(),
+                        QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(band.dataSet()));
                 }
                 if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
-                    addExpressionError(band.name(), QStringLiteral("unknown master band \"%1\"").arg(band.master()));
+                    add(Severity::Error, Kind::UnknownName, band.name(),
+                        QCoreApplication::translate("report", "unknown master band \"%1\"").arg(band.master()));
                 }
                 continue;
             }
@@ -140,8 +146,8 @@ private:
                 message.startsWith(QStringLiteral("no installed font"))) {
                 continue;
             }
-            add(Severity::Warning, message.contains(QStringLiteral("QR")) ? Kind::QrPayload : Kind::Preparation,
-                object, message);
+            add(Severity::Warning, message.contains(QStringLiteral("QR")) ? Kind::QrPayload : Kind::Preparation, object,
+                message);
         }
         return true;
     }
@@ -192,17 +198,20 @@ private:
         const bool sideways = widest > item.rect.width() - 2 * PagePainter::kTextGapX + 0.5;
         if (printed < item.totalLines && once(item.name, Kind::TextCut)) {
             add(Severity::Warning, Kind::TextCut, item.name,
-                QStringLiteral("the text is cut with this data: %1 of its %2 lines print").arg(printed).arg(item.totalLines));
+                QCoreApplication::translate("report", "the text is cut with this data: %1 of its %2 lines print")
+                    .arg(printed)
+                    .arg(item.totalLines));
         }
         if (sideways && once(item.name, Kind::TextCut)) {
             add(Severity::Warning, Kind::TextCut, item.name,
-                QStringLiteral("the text is cut with this data: a line %1 mm wide loses its ends in a memo %2 mm wide")
+                QCoreApplication::translate(
+                    "report", "the text is cut with this data: a line %1 mm wide loses its ends in a memo %2 mm wide")
                     .arg(mm(widest), mm(item.rect.width() - 2 * PagePainter::kTextGapX)));
         }
         const int designed = std::max(1, std::abs(memo->fontHeight()));
         if (item.font.pixelSize() < designed && once(item.name, Kind::TextShrunk)) {
             add(Severity::Warning, Kind::TextShrunk, item.name,
-                QStringLiteral("the font shrinks from %1 to %2 pixels to fit this data")
+                QCoreApplication::translate("report", "the font shrinks from %1 to %2 pixels to fit this data")
                     .arg(designed)
                     .arg(item.font.pixelSize()));
         }
@@ -230,7 +239,8 @@ private:
         }
         if (!missing.isEmpty() && once(item.name, Kind::MissingGlyph)) {
             add(Severity::Warning, Kind::MissingGlyph, item.name,
-                QStringLiteral("no installed font can draw %1").arg(missing.join(QStringLiteral(", "))));
+                QCoreApplication::translate("report", "no installed font can draw %1")
+                    .arg(missing.join(QStringLiteral(", "))));
         }
     }
 
@@ -259,19 +269,21 @@ private:
             const double count = item.moduleSize * dpi / 96.0;
             // Judged as shown: the smallest module allowed is 1.998 dots at 203 dpi.
             tooFewDots = tooFewDots || std::round(count * 100) / 100 < kQrMinModuleDots;
-            dots.append(QStringLiteral("%1 dots at %2 dpi").arg(count, 0, 'f', 2).arg(dpi));
+            dots.append(QCoreApplication::translate("report", "%1 dots at %2 dpi").arg(count, 0, 'f', 2).arg(dpi));
         }
         if (moduleMm >= kQrMinModule / kUnitsPerMm - 1e-9 && !tooFewDots) {
             return;
         }
         const QrSymbol::Level level = qrLevel(qr->errorLevel());
         const QrSymbol::Mode mode = item.symbol.mode();
-        const QString unit = mode == QrSymbol::Mode::Byte ? QStringLiteral("bytes") : QStringLiteral("characters");
+        const QString unit = mode == QrSymbol::Mode::Byte ? QCoreApplication::translate("report", "bytes")
+                                                          : QCoreApplication::translate("report", "characters");
         const QChar levelName = QLatin1Char("LMQH"[int(level)]);
         add(Severity::Warning, Kind::QrDensity, name,
-            QStringLiteral("QR modules of %1 mm (%2) are too small for ticket printers, which need at least "
-                           "%3 mm and %4 dots; the payload of %5 %6 fills a version %7 symbol that holds %8 at "
-                           "level %9 (%10 in the largest symbol)")
+            QCoreApplication::translate(
+                "report", "QR modules of %1 mm (%2) are too small for ticket printers, which need at least "
+                          "%3 mm and %4 dots; the payload of %5 %6 fills a version %7 symbol that holds %8 at "
+                          "level %9 (%10 in the largest symbol)")
                 .arg(QString::number(moduleMm, 'f', 2), dots.join(QStringLiteral(", ")),
                      QString::number(kQrMinModule / kUnitsPerMm, 'f', 2), QString::number(kQrMinModuleDots),
                      QString::number(QrSymbol::payloadBytes(item.encoded, mode).size()), unit,
@@ -291,21 +303,23 @@ private:
         const double overBottom = rect.bottom() - page.height;
         const double worst = std::max({overLeft, overTop, overRight, overBottom});
         const auto side = [&] {
-            return worst == overLeft  ? QStringLiteral("left")
-                   : worst == overTop ? QStringLiteral("top")
-                   : worst == overRight ? QStringLiteral("right")
-                                        : QStringLiteral("bottom");
+            return worst == overLeft    ? QCoreApplication::translate("report", "left")
+                   : worst == overTop   ? QCoreApplication::translate("report", "top")
+                   : worst == overRight ? QCoreApplication::translate("report", "right")
+                                        : QCoreApplication::translate("report", "bottom");
         };
         if (worst > kTolerance) {
             if (once(name, Kind::OutsidePage)) {
                 add(Severity::Warning, Kind::OutsidePage, name,
-                    QStringLiteral("reaches %1 mm beyond the %2 edge of the page").arg(mm(worst), side()));
+                    QCoreApplication::translate("report", "reaches %1 mm beyond the %2 edge of the page")
+                        .arg(mm(worst), side()));
             }
             return;
         }
         if (worst > -kPrintableMargin + kTolerance && once(name, Kind::NearPageEdge)) {
             add(Severity::Warning, Kind::NearPageEdge, name,
-                QStringLiteral("lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank")
+                QCoreApplication::translate(
+                    "report", "lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank")
                     .arg(mm(-worst), side(), mm(kPrintableMargin)));
         }
     }
@@ -390,7 +404,8 @@ private:
                 }
                 if (overlap) {
                     add(Severity::Warning, Kind::Overlap, second.name(),
-                        QStringLiteral("lies over \"%1\" in \"%2\"").arg(first.name(), container.name()));
+                        QCoreApplication::translate("report", "lies over \"%1\" in \"%2\"")
+                            .arg(first.name(), container.name()));
                 }
             }
         }

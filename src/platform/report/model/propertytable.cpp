@@ -220,64 +220,71 @@ void objectPart(std::vector<PropertyRow>& rows, bool isPage)
 {
     Row tag = field("tag", &ReportObject::tag, &ReportObject::setTag, 0);
     if (!isPage) {
-        tag.inspect("tag", "Tag", "General");
+        tag.inspect("tag", QT_TRANSLATE_NOOP("reportdesigner", "Tag"), "General");
     }
-    append(
-        rows,
-        {
-            field("name", &ReportObject::name, &ReportObject::setName, {}).always().inspect("name", "Name", "General"),
-            tag,
-        });
+    append(rows, {
+                     field("name", &ReportObject::name, &ReportObject::setName, {})
+                         .always()
+                         .inspect("name", QT_TRANSLATE_NOOP("reportdesigner", "Name"), "General"),
+                     tag,
+                 });
 }
 
 void geometryPart(std::vector<PropertyRow>& rows)
 {
     append(rows, {
-                     field("left", &ReportObject::left, &ReportObject::setLeft, 0).inspect("left", "Left", "Position"),
-                     field("top", &ReportObject::top, &ReportObject::setTop, 0).inspect("top", "Top", "Position"),
+                     field("left", &ReportObject::left, &ReportObject::setLeft, 0)
+                         .inspect("left", QT_TRANSLATE_NOOP("reportdesigner", "Left"), "Position"),
+                     field("top", &ReportObject::top, &ReportObject::setTop, 0)
+                         .inspect("top", QT_TRANSLATE_NOOP("reportdesigner", "Top"), "Position"),
                      field("width", &ReportObject::width, &ReportObject::setWidth, 0)
-                         .inspect("width", "Width", "Position")
+                         .inspect("width", QT_TRANSLATE_NOOP("reportdesigner", "Width"), "Position")
                          .limits(0),
                      field("height", &ReportObject::height, &ReportObject::setHeight, 0)
-                         .inspect("height", "Height", "Position")
+                         .inspect("height", QT_TRANSLATE_NOOP("reportdesigner", "Height"), "Position")
                          .limits(0),
                  });
 }
 
 void viewPart(std::vector<PropertyRow>& rows, int defaultFrame)
 {
-    append(
-        rows,
-        {
-            field("frame", &View::frameLines, &View::setFrameLines, defaultFrame),
-            flag(&View::frameLines, &View::setFrameLines, View::FrameLeft).inspect("frameLeft", "Frame left", "Frame"),
-            flag(&View::frameLines, &View::setFrameLines, View::FrameTop).inspect("frameTop", "Frame top", "Frame"),
-            flag(&View::frameLines, &View::setFrameLines, View::FrameRight)
-                .inspect("frameRight", "Frame right", "Frame"),
-            flag(&View::frameLines, &View::setFrameLines, View::FrameBottom)
-                .inspect("frameBottom", "Frame bottom", "Frame"),
-            field("frameWidth", &View::frameWidth, &View::setFrameWidth, 1)
-                .inspect("frameWidth", "Frame width", "Frame")
-                .limits(0),
-            field("frameColor", &View::frameColor, &View::setFrameColor, QColor(Qt::black))
-                .inspect("frameColor", "Frame colour", "Frame"),
-            field("fill", &View::fillColor, &View::setFillColor, QColor()).inspect("fillColor", "Fill colour", "Frame"),
-            field("visible", &View::isVisible, &View::setVisible, true).inspect("visible", "Visible", "General"),
-            field("shiftMode", &View::shiftMode, &View::setShiftMode, View::ShiftMode::WhenBelow)
-                .names({"WhenBelow", "WhenOverlapped", "Never"})
-                .inspect("shiftMode", "Move down with growth above", "General")
-                .choices({"When below", "When overlapped", "Never"}),
-        });
+    append(rows,
+           {
+               field("frame", &View::frameLines, &View::setFrameLines, defaultFrame),
+               flag(&View::frameLines, &View::setFrameLines, View::FrameLeft)
+                   .inspect("frameLeft", QT_TRANSLATE_NOOP("reportdesigner", "Frame left"), "Frame"),
+               flag(&View::frameLines, &View::setFrameLines, View::FrameTop)
+                   .inspect("frameTop", QT_TRANSLATE_NOOP("reportdesigner", "Frame top"), "Frame"),
+               flag(&View::frameLines, &View::setFrameLines, View::FrameRight)
+                   .inspect("frameRight", QT_TRANSLATE_NOOP("reportdesigner", "Frame right"), "Frame"),
+               flag(&View::frameLines, &View::setFrameLines, View::FrameBottom)
+                   .inspect("frameBottom", QT_TRANSLATE_NOOP("reportdesigner", "Frame bottom"), "Frame"),
+               field("frameWidth", &View::frameWidth, &View::setFrameWidth, 1)
+                   .inspect("frameWidth", QT_TRANSLATE_NOOP("reportdesigner", "Frame width"), "Frame")
+                   .limits(0),
+               field("frameColor", &View::frameColor, &View::setFrameColor, QColor(Qt::black))
+                   .inspect("frameColor", QT_TRANSLATE_NOOP("reportdesigner", "Frame colour"), "Frame"),
+               field("fill", &View::fillColor, &View::setFillColor, QColor())
+                   .inspect("fillColor", QT_TRANSLATE_NOOP("reportdesigner", "Fill colour"), "Frame"),
+               field("visible", &View::isVisible, &View::setVisible, true)
+                   .inspect("visible", QT_TRANSLATE_NOOP("reportdesigner", "Visible"), "General"),
+               field("shiftMode", &View::shiftMode, &View::setShiftMode, View::ShiftMode::WhenBelow)
+                   .names({"WhenBelow", "WhenOverlapped", "Never"})
+                   .inspect("shiftMode", QT_TRANSLATE_NOOP("reportdesigner", "Move down with growth above"), "General")
+                   .choices({QT_TRANSLATE_NOOP("reportdesigner", "When below"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "When overlapped"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Never")}),
+           });
 }
 
 void bindingPart(std::vector<PropertyRow>& rows)
 {
-    append(rows,
-           {
-               field("dataSet", &BoundView::dataSet, &BoundView::setDataSet, {}).inspect("dataSet", "Data set", "Data"),
-               field("dataField", &BoundView::dataField, &BoundView::setDataField, {})
-                   .inspect("dataField", "Data field", "Data"),
-           });
+    append(rows, {
+                     field("dataSet", &BoundView::dataSet, &BoundView::setDataSet, {})
+                         .inspect("dataSet", QT_TRANSLATE_NOOP("reportdesigner", "Data set"), "Data"),
+                     field("dataField", &BoundView::dataField, &BoundView::setDataField, {})
+                         .inspect("dataField", QT_TRANSLATE_NOOP("reportdesigner", "Data field"), "Data"),
+                 });
 }
 
 QString paperSizeFault(const ReportPage& page)
@@ -304,7 +311,13 @@ template <class C, QString (*fault)(const C&)> QString checked(const ReportObjec
     return fault(static_cast<const C&>(object));
 }
 
-const std::vector<const char*> kPaperChoices = {"A3", "A4", "A5", "A6", "Letter", "Legal", "Custom"};
+const std::vector<const char*> kPaperChoices = {"A3",
+                                                "A4",
+                                                "A5",
+                                                "A6",
+                                                QT_TRANSLATE_NOOP("reportdesigner", "Letter"),
+                                                QT_TRANSLATE_NOOP("reportdesigner", "Legal"),
+                                                QT_TRANSLATE_NOOP("reportdesigner", "Custom")};
 
 QStringList paperChoices()
 {
@@ -365,27 +378,28 @@ void reportPageRows(std::vector<PropertyRow>& rows)
                     return QVariant(int(index < 0 ? names.size() - 1 : index));
                 },
                 [](ReportPage& page, const QVariant& v) { page.setPaperName(paperChoices().value(v.toInt())); })
-                .inspect("paperName", "Paper", "Paper")
+                .inspect("paperName", QT_TRANSLATE_NOOP("reportdesigner", "Paper"), "Paper")
                 .choices(kPaperChoices),
             custom<ReportPage>(
                 "paperWidth", ValueType::Number, {}, [](const ReportPage& p) { return QVariant(p.paperWidthMm()); },
                 [](ReportPage& p, const QVariant& v) { p.setPaperSizeMm(v.toDouble(), p.paperHeightMm()); })
                 .check(checked<ReportPage, paperSizeFault>),
-            paperSide("paperWidth", "Paper width (mm)", true),
+            paperSide("paperWidth", QT_TRANSLATE_NOOP("reportdesigner", "Paper width (mm)"), true),
             custom<ReportPage>(
                 "paperHeight", ValueType::Number, {}, [](const ReportPage& p) { return QVariant(p.paperHeightMm()); },
                 [](ReportPage& p, const QVariant& v) { p.setPaperSizeMm(p.paperWidthMm(), v.toDouble()); })
                 .check(checked<ReportPage, paperSizeFault>),
-            paperSide("paperHeight", "Paper height (mm)", false),
+            paperSide("paperHeight", QT_TRANSLATE_NOOP("reportdesigner", "Paper height (mm)"), false),
             field("orientation", &ReportPage::orientation, &ReportPage::setOrientation,
                   ReportPage::Orientation::Portrait)
                 .names({"Portrait", "Landscape"})
-                .inspect("orientation", "Orientation", "Paper")
-                .choices({"Portrait", "Landscape"}),
-            margin("leftMargin", "Left margin (mm)", 0),
-            margin("topMargin", "Top margin (mm)", 1),
-            margin("rightMargin", "Right margin (mm)", 2),
-            margin("bottomMargin", "Bottom margin (mm)", 3),
+                .inspect("orientation", QT_TRANSLATE_NOOP("reportdesigner", "Orientation"), "Paper")
+                .choices({QT_TRANSLATE_NOOP("reportdesigner", "Portrait"),
+                          QT_TRANSLATE_NOOP("reportdesigner", "Landscape")}),
+            margin("leftMargin", QT_TRANSLATE_NOOP("reportdesigner", "Left margin (mm)"), 0),
+            margin("topMargin", QT_TRANSLATE_NOOP("reportdesigner", "Top margin (mm)"), 1),
+            margin("rightMargin", QT_TRANSLATE_NOOP("reportdesigner", "Right margin (mm)"), 2),
+            margin("bottomMargin", QT_TRANSLATE_NOOP("reportdesigner", "Bottom margin (mm)"), 3),
         });
 }
 
@@ -411,24 +425,30 @@ void bandRows(std::vector<PropertyRow>& rows)
                    .always()
                    .required("the band \"%1\" has no type")
                    .names({"ReportTitle", "PageHeader", "MasterData", "DetailData", "PageFooter", "ReportSummary"})
-                   .inspect("bandType", "Band type", "Band")
-                   .choices(
-                       {"Report Title", "Page Header", "Master Data", "Detail Data", "Page Footer", "Report Summary"}),
-               field("dataSet", &Band::dataSet, &Band::setDataSet, {}).inspect("dataSet", "Data set", "Data"),
-               field("master", &Band::master, &Band::setMaster, {}).inspect("master", "Master band", "Band"),
+                   .inspect("bandType", QT_TRANSLATE_NOOP("reportdesigner", "Band type"), "Band")
+                   .choices({QT_TRANSLATE_NOOP("reportdesigner", "Report Title"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Page Header"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Master Data"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Detail Data"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Page Footer"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Report Summary")}),
+               field("dataSet", &Band::dataSet, &Band::setDataSet, {})
+                   .inspect("dataSet", QT_TRANSLATE_NOOP("reportdesigner", "Data set"), "Data"),
+               field("master", &Band::master, &Band::setMaster, {})
+                   .inspect("master", QT_TRANSLATE_NOOP("reportdesigner", "Master band"), "Band"),
                field("rowCount", &Band::rowCount, &Band::setRowCount, 1)
                    .check(checked<Band, rowCountFault>)
-                   .inspect("rowCount", "Rows without data set", "Band")
+                   .inspect("rowCount", QT_TRANSLATE_NOOP("reportdesigner", "Rows without data set"), "Band")
                    .limits(0),
                field("columns", &Band::columns, &Band::setColumns, 1)
                    .check(checked<Band, columnsFault>)
-                   .inspect("columns", "Columns", "Band")
+                   .inspect("columns", QT_TRANSLATE_NOOP("reportdesigner", "Columns"), "Band")
                    .limits(1),
                field("columnWidth", &Band::columnWidth, &Band::setColumnWidth, 0)
-                   .inspect("columnWidth", "Column width", "Band")
+                   .inspect("columnWidth", QT_TRANSLATE_NOOP("reportdesigner", "Column width"), "Band")
                    .limits(0),
                field("columnGap", &Band::columnGap, &Band::setColumnGap, 0)
-                   .inspect("columnGap", "Column gap", "Band")
+                   .inspect("columnGap", QT_TRANSLATE_NOOP("reportdesigner", "Column gap"), "Band")
                    .limits(0),
            });
 }
@@ -442,82 +462,94 @@ QString fontHeightFault(const MemoView& memo)
 
 void memoRows(std::vector<PropertyRow>& rows)
 {
-    append(rows, {field("text", &MemoView::text, &MemoView::setText, {}).multiLine().inspect("text", "Text", "Text")});
+    append(rows, {field("text", &MemoView::text, &MemoView::setText, {})
+                      .multiLine()
+                      .inspect("text", QT_TRANSLATE_NOOP("reportdesigner", "Text"), "Text")});
     bindingPart(rows);
-    append(
-        rows,
-        {
-            field("fontFamily", &MemoView::fontFamily, &MemoView::setFontFamily, {})
-                .inspect("fontFamily", "Font", "Font"),
-            // Template authors write the height in pixels, negative; the inspector shows points.
-            derived<MemoView>(
-                ValueType::Number,
-                [](const MemoView& memo) { return QVariant(std::abs(memo.fontHeight()) * 72.0 / 96.0); },
-                [](MemoView& memo, const QVariant& v) {
-                    memo.setFontHeight(-std::max(1, int(std::lround(v.toDouble() * 96.0 / 72.0))));
-                })
-                .inspect("fontSize", "Font size (pt)", "Font"),
-            field("fontHeight", &MemoView::fontHeight, &MemoView::setFontHeight, -13)
-                .check(checked<MemoView, fontHeightFault>),
-            field("fontStyle", &MemoView::fontStyle, &MemoView::setFontStyle, 0),
-            flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::Bold).inspect("bold", "Bold", "Font"),
-            flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::Italic).inspect("italic", "Italic", "Font"),
-            flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::Underline)
-                .inspect("underline", "Underline", "Font"),
-            flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::StrikeOut)
-                .inspect("strikeOut", "Strike out", "Font"),
-            field("textColor", &MemoView::textColor, &MemoView::setTextColor, QColor(Qt::black))
-                .inspect("textColor", "Text colour", "Font"),
-            field("hAlign", &MemoView::hAlign, &MemoView::setHAlign, MemoView::HAlign::Left)
-                .names({"Left", "Center", "Right", "Justify"})
-                .inspect("hAlign", "Horizontal alignment", "Text")
-                .choices({"Left", "Centre", "Right", "Justify"}),
-            field("vAlign", &MemoView::vAlign, &MemoView::setVAlign, MemoView::VAlign::Top)
-                .names({"Top", "Center", "Bottom"})
-                .inspect("vAlign", "Vertical alignment", "Text")
-                .choices({"Top", "Centre", "Bottom"}),
-            field("wordWrap", &MemoView::wordWrap, &MemoView::setWordWrap, true)
-                .inspect("wordWrap", "Word wrap", "Text"),
-            field("direction", &MemoView::direction, &MemoView::setDirection, MemoView::Direction::Auto)
-                .names({"Auto", "LeftToRight", "RightToLeft"})
-                .inspect("direction", "Direction", "Text")
-                .choices({"Automatic", "Left to right", "Right to left"}),
-            field("stretch", &MemoView::stretch, &MemoView::setStretch, false)
-                .inspect("stretch", "Stretch to its text", "Text"),
-            field("shrinkToFit", &MemoView::shrinkToFit, &MemoView::setShrinkToFit, false)
-                .inspect("shrinkToFit", "Shrink to fit", "Text"),
-            field("minFontHeight", &MemoView::minFontHeight, &MemoView::setMinFontHeight, 0)
-                .inspect("minFontHeight", "Smallest font (px, 0: 60 %)", "Text")
-                .limits(0, 2000),
-        });
+    append(rows,
+           {
+               field("fontFamily", &MemoView::fontFamily, &MemoView::setFontFamily, {})
+                   .inspect("fontFamily", QT_TRANSLATE_NOOP("reportdesigner", "Font"), "Font"),
+               // Template authors write the height in pixels, negative; the inspector shows points.
+               derived<MemoView>(
+                   ValueType::Number,
+                   [](const MemoView& memo) { return QVariant(std::abs(memo.fontHeight()) * 72.0 / 96.0); },
+                   [](MemoView& memo, const QVariant& v) {
+                       memo.setFontHeight(-std::max(1, int(std::lround(v.toDouble() * 96.0 / 72.0))));
+                   })
+                   .inspect("fontSize", QT_TRANSLATE_NOOP("reportdesigner", "Font size (pt)"), "Font"),
+               field("fontHeight", &MemoView::fontHeight, &MemoView::setFontHeight, -13)
+                   .check(checked<MemoView, fontHeightFault>),
+               field("fontStyle", &MemoView::fontStyle, &MemoView::setFontStyle, 0),
+               flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::Bold)
+                   .inspect("bold", QT_TRANSLATE_NOOP("reportdesigner", "Bold"), "Font"),
+               flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::Italic)
+                   .inspect("italic", QT_TRANSLATE_NOOP("reportdesigner", "Italic"), "Font"),
+               flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::Underline)
+                   .inspect("underline", QT_TRANSLATE_NOOP("reportdesigner", "Underline"), "Font"),
+               flag(&MemoView::fontStyle, &MemoView::setFontStyle, MemoView::StrikeOut)
+                   .inspect("strikeOut", QT_TRANSLATE_NOOP("reportdesigner", "Strike out"), "Font"),
+               field("textColor", &MemoView::textColor, &MemoView::setTextColor, QColor(Qt::black))
+                   .inspect("textColor", QT_TRANSLATE_NOOP("reportdesigner", "Text colour"), "Font"),
+               field("hAlign", &MemoView::hAlign, &MemoView::setHAlign, MemoView::HAlign::Left)
+                   .names({"Left", "Center", "Right", "Justify"})
+                   .inspect("hAlign", QT_TRANSLATE_NOOP("reportdesigner", "Horizontal alignment"), "Text")
+                   .choices({QT_TRANSLATE_NOOP("reportdesigner", "Left"), QT_TRANSLATE_NOOP("reportdesigner", "Centre"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Right"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Justify")}),
+               field("vAlign", &MemoView::vAlign, &MemoView::setVAlign, MemoView::VAlign::Top)
+                   .names({"Top", "Center", "Bottom"})
+                   .inspect("vAlign", QT_TRANSLATE_NOOP("reportdesigner", "Vertical alignment"), "Text")
+                   .choices({QT_TRANSLATE_NOOP("reportdesigner", "Top"), QT_TRANSLATE_NOOP("reportdesigner", "Centre"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Bottom")}),
+               field("wordWrap", &MemoView::wordWrap, &MemoView::setWordWrap, true)
+                   .inspect("wordWrap", QT_TRANSLATE_NOOP("reportdesigner", "Word wrap"), "Text"),
+               field("direction", &MemoView::direction, &MemoView::setDirection, MemoView::Direction::Auto)
+                   .names({"Auto", "LeftToRight", "RightToLeft"})
+                   .inspect("direction", QT_TRANSLATE_NOOP("reportdesigner", "Direction"), "Text")
+                   .choices({QT_TRANSLATE_NOOP("reportdesigner", "Automatic"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Left to right"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Right to left")}),
+               field("stretch", &MemoView::stretch, &MemoView::setStretch, false)
+                   .inspect("stretch", QT_TRANSLATE_NOOP("reportdesigner", "Stretch to its text"), "Text"),
+               field("shrinkToFit", &MemoView::shrinkToFit, &MemoView::setShrinkToFit, false)
+                   .inspect("shrinkToFit", QT_TRANSLATE_NOOP("reportdesigner", "Shrink to fit"), "Text"),
+               field("minFontHeight", &MemoView::minFontHeight, &MemoView::setMinFontHeight, 0)
+                   .inspect("minFontHeight", QT_TRANSLATE_NOOP("reportdesigner", "Smallest font (px, 0: 60 %)"), "Text")
+                   .limits(0, 2000),
+           });
 }
 
 void pictureRows(std::vector<PropertyRow>& rows)
 {
     bindingPart(rows);
-    append(rows, {
-                     derived<PictureView>(
-                         ValueType::Bytes, [](const PictureView& p) { return QVariant(p.imageData()); },
-                         [](PictureView& p, const QVariant& v) { p.setImageData(v.toByteArray()); })
-                         .inspect("image", "Image", "Picture"),
-                     // The inspector shows the three as one choice of sizing.
-                     field("stretch", &PictureView::stretch, &PictureView::setStretch, true),
-                     field("keepAspect", &PictureView::keepAspect, &PictureView::setKeepAspect, true),
-                     field("center", &PictureView::center, &PictureView::setCenter, false).since(2),
-                     derived<PictureView>(
-                         ValueType::Enumeration, [](const PictureView& p) { return QVariant(int(p.sizing())); },
-                         [](PictureView& p, const QVariant& v) { p.setSizing(PictureView::Sizing(v.toInt())); })
-                         .inspect("sizing", "Sizing", "Picture")
-                         .choices({"Stretch", "Keep aspect ratio", "Centre", "Original size"}),
-                     field("transparent", &PictureView::isTransparent, &PictureView::setTransparent, false)
-                         .inspect("transparent", "Transparent", "Picture"),
-                     field("transparentColor", &PictureView::transparentColor, &PictureView::setTransparentColor,
-                           QColor(Qt::white))
-                         .inspect("transparentColor", "Transparent colour", "Picture"),
-                     field("highQuality", &PictureView::highQuality, &PictureView::setHighQuality, false)
-                         .inspect("highQuality", "High quality", "Picture"),
-                     field("image", &PictureView::imageData, &PictureView::setImageData, {}),
-                 });
+    append(rows,
+           {
+               derived<PictureView>(
+                   ValueType::Bytes, [](const PictureView& p) { return QVariant(p.imageData()); },
+                   [](PictureView& p, const QVariant& v) { p.setImageData(v.toByteArray()); })
+                   .inspect("image", QT_TRANSLATE_NOOP("reportdesigner", "Image"), "Picture"),
+               // The inspector shows the three as one choice of sizing.
+               field("stretch", &PictureView::stretch, &PictureView::setStretch, true),
+               field("keepAspect", &PictureView::keepAspect, &PictureView::setKeepAspect, true),
+               field("center", &PictureView::center, &PictureView::setCenter, false).since(2),
+               derived<PictureView>(
+                   ValueType::Enumeration, [](const PictureView& p) { return QVariant(int(p.sizing())); },
+                   [](PictureView& p, const QVariant& v) { p.setSizing(PictureView::Sizing(v.toInt())); })
+                   .inspect("sizing", QT_TRANSLATE_NOOP("reportdesigner", "Sizing"), "Picture")
+                   .choices({QT_TRANSLATE_NOOP("reportdesigner", "Stretch"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Keep aspect ratio"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Centre"),
+                             QT_TRANSLATE_NOOP("reportdesigner", "Original size")}),
+               field("transparent", &PictureView::isTransparent, &PictureView::setTransparent, false)
+                   .inspect("transparent", QT_TRANSLATE_NOOP("reportdesigner", "Transparent"), "Picture"),
+               field("transparentColor", &PictureView::transparentColor, &PictureView::setTransparentColor,
+                     QColor(Qt::white))
+                   .inspect("transparentColor", QT_TRANSLATE_NOOP("reportdesigner", "Transparent colour"), "Picture"),
+               field("highQuality", &PictureView::highQuality, &PictureView::setHighQuality, false)
+                   .inspect("highQuality", QT_TRANSLATE_NOOP("reportdesigner", "High quality"), "Picture"),
+               field("image", &PictureView::imageData, &PictureView::setImageData, {}),
+           });
 }
 
 QString rotationFault(const QrView& qr)
@@ -537,51 +569,56 @@ QString symbolSizeFault(const QrView& qr)
 
 void qrRows(std::vector<PropertyRow>& rows)
 {
-    append(rows, {field("text", &QrView::text, &QrView::setText, {}).multiLine().inspect("text", "Text", "Text")});
+    append(rows, {field("text", &QrView::text, &QrView::setText, {})
+                      .multiLine()
+                      .inspect("text", QT_TRANSLATE_NOOP("reportdesigner", "Text"), "Text")});
     bindingPart(rows);
-    append(rows,
-           {
-               field("errorLevel", &QrView::errorLevel, &QrView::setErrorLevel, QrView::ErrorLevel::M)
-                   .names({"L", "M", "Q", "H"})
-                   .inspect("errorLevel", "Error correction", "QR Code")
-                   .choices({"L", "M", "Q", "H"}),
-               field("mode", &QrView::mode, &QrView::setMode, QrView::Mode::Auto)
-                   .names({"Auto", "Numeric", "Alphanumeric", "Byte"})
-                   .inspect("qrMode", "Encoding", "QR Code")
-                   .choices({"Automatic", "Numeric", "Alphanumeric", "Byte"}),
-               field("quietZone", &QrView::quietZone, &QrView::setQuietZone, 0)
-                   .check(checked<QrView, symbolSizeFault>)
-                   .inspect("quietZone", "Quiet zone (modules)", "QR Code")
-                   .limits(0, 16),
-               field("moduleSize", &QrView::moduleSize, &QrView::setModuleSize, 4)
-                   .check(checked<QrView, symbolSizeFault>)
-                   .inspect("moduleSize", "Module size", "QR Code")
-                   .limits(0.1),
-               field("showText", &QrView::showText, &QrView::setShowText, false)
-                   .inspect("showText", "Show text", "QR Code"),
-               field("rotation", &QrView::rotation, &QrView::setRotation, 0).check(checked<QrView, rotationFault>),
-               derived<QrView>(
-                   ValueType::Enumeration, [](const QrView& qr) { return QVariant(qr.rotation() / 90); },
-                   [](QrView& qr, const QVariant& v) { qr.setRotation(v.toInt() * 90); })
-                   .inspect("rotation", "Rotation", "QR Code")
-                   .choices({"0", "90", "180", "270"}),
-               field("zoom", &QrView::zoom, &QrView::setZoom, 1)
-                   .check(checked<QrView, symbolSizeFault>)
-                   .inspect("zoom", "Zoom", "QR Code")
-                   .limits(0.1),
-               field("color", &QrView::color, &QrView::setColor, QColor(Qt::black))
-                   .inspect("qrColor", "Colour", "QR Code"),
-           });
+    append(
+        rows,
+        {
+            field("errorLevel", &QrView::errorLevel, &QrView::setErrorLevel, QrView::ErrorLevel::M)
+                .names({"L", "M", "Q", "H"})
+                .inspect("errorLevel", QT_TRANSLATE_NOOP("reportdesigner", "Error correction"), "QR Code")
+                .choices({"L", "M", "Q", "H"}),
+            field("mode", &QrView::mode, &QrView::setMode, QrView::Mode::Auto)
+                .names({"Auto", "Numeric", "Alphanumeric", "Byte"})
+                .inspect("qrMode", QT_TRANSLATE_NOOP("reportdesigner", "Encoding"), "QR Code")
+                .choices(
+                    {QT_TRANSLATE_NOOP("reportdesigner", "Automatic"), QT_TRANSLATE_NOOP("reportdesigner", "Numeric"),
+                     QT_TRANSLATE_NOOP("reportdesigner", "Alphanumeric"), QT_TRANSLATE_NOOP("reportdesigner", "Byte")}),
+            field("quietZone", &QrView::quietZone, &QrView::setQuietZone, 0)
+                .check(checked<QrView, symbolSizeFault>)
+                .inspect("quietZone", QT_TRANSLATE_NOOP("reportdesigner", "Quiet zone (modules)"), "QR Code")
+                .limits(0, 16),
+            field("moduleSize", &QrView::moduleSize, &QrView::setModuleSize, 4)
+                .check(checked<QrView, symbolSizeFault>)
+                .inspect("moduleSize", QT_TRANSLATE_NOOP("reportdesigner", "Module size"), "QR Code")
+                .limits(0.1),
+            field("showText", &QrView::showText, &QrView::setShowText, false)
+                .inspect("showText", QT_TRANSLATE_NOOP("reportdesigner", "Show text"), "QR Code"),
+            field("rotation", &QrView::rotation, &QrView::setRotation, 0).check(checked<QrView, rotationFault>),
+            derived<QrView>(
+                ValueType::Enumeration, [](const QrView& qr) { return QVariant(qr.rotation() / 90); },
+                [](QrView& qr, const QVariant& v) { qr.setRotation(v.toInt() * 90); })
+                .inspect("rotation", QT_TRANSLATE_NOOP("reportdesigner", "Rotation"), "QR Code")
+                .choices({"0", "90", "180", "270"}),
+            field("zoom", &QrView::zoom, &QrView::setZoom, 1)
+                .check(checked<QrView, symbolSizeFault>)
+                .inspect("zoom", QT_TRANSLATE_NOOP("reportdesigner", "Zoom"), "QR Code")
+                .limits(0.1),
+            field("color", &QrView::color, &QrView::setColor, QColor(Qt::black))
+                .inspect("qrColor", QT_TRANSLATE_NOOP("reportdesigner", "Colour"), "QR Code"),
+        });
 }
 
 void lineRows(std::vector<PropertyRow>& rows)
 {
     append(rows, {
                      field("lineWidth", &LineView::lineWidth, &LineView::setLineWidth, 1)
-                         .inspect("lineWidth", "Line width", "Line")
+                         .inspect("lineWidth", QT_TRANSLATE_NOOP("reportdesigner", "Line width"), "Line")
                          .limits(0),
                      field("color", &LineView::color, &LineView::setColor, QColor(Qt::black))
-                         .inspect("lineColor", "Line colour", "Line"),
+                         .inspect("lineColor", QT_TRANSLATE_NOOP("reportdesigner", "Line colour"), "Line"),
                  });
 }
 
@@ -673,8 +710,14 @@ const PropertyRow* inspectedRow(ObjectKind kind, const QString& key)
 
 const std::vector<const char*>& propertyGroups()
 {
-    static const std::vector<const char*> groups = {"General", "Position", "Text", "Data", "Font", "Frame",
-                                                    "Picture", "QR Code",  "Line", "Band", "Paper"};
+    // Translated where they are shown, like the labels and choices.
+    static const std::vector<const char*> groups = {
+        QT_TRANSLATE_NOOP("reportdesigner", "General"), QT_TRANSLATE_NOOP("reportdesigner", "Position"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Text"),    QT_TRANSLATE_NOOP("reportdesigner", "Data"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Font"),    QT_TRANSLATE_NOOP("reportdesigner", "Frame"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Picture"), QT_TRANSLATE_NOOP("reportdesigner", "QR Code"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Line"),    QT_TRANSLATE_NOOP("reportdesigner", "Band"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Paper")};
     return groups;
 }
 

@@ -59,8 +59,10 @@ struct PropertyRow {
 
     // The inspector's key; empty when the inspector does not show the row.
     QString key;
-    const char* label = nullptr; // untranslated, context "reportdesigner"
-    const char* group = nullptr; // untranslated
+    // Untranslated, marked with QT_TRANSLATE_NOOP in the context "reportdesigner" where they are written
+    // (groups in propertyGroups()); the inspector translates them.
+    const char* label = nullptr;
+    const char* group = nullptr;
     EditorKind editor = EditorKind::Text;
     std::vector<const char*> choices; // Choice: untranslated labels by index
     // The inspector keeps a number inside these limits; reading a file does not (validate does).

@@ -50,6 +50,8 @@ DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& set
 {
     setObjectName(QStringLiteral("designCanvas"));
     setScene(m_scene);
+    // A picture of the sheet: a right-to-left interface does not mirror it, its scrolling or its
+    // scroll bars.
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAcceptDrops(true);

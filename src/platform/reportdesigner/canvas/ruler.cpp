@@ -42,6 +42,8 @@ Ruler::Ruler(Qt::Orientation orientation, DesignCanvas* canvas, QWidget* parent)
     : QWidget(parent), m_orientation(orientation), m_canvas(canvas)
 {
     setObjectName(orientation == Qt::Horizontal ? QStringLiteral("horizontalRuler") : QStringLiteral("verticalRuler"));
+    // Measures the canvas, which is never mirrored; counting from the right is its own setting.
+    setLayoutDirection(Qt::LeftToRight);
     connect(canvas, &DesignCanvas::viewportMoved, this, qOverload<>(&QWidget::update));
     connect(canvas, &DesignCanvas::zoomChanged, this, qOverload<>(&QWidget::update));
     connect(canvas, &DesignCanvas::preferencesChanged, this, qOverload<>(&QWidget::update));

@@ -16,7 +16,6 @@ MemoTextDialog::MemoTextDialog(const QString& text, const QStringList& expressio
 {
     setObjectName(QStringLiteral("memoTextDialog"));
     setWindowTitle(texts::memoEditorCaption());
-    setLayoutDirection(Qt::LeftToRight);
     m_editor->setPlainText(text);
     m_list->addItems(expressions);
     connect(m_list, &QListWidget::itemDoubleClicked, this,

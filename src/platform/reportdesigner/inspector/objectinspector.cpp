@@ -65,6 +65,8 @@ ObjectInspector::ObjectInspector(DesignDocument* document, DesignCanvas* canvas,
     setObjectName(QStringLiteral("objectInspector"));
     setColumnCount(2);
     setHorizontalHeaderLabels({texts::inspectorProperty(), texts::inspectorValue()});
+    // Labels are read whole in every language; the values take the rest.
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::NoSelection);

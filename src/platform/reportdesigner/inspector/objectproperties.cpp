@@ -14,7 +14,8 @@ using namespace report;
 
 namespace {
 
-QString tr(const char* text)
+// The table's labels, groups and choices are marked for lupdate where they are written.
+QString translated(const char* text)
 {
     return QCoreApplication::translate("reportdesigner", text);
 }
@@ -23,9 +24,9 @@ PropertyInfo infoOf(const PropertyRow& row)
 {
     QStringList choices;
     for (const char* choice : row.choices) {
-        choices.append(tr(choice));
+        choices.append(translated(choice));
     }
-    return {row.key, tr(row.label), row.editor, choices, tr(row.group)};
+    return {row.key, translated(row.label), row.editor, choices, translated(row.group)};
 }
 
 int groupIndex(const PropertyRow& row)

@@ -53,7 +53,7 @@ void ReportTree::refreshNow()
     m_syncing = true;
     clear();
     const Report* report = m_document->report();
-    auto* root = new QTreeWidgetItem(this, {report->name().isEmpty() ? QStringLiteral("Report") : report->name()});
+    auto* root = new QTreeWidgetItem(this, {report->name().isEmpty() ? texts::reportTreeRoot() : report->name()});
     for (const auto& page : report->pages()) {
         addItems(root, *page);
     }

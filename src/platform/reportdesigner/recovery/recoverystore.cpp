@@ -75,21 +75,21 @@ void RecoveryStore::ensureFolder() const
 {
     const QFileInfo info(m_folder);
     if (!QDir().mkpath(info.absolutePath())) {
-        throw common::Error(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot create the folder %1").arg(info.absolutePath()));
     }
     const QByteArray native = QFile::encodeName(m_folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        throw common::Error(QStringLiteral("cannot create the folder %1: %2").arg(m_folder, systemError(errno)));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot create the folder %1: %2").arg(m_folder, systemError(errno)));
     }
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
-        throw common::Error(QStringLiteral("cannot use the folder %1: %2").arg(m_folder, systemError(errno)));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot use the folder %1: %2").arg(m_folder, systemError(errno)));
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != m_owner) {
-        throw common::Error(QStringLiteral("the folder %1 is not a folder of this user").arg(m_folder));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "the folder %1 is not a folder of this user").arg(m_folder));
     }
     if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) {
-        throw common::Error(QStringLiteral("cannot make the folder %1 private: %2").arg(m_folder, systemError(errno)));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot make the folder %1 private: %2").arg(m_folder, systemError(errno)));
     }
 }
 
@@ -112,7 +112,7 @@ void RecoveryStore::write(const QString& path, const QString& originalFile, cons
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw common::Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot write %1: %2").arg(path, file.errorString()));
     }
     // Private before the first byte goes in; the rename keeps the mode.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -122,7 +122,7 @@ void RecoveryStore::write(const QString& path, const QString& originalFile, cons
     file.write("\n");
     file.write(templateBytes);
     if (!file.commit()) {
-        throw common::Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot write %1: %2").arg(path, file.errorString()));
     }
 }
 
@@ -170,40 +170,40 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     // The owner is checked on the opened file itself, so that nothing can be swapped in between.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return broken(QStringLiteral("it cannot be opened: %1").arg(systemError(errno)));
+        return broken(QCoreApplication::translate("reportdesigner", "it cannot be opened: %1").arg(systemError(errno)));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != m_owner) {
         ::close(fd);
         copy.problem = RecoveryCopy::Problem::Foreign;
-        copy.problemText = QStringLiteral("it belongs to another user");
+        copy.problemText = QCoreApplication::translate("reportdesigner", "it belongs to another user");
         return copy;
     }
     const qint64 limit = report::TemplateFile::kMaxFileBytes + kMaxHeaderBytes;
     if (st.st_size > limit) {
         ::close(fd);
-        return broken(QStringLiteral("it is larger than any template can be"));
+        return broken(QCoreApplication::translate("reportdesigner", "it is larger than any template can be"));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return broken(QStringLiteral("it cannot be read"));
+        return broken(QCoreApplication::translate("reportdesigner", "it cannot be read"));
     }
     const QByteArray data = file.read(limit + 1);
     file.close();
 
     const qsizetype firstEnd = data.indexOf('\n');
     if (firstEnd < 0 || data.left(firstEnd) != QByteArray(kMagic)) {
-        return broken(QStringLiteral("it is not a recovery copy"));
+        return broken(QCoreApplication::translate("reportdesigner", "it is not a recovery copy"));
     }
     const qsizetype headerEnd = data.indexOf('\n', firstEnd + 1);
     if (headerEnd < 0 || headerEnd - firstEnd > kMaxHeaderBytes) {
-        return broken(QStringLiteral("its description is cut short"));
+        return broken(QCoreApplication::translate("reportdesigner", "its description is cut short"));
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data.mid(firstEnd + 1, headerEnd - firstEnd - 1), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return broken(QStringLiteral("its description cannot be read (%1)").arg(error.errorString()));
+        return broken(QCoreApplication::translate("reportdesigner", "its description cannot be read (%1)").arg(error.errorString()));
     }
     const QJsonObject header = document.object();
     copy.format = header.value(QStringLiteral("format")).toInt(0);
@@ -216,7 +216,7 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     if (copy.format < kFormatVersion) {
         copy.problem = RecoveryCopy::Problem::OlderFormat;
         copy.problemText =
-            QStringLiteral("it was written by an older version of the program (format %1, this version reads format %2)")
+            QCoreApplication::translate("reportdesigner", "it was written by an older version of the program (format %1, this version reads format %2)")
                 .arg(copy.format)
                 .arg(kFormatVersion);
         return copy;
@@ -224,33 +224,33 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     if (copy.format > kFormatVersion) {
         copy.problem = RecoveryCopy::Problem::NewerFormat;
         copy.problemText =
-            QStringLiteral("it was written by a newer version of the program (format %1, this version reads format %2)")
+            QCoreApplication::translate("reportdesigner", "it was written by a newer version of the program (format %1, this version reads format %2)")
                 .arg(copy.format)
                 .arg(kFormatVersion);
         return copy;
     }
     if (copy.owner != m_owner) {
         copy.problem = RecoveryCopy::Problem::Foreign;
-        copy.problemText = QStringLiteral("it was made for another user");
+        copy.problemText = QCoreApplication::translate("reportdesigner", "it was made for another user");
         return copy;
     }
     copy.templateBytes = data.mid(headerEnd + 1);
     if (!copy.time.isValid()) {
-        return broken(QStringLiteral("its time cannot be read"));
+        return broken(QCoreApplication::translate("reportdesigner", "its time cannot be read"));
     }
     if (copy.templateBytes.size() != header.value(QStringLiteral("size")).toInteger(-1)) {
-        return broken(QStringLiteral("it is cut short (%1 of %2 bytes)")
+        return broken(QCoreApplication::translate("reportdesigner", "it is cut short (%1 of %2 bytes)")
                           .arg(copy.templateBytes.size())
                           .arg(header.value(QStringLiteral("size")).toInteger(-1)));
     }
     if (checksum(copy.templateBytes) != header.value(QStringLiteral("sha256")).toString().toLatin1()) {
-        return broken(QStringLiteral("its content does not match its checksum"));
+        return broken(QCoreApplication::translate("reportdesigner", "its content does not match its checksum"));
     }
     try {
         report::Report probe;
         probe.loadFromData(copy.templateBytes);
     } catch (const std::exception& e) {
-        return broken(QStringLiteral("the template in it cannot be read: %1").arg(common::errorText(e)));
+        return broken(QCoreApplication::translate("reportdesigner", "the template in it cannot be read: %1").arg(common::errorText(e)));
     }
     return copy;
 }

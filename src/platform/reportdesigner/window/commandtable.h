@@ -21,7 +21,7 @@ class QMenu;
 
 namespace reportdesigner {
 
-enum class MenuId { MenuBar, File, Recent, Edit, Insert, Bands, Arrange, View, Units, Report, Help };
+enum class MenuId { MenuBar, File, Recent, Edit, Insert, Bands, Arrange, View, Units, Language, Report, Help };
 enum class ToolBarId { None, Insert, View };
 enum class EnabledWhen { Always, CanUndo, CanRedo, OneSelected, TwoSelected, ThreeSelected, TwoPages };
 

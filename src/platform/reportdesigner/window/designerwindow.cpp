@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
+#include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 #include "platform/reportdesigner/dialogs/previewdialog.h"
@@ -42,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -92,8 +94,8 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
       m_recent(settings.settingsOrganization, settings.settingsApplication)
 {
     setObjectName(QStringLiteral("designerWindow"));
-    // The designer's own interface reads left to right, whatever the application's direction.
-    setLayoutDirection(Qt::LeftToRight);
+    // Laid out in the application's direction, which the interface's language sets (right to left in
+    // Arabic); the canvas and its rulers keep the sheet's own.
     m_dialogs = m_systemDialogs.get();
     buildWidgets();
     rebuildMenus();
@@ -289,6 +291,10 @@ void DesignerWindow::buildWidgets()
     });
 
     auto* central = new QWidget;
+    // The rulers keep their places around the sheet, which is not mirrored; the page tabs follow the
+    // interface's direction.
+    central->setLayoutDirection(Qt::LeftToRight);
+    m_pageTabs->setLayoutDirection(QGuiApplication::layoutDirection());
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -305,10 +311,17 @@ void DesignerWindow::buildWidgets()
     m_scriptEditor = new ScriptEditor;
     connect(m_scriptEditor, &ScriptEditor::editingFinished, this, &DesignerWindow::commitScript);
 
-    const auto dock = [this](QWidget* widget, const QString& title, const QString& name, Qt::DockWidgetArea area) {
+    // The main window does not mirror its dock areas: a right-to-left interface has the panels of the
+    // left-hand side on the right, where its reading starts, and the others on the left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const auto dock = [this, mirrored](QWidget* widget, const QString& title, const QString& name,
+                                       Qt::DockWidgetArea area) {
         auto* d = new QDockWidget(title, this);
         d->setObjectName(name);
         d->setWidget(widget);
+        if (mirrored && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
+            area = area == Qt::LeftDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+        }
         addDockWidget(area, d);
         return d;
     };
@@ -535,6 +548,10 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [canvas] { canvas->setLengthUnit(LengthUnit::Inch); }),
         command(Units, "actionUnitLayout", texts::cmdUnitLayout(), none,
                 [canvas] { canvas->setLengthUnit(LengthUnit::LayoutUnit); }),
+        submenu(View, Language, texts::menuLanguage(), QStringLiteral("languageMenu")),
+        command(Language, "actionLanguageAutomatic", texts::cmdLanguageAutomatic(), none, [] {}),
+        command(Language, "actionLanguageEnglish", texts::cmdLanguageEnglish(), none, [] {}),
+        command(Language, "actionLanguageArabic", texts::cmdLanguageArabic(), none, [] {}),
         separator(View),
         // Ctrl+E is Edit Text's; the four views of the content go by number.
         command(View, "actionShowExpressions", texts::cmdShowExpressions(), QKeySequence(Qt::CTRL | Qt::Key_1),
@@ -633,6 +650,8 @@ void DesignerWindow::rebuildMenus()
         act->setCheckable(true);
         units->addAction(act);
     }
+    setUpLanguageActions(this, actionsNamed({"actionLanguageAutomatic", "actionLanguageEnglish", "actionLanguageArabic"}),
+                         m_settings.settingsOrganization, m_settings.settingsApplication);
     // One content at a time, shown checked.
     auto* contents = new QActionGroup(this);
     viewBar->addSeparator();
@@ -1166,7 +1185,7 @@ bool DesignerWindow::offerRecovery()
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
         return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                   : QStringLiteral("an unknown time");
+                                   : texts::unknownTime();
     };
     for (const QString& path : store.copies()) {
         const RecoveryCopy copy = store.read(path);

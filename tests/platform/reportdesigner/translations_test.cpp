@@ -1,0 +1,210 @@
+// The interface's translation sources: every text the sources mark has a finished Arabic
+// translation that keeps its arguments and its accelerator, and lupdate over the sources finds no
+// text the translation file lacks. Also how the language is chosen.
+
+#include "platform/reportdesigner/interfacelanguage.h"
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using reportdesigner::InterfaceLanguage;
+
+struct Message {
+    QString context;
+    QString source;
+    QString translation;
+    QString type; // "unfinished", "vanished", "obsolete" or empty when finished
+};
+
+std::vector<Message> readTs(const QString& path)
+{
+    std::vector<Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            messages.push_back({context, {}, {}, {}});
+        } else if (xml.name() == QLatin1String("source") && !messages.empty()) {
+            messages.back().source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation") && !messages.empty()) {
+            messages.back().type = xml.attributes().value(QLatin1String("type")).toString();
+            messages.back().translation = xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    return messages;
+}
+
+QString arabicTs()
+{
+    return testsupport::sourceDir() + QStringLiteral("/translations/morvenda_ar.ts");
+}
+
+// The %1-style arguments of a text.
+QSet<QString> arguments(const QString& text)
+{
+    static const QRegularExpression argument(QStringLiteral("%(\\d+)"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch& match : argument.globalMatch(text)) {
+        found.insert(match.captured(0));
+    }
+    return found;
+}
+
+// How many accelerators a menu text marks ("&&" is a plain ampersand).
+int accelerators(QString text)
+{
+    text.remove(QStringLiteral("&&"));
+    return int(text.count(QLatin1Char('&')));
+}
+
+TEST(TranslationsTest, EveryTextHasAFinishedArabicTranslationWithItsArgumentsAndAccelerator)
+{
+    const std::vector<Message> messages = readTs(arabicTs());
+    ASSERT_GT(messages.size(), 200u);
+    for (const Message& m : messages) {
+        SCOPED_TRACE((m.context + QStringLiteral(": ") + m.source).toStdString());
+        EXPECT_TRUE(m.type.isEmpty()) << "the translation is " << m.type.toStdString();
+        EXPECT_FALSE(m.translation.trimmed().isEmpty());
+        EXPECT_EQ(arguments(m.translation), arguments(m.source)) << m.translation.toStdString();
+        EXPECT_EQ(accelerators(m.translation), accelerators(m.source)) << m.translation.toStdString();
+    }
+}
+
+// lupdate over the sources, as scripts/update-translations.sh runs it, into a file of its own: it
+// finds exactly the texts the translation file holds.
+TEST(TranslationsTest, LupdateFindsNoTextMissingFromTheTranslationFile)
+{
+    const QString scratch = testsupport::freshFolder(QStringLiteral("lupdate"));
+    const QString output = scratch + QStringLiteral("/found_ar.ts");
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(testsupport::sourceDir());
+    lupdate.start(QStringLiteral(MORVENDA_LUPDATE), {QStringLiteral("-locations"), QStringLiteral("none"),
+                                                      QStringLiteral("-silent"), QStringLiteral("src"),
+                                                      QStringLiteral("-ts"), output});
+    ASSERT_TRUE(lupdate.waitForFinished(120000)) << lupdate.errorString().toStdString();
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+    const auto keys = [](const std::vector<Message>& messages) {
+        QSet<QString> set;
+        for (const Message& m : messages) {
+            set.insert(m.context + QLatin1Char('\x1f') + m.source);
+        }
+        return set;
+    };
+    const QSet<QString> found = keys(readTs(output));
+    const QSet<QString> translated = keys(readTs(arabicTs()));
+    ASSERT_FALSE(found.isEmpty());
+    for (const QString& key : found - translated) {
+        ADD_FAILURE() << "not in the translation file (run scripts/update-translations.sh): "
+                      << QString(key).replace(QLatin1Char('\x1f'), QStringLiteral(": ")).toStdString();
+    }
+    for (const QString& key : translated - found) {
+        ADD_FAILURE() << "no longer in the sources: "
+                      << QString(key).replace(QLatin1Char('\x1f'), QStringLiteral(": ")).toStdString();
+    }
+}
+
+// Sets the locale variables for one case and puts them back after.
+class LocaleVariables {
+public:
+    LocaleVariables(const char* all, const char* messages, const char* lang)
+    {
+        set("LC_ALL", all);
+        set("LC_MESSAGES", messages);
+        set("LANG", lang);
+    }
+    ~LocaleVariables()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value.isNull()) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, value);
+            }
+        }
+    }
+
+private:
+    void set(const char* name, const char* value)
+    {
+        m_saved[name] = qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray();
+        if (value) {
+            qputenv(name, value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    std::map<const char*, QByteArray> m_saved;
+};
+
+TEST(TranslationsTest, TheLocaleChoosesArabicThroughTheFirstVariableSet)
+{
+    struct Case {
+        const char* name;
+        const char* all;
+        const char* messages;
+        const char* lang;
+        bool arabic;
+    };
+    const Case cases[] = {
+        {"LANG Arabic", nullptr, nullptr, "ar_SA.UTF-8", true},
+        {"LANG bare ar", nullptr, nullptr, "ar", true},
+        {"LANG English", nullptr, nullptr, "en_US.UTF-8", false},
+        {"nothing set", nullptr, nullptr, nullptr, false},
+        {"LC_MESSAGES over LANG", nullptr, "ar_EG.UTF-8", "en_GB.UTF-8", true},
+        {"LC_ALL over both", "en_US.UTF-8", "ar_EG.UTF-8", "ar_SA.UTF-8", false},
+        {"LC_ALL Arabic", "ar_JO.UTF-8", nullptr, "C", true},
+        {"not Arabic, only starting alike", nullptr, nullptr, "arn_CL.UTF-8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LocaleVariables locale(c.all, c.messages, c.lang);
+        EXPECT_EQ(reportdesigner::localeIsArabic(), c.arabic);
+        EXPECT_EQ(reportdesigner::effectiveLanguage(InterfaceLanguage::Automatic),
+                  c.arabic ? InterfaceLanguage::Arabic : InterfaceLanguage::English);
+        // A choice of the user's own stands whatever the locale.
+        EXPECT_EQ(reportdesigner::effectiveLanguage(InterfaceLanguage::English), InterfaceLanguage::English);
+        EXPECT_EQ(reportdesigner::effectiveLanguage(InterfaceLanguage::Arabic), InterfaceLanguage::Arabic);
+    }
+}
+
+TEST(TranslationsTest, TheChoiceIsKeptPerUserAndAnUnknownValueMeansAutomatic)
+{
+    const QString organization = QStringLiteral("MorvendaTest");
+    const QString application = QStringLiteral("Language");
+    EXPECT_EQ(reportdesigner::storedLanguage(organization, application), InterfaceLanguage::Automatic);
+    for (InterfaceLanguage language : {InterfaceLanguage::Arabic, InterfaceLanguage::English,
+                                       InterfaceLanguage::Automatic}) {
+        reportdesigner::storeLanguage(organization, application, language);
+        EXPECT_EQ(reportdesigner::storedLanguage(organization, application), language);
+    }
+    QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application)
+        .setValue(QStringLiteral("language"), QStringLiteral("klingon"));
+    EXPECT_EQ(reportdesigner::storedLanguage(organization, application), InterfaceLanguage::Automatic);
+}
+
+} // namespace

@@ -1,0 +1,1152 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar">
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>All</source>
+        <translation>الكل</translation>
+    </message>
+</context>
+<context>
+    <name>designer</name>
+    <message>
+        <source>multi-weighing ticket</source>
+        <translation>بطاقة الوزن المتعدد</translation>
+    </message>
+    <message>
+        <source>single-weighing ticket</source>
+        <translation>بطاقة الوزن الواحد</translation>
+    </message>
+    <message>
+        <source>There is no database to read the values from.</source>
+        <translation>لا توجد قاعدة بيانات تُقرأ منها القيم.</translation>
+    </message>
+</context>
+<context>
+    <name>report</name>
+    <message>
+        <source>unknown dataset &quot;%1&quot;</source>
+        <translation>مجموعة بيانات غير معروفة &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown master band &quot;%1&quot;</source>
+        <translation>شريط رئيسي غير معروف &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the text is cut with this data: %1 of its %2 lines print</source>
+        <translation>النص مقطوع مع هذه البيانات: يُطبع %1 من أسطره الـ %2</translation>
+    </message>
+    <message>
+        <source>the text is cut with this data: a line %1 mm wide loses its ends in a memo %2 mm wide</source>
+        <translation>النص مقطوع مع هذه البيانات: سطر عرضه %1 مم يفقد طرفيه في نص عرضه %2 مم</translation>
+    </message>
+    <message>
+        <source>the font shrinks from %1 to %2 pixels to fit this data</source>
+        <translation>يصغر الخط من %1 إلى %2 بكسل ليتسع لهذه البيانات</translation>
+    </message>
+    <message>
+        <source>no installed font can draw %1</source>
+        <translation>لا يوجد خط مثبت يرسم %1</translation>
+    </message>
+    <message>
+        <source>%1 dots at %2 dpi</source>
+        <translation>%1 نقطة بدقة %2 نقطة في البوصة</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>بايت</translation>
+    </message>
+    <message>
+        <source>characters</source>
+        <translation>حرفًا</translation>
+    </message>
+    <message>
+        <source>QR modules of %1 mm (%2) are too small for ticket printers, which need at least %3 mm and %4 dots; the payload of %5 %6 fills a version %7 symbol that holds %8 at level %9 (%10 in the largest symbol)</source>
+        <translation>وحدات رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات، وهو %3 مم و%4 نقطة على الأقل؛ المحتوى البالغ %5 %6 يملأ رمزًا من الإصدار %7 يتسع لـ %8 في المستوى %9 (%10 في أكبر رمز)</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>الأيسر</translation>
+    </message>
+    <message>
+        <source>top</source>
+        <translation>العلوي</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>الأيمن</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <translation>السفلي</translation>
+    </message>
+    <message>
+        <source>reaches %1 mm beyond the %2 edge of the page</source>
+        <translation>يتجاوز الحد %2 للصفحة بمقدار %1 مم</translation>
+    </message>
+    <message>
+        <source>lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank</source>
+        <translation>يقع على بعد %1 مم من الحد %2 للصفحة، داخل الـ %3 مم التي تتركها الطابعات فارغة</translation>
+    </message>
+    <message>
+        <source>lies over &quot;%1&quot; in &quot;%2&quot;</source>
+        <translation>يقع فوق &quot;%1&quot; في &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>reportdesigner</name>
+    <message>
+        <source>Tag</source>
+        <translation>الوسم</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>يسار</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>أعلى</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>العرض</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>الارتفاع</translation>
+    </message>
+    <message>
+        <source>Frame left</source>
+        <translation>الإطار الأيسر</translation>
+    </message>
+    <message>
+        <source>Frame top</source>
+        <translation>الإطار العلوي</translation>
+    </message>
+    <message>
+        <source>Frame right</source>
+        <translation>الإطار الأيمن</translation>
+    </message>
+    <message>
+        <source>Frame bottom</source>
+        <translation>الإطار السفلي</translation>
+    </message>
+    <message>
+        <source>Frame width</source>
+        <translation>سمك الإطار</translation>
+    </message>
+    <message>
+        <source>Frame colour</source>
+        <translation>لون الإطار</translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation>لون التعبئة</translation>
+    </message>
+    <message>
+        <source>Visible</source>
+        <translation>مرئي</translation>
+    </message>
+    <message>
+        <source>Move down with growth above</source>
+        <translation>ينزل مع نمو ما فوقه</translation>
+    </message>
+    <message>
+        <source>When below</source>
+        <translation>إذا كان أسفله</translation>
+    </message>
+    <message>
+        <source>When overlapped</source>
+        <translation>إذا تداخل</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>أبدًا</translation>
+    </message>
+    <message>
+        <source>Data set</source>
+        <translation>مجموعة البيانات</translation>
+    </message>
+    <message>
+        <source>Data field</source>
+        <translation>حقل البيانات</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>Letter (رسالة)</translation>
+    </message>
+    <message>
+        <source>Legal</source>
+        <translation>Legal (قانوني)</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>مخصص</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>الورق</translation>
+    </message>
+    <message>
+        <source>Paper width (mm)</source>
+        <translation>عرض الورق (مم)</translation>
+    </message>
+    <message>
+        <source>Paper height (mm)</source>
+        <translation>ارتفاع الورق (مم)</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>الاتجاه</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>عمودي</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>أفقي</translation>
+    </message>
+    <message>
+        <source>Left margin (mm)</source>
+        <translation>الهامش الأيسر (مم)</translation>
+    </message>
+    <message>
+        <source>Top margin (mm)</source>
+        <translation>الهامش العلوي (مم)</translation>
+    </message>
+    <message>
+        <source>Right margin (mm)</source>
+        <translation>الهامش الأيمن (مم)</translation>
+    </message>
+    <message>
+        <source>Bottom margin (mm)</source>
+        <translation>الهامش السفلي (مم)</translation>
+    </message>
+    <message>
+        <source>Band type</source>
+        <translation>نوع الشريط</translation>
+    </message>
+    <message>
+        <source>Report Title</source>
+        <translation>عنوان التقرير</translation>
+    </message>
+    <message>
+        <source>Page Header</source>
+        <translation>رأس الصفحة</translation>
+    </message>
+    <message>
+        <source>Master Data</source>
+        <translation>البيانات الرئيسية</translation>
+    </message>
+    <message>
+        <source>Detail Data</source>
+        <translation>البيانات التفصيلية</translation>
+    </message>
+    <message>
+        <source>Page Footer</source>
+        <translation>تذييل الصفحة</translation>
+    </message>
+    <message>
+        <source>Report Summary</source>
+        <translation>ملخص التقرير</translation>
+    </message>
+    <message>
+        <source>Master band</source>
+        <translation>الشريط الرئيسي</translation>
+    </message>
+    <message>
+        <source>Rows without data set</source>
+        <translation>صفوف بلا مجموعة بيانات</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>الأعمدة</translation>
+    </message>
+    <message>
+        <source>Column width</source>
+        <translation>عرض العمود</translation>
+    </message>
+    <message>
+        <source>Column gap</source>
+        <translation>المسافة بين الأعمدة</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>نص</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>الخط</translation>
+    </message>
+    <message>
+        <source>Font size (pt)</source>
+        <translation>حجم الخط (نقطة)</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>عريض</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>مائل</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>تسطير</translation>
+    </message>
+    <message>
+        <source>Strike out</source>
+        <translation>يتوسطه خط</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>لون النص</translation>
+    </message>
+    <message>
+        <source>Horizontal alignment</source>
+        <translation>المحاذاة الأفقية</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>وسط</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>يمين</translation>
+    </message>
+    <message>
+        <source>Justify</source>
+        <translation>ضبط</translation>
+    </message>
+    <message>
+        <source>Vertical alignment</source>
+        <translation>المحاذاة العمودية</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>أسفل</translation>
+    </message>
+    <message>
+        <source>Word wrap</source>
+        <translation>التفاف الكلمات</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>اتجاه الكتابة</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>تلقائي</translation>
+    </message>
+    <message>
+        <source>Left to right</source>
+        <translation>من اليسار إلى اليمين</translation>
+    </message>
+    <message>
+        <source>Right to left</source>
+        <translation>من اليمين إلى اليسار</translation>
+    </message>
+    <message>
+        <source>Stretch to its text</source>
+        <translation>يمتد مع نصه</translation>
+    </message>
+    <message>
+        <source>Shrink to fit</source>
+        <translation>تصغير ليتسع</translation>
+    </message>
+    <message>
+        <source>Smallest font (px, 0: 60 %)</source>
+        <translation>أصغر خط (بكسل، 0: 60 %)</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>الصورة</translation>
+    </message>
+    <message>
+        <source>Sizing</source>
+        <translation>التحجيم</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>تمديد</translation>
+    </message>
+    <message>
+        <source>Keep aspect ratio</source>
+        <translation>حفظ النسبة</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>الحجم الأصلي</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>شفاف</translation>
+    </message>
+    <message>
+        <source>Transparent colour</source>
+        <translation>اللون الشفاف</translation>
+    </message>
+    <message>
+        <source>High quality</source>
+        <translation>جودة عالية</translation>
+    </message>
+    <message>
+        <source>Error correction</source>
+        <translation>تصحيح الأخطاء</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>الترميز</translation>
+    </message>
+    <message>
+        <source>Numeric</source>
+        <translation>أرقام</translation>
+    </message>
+    <message>
+        <source>Alphanumeric</source>
+        <translation>أرقام وحروف</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>بايت</translation>
+    </message>
+    <message>
+        <source>Quiet zone (modules)</source>
+        <translation>الهامش الصامت (وحدات)</translation>
+    </message>
+    <message>
+        <source>Module size</source>
+        <translation>حجم الوحدة</translation>
+    </message>
+    <message>
+        <source>Show text</source>
+        <translation>إظهار النص</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>التدوير</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>التكبير</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>اللون</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>سمك الخط</translation>
+    </message>
+    <message>
+        <source>Line colour</source>
+        <translation>لون الخط</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>عام</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>الموضع</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>البيانات</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>الإطار</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>صورة</translation>
+    </message>
+    <message>
+        <source>QR Code</source>
+        <translation>رمز QR</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>خط</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>شريط</translation>
+    </message>
+    <message>
+        <source>Open Template</source>
+        <translation>فتح قالب</translation>
+    </message>
+    <message>
+        <source>Save Template As</source>
+        <translation>حفظ القالب باسم</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1?</source>
+        <translation>هل تريد حفظ التغييرات في %1؟</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 موجود من قبل.
+هل تريد استبداله؟</translation>
+    </message>
+    <message>
+        <source>The template %1 cannot be opened.
+%2</source>
+        <translation>لا يمكن فتح القالب %1.
+%2</translation>
+    </message>
+    <message>
+        <source>The template could not be saved to %1.
+%2</source>
+        <translation>تعذر حفظ القالب في %1.
+%2</translation>
+    </message>
+    <message>
+        <source>The report cannot be previewed.
+%1</source>
+        <translation>لا يمكن معاينة التقرير.
+%1</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no report objects.</source>
+        <translation>لا تحتوي الحافظة على عناصر تقرير.</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;ملف</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;تحرير</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>&amp;إدراج</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange</source>
+        <translation>تر&amp;تيب</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;عرض</translation>
+    </message>
+    <message>
+        <source>&amp;Report</source>
+        <translation>تقري&amp;ر</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>م&amp;ساعدة</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>الأوامر</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Files</source>
+        <translation>الملفات ال&amp;أخيرة</translation>
+    </message>
+    <message>
+        <source>&amp;Band</source>
+        <translation>&amp;شريط</translation>
+    </message>
+    <message>
+        <source>&amp;New Report</source>
+        <translation>تقرير &amp;جديد</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;فتح...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;حفظ</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>حفظ &amp;باسم...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;إغلاق</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;خروج</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;دليل الاستخدام</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;اختصارات لوحة المفاتيح</translation>
+    </message>
+    <message>
+        <source>&amp;About Morvenda</source>
+        <translation>&amp;حول Morvenda</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>اختصارات لوحة المفاتيح</translation>
+    </message>
+    <message>
+        <source>About Morvenda</source>
+        <translation>حول Morvenda</translation>
+    </message>
+    <message>
+        <source>Morvenda %1
+The ticket designer of the Kestrova weighbridge.</source>
+        <translation>Morvenda %1
+مصمم بطاقات ميزان الشاحنات Kestrova.</translation>
+    </message>
+    <message>
+        <source>No manual is installed (looked for %1).</source>
+        <translation>لا يوجد دليل استخدام مثبت (بُحث عن %1).</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>&amp;معاينة</translation>
+    </message>
+    <message>
+        <source>&amp;Variables...</source>
+        <translation>المت&amp;غيرات...</translation>
+    </message>
+    <message>
+        <source>Report &amp;Data...</source>
+        <translation>&amp;بيانات التقرير...</translation>
+    </message>
+    <message>
+        <source>&amp;Check Template</source>
+        <translation>&amp;فحص القالب</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;تراجع</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;إعادة</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;قص</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;نسخ</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;لصق</translation>
+    </message>
+    <message>
+        <source>D&amp;uplicate</source>
+        <translation>&amp;مضاعفة</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;حذف</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>تحديد ال&amp;كل</translation>
+    </message>
+    <message>
+        <source>Edit &amp;Text...</source>
+        <translation>تحرير ال&amp;نص...</translation>
+    </message>
+    <message>
+        <source>Add &amp;Page</source>
+        <translation>إضافة &amp;صفحة</translation>
+    </message>
+    <message>
+        <source>Delete Pa&amp;ge</source>
+        <translation>&amp;حذف الصفحة</translation>
+    </message>
+    <message>
+        <source>Align &amp;Left Edges</source>
+        <translation>محاذاة الحواف ال&amp;يسرى</translation>
+    </message>
+    <message>
+        <source>Align &amp;Right Edges</source>
+        <translation>محاذاة الحواف الي&amp;منى</translation>
+    </message>
+    <message>
+        <source>Align &amp;Top Edges</source>
+        <translation>محاذاة الحواف ال&amp;علوية</translation>
+    </message>
+    <message>
+        <source>Align &amp;Bottom Edges</source>
+        <translation>محاذاة الحواف ال&amp;سفلية</translation>
+    </message>
+    <message>
+        <source>Align Horizontal &amp;Centres</source>
+        <translation>محاذاة المراكز الأ&amp;فقية</translation>
+    </message>
+    <message>
+        <source>Align &amp;Vertical Centres</source>
+        <translation>محاذاة المراكز العم&amp;ودية</translation>
+    </message>
+    <message>
+        <source>Same &amp;Width</source>
+        <translation>العرض &amp;نفسه</translation>
+    </message>
+    <message>
+        <source>Same &amp;Height</source>
+        <translation>الارت&amp;فاع نفسه</translation>
+    </message>
+    <message>
+        <source>Distribute H&amp;orizontally</source>
+        <translation>توزيع أف&amp;قي</translation>
+    </message>
+    <message>
+        <source>Distribute V&amp;ertically</source>
+        <translation>توزيع عم&amp;ودي</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>إحضار إلى ال&amp;مقدمة</translation>
+    </message>
+    <message>
+        <source>Send to Bac&amp;k</source>
+        <translation>إرسال إلى ال&amp;خلف</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;تكبير</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>ت&amp;صغير</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>الحجم ال&amp;فعلي</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Width</source>
+        <translation>ملاءمة ال&amp;عرض</translation>
+    </message>
+    <message>
+        <source>Fit &amp;Page</source>
+        <translation>ملاءمة ال&amp;صفحة</translation>
+    </message>
+    <message>
+        <source>Show &amp;Grid</source>
+        <translation>إظهار ال&amp;شبكة</translation>
+    </message>
+    <message>
+        <source>&amp;Snap to Grid</source>
+        <translation>الال&amp;تصاق بالشبكة</translation>
+    </message>
+    <message>
+        <source>Grid S&amp;tep...</source>
+        <translation>&amp;خطوة الشبكة...</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror Selection</source>
+        <translation>&amp;عكس اتجاه المحدد</translation>
+    </message>
+    <message>
+        <source>Mirror &amp;Band</source>
+        <translation>عكس اتجاه ال&amp;شريط</translation>
+    </message>
+    <message>
+        <source>Mirror &amp;Page</source>
+        <translation>عكس اتجاه ال&amp;صفحة</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>عكس الاتجاه</translation>
+    </message>
+    <message>
+        <source>&amp;Units</source>
+        <translation>&amp;الوحدات</translation>
+    </message>
+    <message>
+        <source>&amp;Millimetres</source>
+        <translation>&amp;مليمترات</translation>
+    </message>
+    <message>
+        <source>&amp;Centimetres</source>
+        <translation>&amp;سنتيمترات</translation>
+    </message>
+    <message>
+        <source>&amp;Inches</source>
+        <translation>&amp;بوصات</translation>
+    </message>
+    <message>
+        <source>&amp;Layout Units (1/96 inch)</source>
+        <translation>وحدات ال&amp;تخطيط (1/96 بوصة)</translation>
+    </message>
+    <message>
+        <source>Rulers from &amp;Right Edge</source>
+        <translation>المساطر من الحافة الي&amp;منى</translation>
+    </message>
+    <message>
+        <source>Snap to G&amp;uides</source>
+        <translation>الالتصاق ب&amp;خطوط الإرشاد</translation>
+    </message>
+    <message>
+        <source>Show E&amp;xpressions</source>
+        <translation>إظهار ال&amp;تعبيرات</translation>
+    </message>
+    <message>
+        <source>Show &amp;Demo Values</source>
+        <translation>إظهار القيم ال&amp;تجريبية</translation>
+    </message>
+    <message>
+        <source>Show Stored &amp;Weighing...</source>
+        <translation>إظهار &amp;وزنة محفوظة...</translation>
+    </message>
+    <message>
+        <source>Show &amp;Longest Values</source>
+        <translation>إظهار القيم الأ&amp;طول</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>ال&amp;لغة</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic (from the system)</source>
+        <translation>&amp;تلقائي (من النظام)</translation>
+    </message>
+    <message>
+        <source>The designer shows the language you chose the next time it starts.</source>
+        <translation>يظهر المصمم باللغة التي اخترتها عند تشغيله في المرة القادمة.</translation>
+    </message>
+    <message>
+        <source>Stored Weighing</source>
+        <translation>وزنة محفوظة</translation>
+    </message>
+    <message>
+        <source>Ticket number:</source>
+        <translation>رقم البطاقة:</translation>
+    </message>
+    <message>
+        <source>The values cannot be shown: %1</source>
+        <translation>لا يمكن إظهار القيم: %1</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>نقل</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>تغيير الحجم</translation>
+    </message>
+    <message>
+        <source>Insert %1</source>
+        <translation>إدراج %1</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>تغيير %1</translation>
+    </message>
+    <message>
+        <source>Edit Text</source>
+        <translation>تحرير النص</translation>
+    </message>
+    <message>
+        <source>Edit Script</source>
+        <translation>تحرير البرنامج النصي</translation>
+    </message>
+    <message>
+        <source>Insert Field</source>
+        <translation>إدراج حقل</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>مستطيل</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>صفحة</translation>
+    </message>
+    <message>
+        <source>Data Page</source>
+        <translation>صفحة البيانات</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>التقرير</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>الخصائص</translation>
+    </message>
+    <message>
+        <source>Report Tree</source>
+        <translation>شجرة التقرير</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>البرنامج النصي</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>الفحص</translation>
+    </message>
+    <message>
+        <source>%1 error(s), %2 warning(s)</source>
+        <translation>الأخطاء: %1، التحذيرات: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unknown names</source>
+        <translation>أسماء غير معروفة</translation>
+    </message>
+    <message>
+        <source>Expressions</source>
+        <translation>التعبيرات</translation>
+    </message>
+    <message>
+        <source>Text cut</source>
+        <translation>نص مقطوع</translation>
+    </message>
+    <message>
+        <source>Text shrunk</source>
+        <translation>نص مصغّر</translation>
+    </message>
+    <message>
+        <source>Characters without a font</source>
+        <translation>حروف بلا خط</translation>
+    </message>
+    <message>
+        <source>QR payload</source>
+        <translation>محتوى رمز QR</translation>
+    </message>
+    <message>
+        <source>QR module size</source>
+        <translation>حجم وحدة رمز QR</translation>
+    </message>
+    <message>
+        <source>Outside the page</source>
+        <translation>خارج الصفحة</translation>
+    </message>
+    <message>
+        <source>Near the page edge</source>
+        <translation>قرب حافة الصفحة</translation>
+    </message>
+    <message>
+        <source>Overlaps</source>
+        <translation>تداخلات</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>الإعداد</translation>
+    </message>
+    <message>
+        <source>%1: the value does not fit, and what does not fit is not printed (Report &gt; Check Template lists every finding).</source>
+        <translation>%1: القيمة لا تتسع، وما لا يتسع لا يُطبع (التقرير &gt; فحص القالب يعرض كل الملاحظات).</translation>
+    </message>
+    <message>
+        <source>The check found nothing that would print badly.</source>
+        <translation>لم يجد الفحص شيئًا سيُطبع بشكل سيئ.</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>المتغيرات</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>الخاصية</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>القيمة</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(لا شيء)</translation>
+    </message>
+    <message>
+        <source>%1, %2 × %3 px</source>
+        <translation>%1، %2 × %3 بكسل</translation>
+    </message>
+    <message>
+        <source>Choose Image…</source>
+        <translation>اختيار صورة…</translation>
+    </message>
+    <message>
+        <source>Remove Image</source>
+        <translation>إزالة الصورة</translation>
+    </message>
+    <message>
+        <source>Choose Image</source>
+        <translation>اختيار صورة</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif)</source>
+        <translation>الصور (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
+    </message>
+    <message>
+        <source>(mixed)</source>
+        <translation>(مختلطة)</translation>
+    </message>
+    <message>
+        <source>Fields and variables (double-click to insert)</source>
+        <translation>الحقول والمتغيرات (انقر نقرًا مزدوجًا للإدراج)</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>الفئة</translation>
+    </message>
+    <message>
+        <source>Value (expression)</source>
+        <translation>القيمة (تعبير)</translation>
+    </message>
+    <message>
+        <source>Report Data</source>
+        <translation>بيانات التقرير</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>معاينة</translation>
+    </message>
+    <message>
+        <source>Grid Step</source>
+        <translation>خطوة الشبكة</translation>
+    </message>
+    <message>
+        <source>Grid step (1/96 inch):</source>
+        <translation>خطوة الشبكة (1/96 بوصة):</translation>
+    </message>
+    <message>
+        <source>Zoom %1%</source>
+        <translation>التكبير %1%</translation>
+    </message>
+    <message>
+        <source>Unsaved work on %1 from %2 was kept when the designer last ended.
+
+Restore it now?
+Yes: restore it. No: discard it. Cancel: keep it and ask again at the next start.</source>
+        <translation>حُفظ عمل غير محفوظ على %1 من %2 عندما انتهى المصمم آخر مرة.
+
+هل تريد استعادته الآن؟
+نعم: استعادته. لا: تجاهله. إلغاء: إبقاؤه والسؤال مرة أخرى عند التشغيل التالي.</translation>
+    </message>
+    <message>
+        <source>Unsaved work on %1 from %2 cannot be restored: %3.
+It was not loaded and is kept as %4.</source>
+        <translation>لا يمكن استعادة العمل غير المحفوظ على %1 من %2: %3.
+لم يُحمَّل، وهو محفوظ باسم %4.</translation>
+    </message>
+    <message>
+        <source>The unsaved work on %1 cannot be restored.
+%2</source>
+        <translation>لا يمكن استعادة العمل غير المحفوظ على %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Restore Unsaved Work</source>
+        <translation>استعادة العمل غير المحفوظ</translation>
+    </message>
+    <message>
+        <source>an unknown time</source>
+        <translation>وقت غير معروف</translation>
+    </message>
+    <message>
+        <source>No recovery copy: %1</source>
+        <translation>لا توجد نسخة استرداد: %1</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>معدَّل</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>لا يمكن إنشاء المجلد %1</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1: %2</source>
+        <translation>لا يمكن إنشاء المجلد %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot use the folder %1: %2</source>
+        <translation>لا يمكن استخدام المجلد %1: %2</translation>
+    </message>
+    <message>
+        <source>the folder %1 is not a folder of this user</source>
+        <translation>المجلد %1 ليس من مجلدات هذا المستخدم</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1 private: %2</source>
+        <translation>لا يمكن جعل المجلد %1 خاصًا: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>لا يمكن كتابة %1: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>لا يمكن فتحها: %1</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>إنها لمستخدم آخر</translation>
+    </message>
+    <message>
+        <source>it is larger than any template can be</source>
+        <translation>إنها أكبر من أي قالب ممكن</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>لا يمكن قراءتها</translation>
+    </message>
+    <message>
+        <source>it is not a recovery copy</source>
+        <translation>إنها ليست نسخة استرداد</translation>
+    </message>
+    <message>
+        <source>its description is cut short</source>
+        <translation>وصفها مبتور</translation>
+    </message>
+    <message>
+        <source>its description cannot be read (%1)</source>
+        <translation>لا يمكن قراءة وصفها (%1)</translation>
+    </message>
+    <message>
+        <source>it was written by an older version of the program (format %1, this version reads format %2)</source>
+        <translation>كتبها إصدار أقدم من البرنامج (الصيغة %1، وهذا الإصدار يقرأ الصيغة %2)</translation>
+    </message>
+    <message>
+        <source>it was written by a newer version of the program (format %1, this version reads format %2)</source>
+        <translation>كتبها إصدار أحدث من البرنامج (الصيغة %1، وهذا الإصدار يقرأ الصيغة %2)</translation>
+    </message>
+    <message>
+        <source>it was made for another user</source>
+        <translation>صُنعت لمستخدم آخر</translation>
+    </message>
+    <message>
+        <source>its time cannot be read</source>
+        <translation>لا يمكن قراءة وقتها</translation>
+    </message>
+    <message>
+        <source>it is cut short (%1 of %2 bytes)</source>
+        <translation>إنها مبتورة (%1 من %2 بايت)</translation>
+    </message>
+    <message>
+        <source>its content does not match its checksum</source>
+        <translation>محتواها لا يطابق مجموعها الاختباري</translation>
+    </message>
+    <message>
+        <source>the template in it cannot be read: %1</source>
+        <translation>لا يمكن قراءة القالب الذي فيها: %1</translation>
+    </message>
+</context>
+</TS>
