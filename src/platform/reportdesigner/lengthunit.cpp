@@ -2,6 +2,7 @@
 
 #include "platform/report/model/page.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSettings>
 
@@ -18,10 +19,10 @@ struct UnitRow {
 };
 
 constexpr UnitRow kUnits[] = {
-    {LengthUnit::Millimetre, report::kUnitsPerMm, "mm", "mm", 2},
-    {LengthUnit::Centimetre, 10 * report::kUnitsPerMm, "cm", "cm", 3},
-    {LengthUnit::Inch, 96, "in", "inch", 3},
-    {LengthUnit::LayoutUnit, 1, "/96 in", "layout", 2},
+    {LengthUnit::Millimetre, report::kUnitsPerMm, QT_TRANSLATE_NOOP("reportdesigner", "mm"), "mm", 2},
+    {LengthUnit::Centimetre, 10 * report::kUnitsPerMm, QT_TRANSLATE_NOOP("reportdesigner", "cm"), "cm", 3},
+    {LengthUnit::Inch, 96, QT_TRANSLATE_NOOP("reportdesigner", "in"), "inch", 3},
+    {LengthUnit::LayoutUnit, 1, QT_TRANSLATE_NOOP("reportdesigner", "/96 in"), "layout", 2},
 };
 
 const UnitRow& rowOf(LengthUnit unit)
@@ -43,7 +44,7 @@ double unitSize(LengthUnit unit)
 
 QString unitSymbol(LengthUnit unit)
 {
-    return QString::fromLatin1(rowOf(unit).symbol);
+    return QCoreApplication::translate("reportdesigner", rowOf(unit).symbol);
 }
 
 int unitDecimals(LengthUnit unit)
