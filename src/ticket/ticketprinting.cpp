@@ -18,7 +18,10 @@ QString reprintLabel(const QDateTime& firstPrint)
     if (!firstPrint.isValid()) {
         return {};
     }
-    return QStringLiteral("\u0646\u0633\u062e\u0629 \u0645\u0643\u0631\u0631\u0629 ") + formatDateTime(firstPrint);
+    // The date and time in an isolate of their own, so the Arabic words around them do not reorder
+    // their digits.
+    return QStringLiteral("\u0646\u0633\u062e\u0629 \u0645\u0643\u0631\u0631\u0629 \u2068") + formatDateTime(firstPrint) +
+           QChar(0x2069);
 }
 
 QString PrintStoredTicket(TRepBasicWeightTicketForm& form, int ticketNumber, const report::PrintOptions& options)

@@ -56,7 +56,7 @@ QString labelledTemplate(const QString& folder)
     auto* band = labelled.findObject<report::Band>(QStringLiteral("TicketFieldBand"));
     const auto add = [&](const QString& name, const QString& text, double top) {
         auto* memo = band->addChild(std::make_unique<report::MemoView>(name));
-        memo->setGeometry(300, top, 430, 24);
+        memo->setGeometry(420, top, 310, 24); // beside the QR symbol, which grows to 340 wide
         memo->setFontFamily(QStringLiteral("Arial"));
         memo->setFontHeight(-19);
         memo->setText(text);
@@ -298,12 +298,19 @@ TEST_F(RasterCopiesTest, AFirstPrintIsRecordedOnceAcceptedAndAReprintSaysSo)
     EXPECT_GE(printed, start);
 
     // The second print is a reprint naming the first print's time, and that time stays.
-    const CliRun again = runCli(print);
+    const QString items = m_folder + QStringLiteral("/reprint.jsonl");
+    const CliRun again = runCli(print + QStringList{QStringLiteral("--items"), items});
     ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
     const QString reprint = testsupport::pdfText(jobFile(before + 2));
     EXPECT_TRUE(reprint.contains(kReprint)) << reprint.toStdString();
     EXPECT_TRUE(reprint.contains(printed.toString(QStringLiteral("HH:mm")))) << reprint.toStdString();
-    EXPECT_TRUE(reprint.contains(printed.toString(QStringLiteral("yyyy-MM-dd")))) << reprint.toStdString();
+    QStringList labels;
+    for (const clitest::Item& item : clitest::readItems(items)) {
+        if (item.name == QStringLiteral("mmReprintLabel")) {
+            labels << item.text;
+        }
+    }
+    EXPECT_EQ(labels, QStringList({kReprint + QLatin1Char(' ') + printed.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}));
     EXPECT_EQ(printDateTime().toDateTime(), printed);
 
     // A PDF of the stored ticket is no print: no reprint mark comes from it, and nothing changes.

@@ -4,6 +4,7 @@
 #include "platform/report/pdftextlayer.h"
 #include "platform/report/reporterror.h"
 
+#include <QBitmap>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -186,9 +187,17 @@ QByteArray Exporter::rasterPdfData(const PreparedReport& report, double dpi, boo
             writer.setPageSize(pageSizeOf(report.pages[i]));
             writer.newPage();
         }
-        const QImage image = mono ? renderMonoPage(report.pages[i], dpi) : renderPage(report.pages[i], dpi);
-        // One picture pixel a device unit: the printer gets the dots as they were drawn.
-        painter.drawImage(QPointF(0, 0), image);
+        // One picture pixel a device unit: the printer gets the dots as they were drawn. A 1-bit
+        // picture goes in as a bitmap (one bit a dot, inked in black); the others without JPEG's
+        // blur, which would put grey around every edge.
+        if (mono) {
+            painter.setPen(Qt::black);
+            painter.setBackgroundMode(Qt::TransparentMode);
+            painter.drawPixmap(QPointF(0, 0), QBitmap::fromImage(renderMonoPage(report.pages[i], dpi)));
+        } else {
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+            painter.drawImage(QPointF(0, 0), renderPage(report.pages[i], dpi));
+        }
     }
     painter.end();
     buffer.close();
