@@ -2,9 +2,9 @@
 
 #include "platform/report/pagepainter.h"
 #include "platform/report/pdftextlayer.h"
+#include "platform/report/rasterpdf.h"
 #include "platform/report/reporterror.h"
 
-#include <QBitmap>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +167,13 @@ QImage Exporter::renderMonoPage(const PreparedPage& page, double dpi)
 
 QByteArray Exporter::rasterPdfData(const PreparedReport& report, double dpi, bool mono, const QString& title)
 {
+    if (mono) {
+        QList<QImage> pictures;
+        for (const PreparedPage& page : report.pages) {
+            pictures.append(renderMonoPage(page, dpi));
+        }
+        return monoPicturesPdf(pictures, dpi, title);
+    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -182,22 +189,15 @@ QByteArray Exporter::rasterPdfData(const PreparedReport& report, double dpi, boo
     if (!painter.begin(&writer)) {
         throw ReportError(QStringLiteral("Cannot start the PDF output."));
     }
+    // Without JPEG's blur, which would put grey around every edge.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
             writer.setPageSize(pageSizeOf(report.pages[i]));
             writer.newPage();
         }
-        // One picture pixel a device unit: the printer gets the dots as they were drawn. A 1-bit
-        // picture goes in as a bitmap (one bit a dot, inked in black); the others without JPEG's
-        // blur, which would put grey around every edge.
-        if (mono) {
-            painter.setPen(Qt::black);
-            painter.setBackgroundMode(Qt::TransparentMode);
-            painter.drawPixmap(QPointF(0, 0), QBitmap::fromImage(renderMonoPage(report.pages[i], dpi)));
-        } else {
-            painter.setRenderHint(QPainter::LosslessImageRendering);
-            painter.drawImage(QPointF(0, 0), renderPage(report.pages[i], dpi));
-        }
+        // One picture pixel a device unit: the printer gets the dots as they were drawn.
+        painter.drawImage(QPointF(0, 0), renderPage(report.pages[i], dpi));
     }
     painter.end();
     buffer.close();
