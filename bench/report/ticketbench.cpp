@@ -1,7 +1,8 @@
 // Preparing and writing a one-page ticket (about 90 memos and a QR code) to PDF, against a floor
 // program that draws the same texts, fonts and QR image with QPainter into QPdfWriter directly.
 // Also a 1,000-ticket batch into one PDF (best of three rounds each). Prints ratios; the target is
-// engine / floor <= 1.3. `--quick`: one run of one round each, a batch of 5 tickets.
+// engine / floor <= 1.3. The same ticket as a 1-bit 203 dpi picture for a thermal printer, against
+// its PDF: target <= 2. `--quick`: one run of one round each, a batch of 5 tickets.
 
 #include "platform/report/output/exporter.h"
 #include "platform/report/model/memoryrowsource.h"
@@ -222,6 +223,35 @@ int main(int argc, char** argv)
     std::printf("one ticket to PDF: engine %.2f ms, floor %.2f ms, ratio %.2f (target <= 1.3)\n", engine / rounds,
                 floor / rounds, engine / floor);
 
+    // The same ticket for a thermal printer: a 1-bit picture at 203 dpi, as PNG, against the PDF.
+    double pdfMs = 0;
+    double rasterMs = 0;
+    for (int round = 0; round < rounds; ++round) {
+        pdfMs += medianMs(runs, [&](int i) {
+            data.clear();
+            data.appendRow(ticketRow(i));
+            report.prepare();
+            if (Exporter::pdfData(report.prepared()).size() < 1000) {
+                std::abort();
+            }
+        });
+        rasterMs += medianMs(runs, [&](int i) {
+            data.clear();
+            data.appendRow(ticketRow(i));
+            report.prepare();
+            const QImage picture = Exporter::renderMonoPage(report.prepared().pages.front(), 203);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (picture.format() != QImage::Format_Mono || !picture.save(&buffer, "PNG") || png.size() < 1000) {
+                std::abort();
+            }
+        });
+    }
+    const double rasterRatio = rasterMs / pdfMs;
+    std::printf("one ticket as a 203 dpi 1-bit PNG: %.2f ms, as PDF %.2f ms, ratio %.2f (target <= 2)\n",
+                rasterMs / rounds, pdfMs / rounds, rasterRatio);
+
     // A batch of tickets into one PDF: one row per ticket, the ticket band fills a page.
     data.clear();
     for (int i = 0; i < batch; ++i) {
@@ -269,5 +299,5 @@ int main(int argc, char** argv)
                 "floor %.2f s, ratio %.2f\n",
                 batch, report.prepared().pages.size(), pdf.size() / 1e6, total, prepared, batch / total, floorTotal,
                 total / floorTotal);
-    return bench::exitCode(quick, true);
+    return bench::exitCode(quick, rasterRatio <= 2);
 }

@@ -8,8 +8,10 @@
 #include "platform/report/model/memoview.h"
 #include "platform/report/model/qrview.h"
 #include "platform/report/check/templatecheck.h"
+#include "ticket/ticketcontentcheck.h"
 #include "ticket/ticketforms.h"
 #include "ticket/ticketpreparation.h"
+#include "ticket/ticketprinting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -214,6 +216,11 @@ void writeItems(const QString& path, const report::PreparedReport& prepared)
     }
 }
 
+// Resolutions a picture may be asked for: from a coarse preview to a fine photo printer.
+constexpr int kMinDpi = 24;
+constexpr int kMaxDpi = 1200;
+constexpr int kThermalDpi = 203;
+
 int ticketNumber(const QString& text)
 {
     bool ok = false;
@@ -242,9 +249,16 @@ int render(const QStringList& arguments)
         const bool print = options.takeFlag(QStringLiteral("--print"));
         const QString printer = options.take(QStringLiteral("--printer"));
         const QString itemsFile = options.take(QStringLiteral("--items"));
-        double dpi = 96;
-        if (options.has(QStringLiteral("--dpi"))) {
-            dpi = takeCount(options, QStringLiteral("--dpi"), 24, 1200);
+        const bool mono = options.takeFlag(QStringLiteral("--mono"));
+        const bool dpiGiven = options.has(QStringLiteral("--dpi"));
+        // A one-bit picture is for a thermal printer, whose common resolution is 203 dpi.
+        double dpi = mono ? kThermalDpi : 96;
+        if (dpiGiven) {
+            dpi = takeCount(options, QStringLiteral("--dpi"), kMinDpi, kMaxDpi);
+        }
+        int copies = 0;
+        if (options.has(QStringLiteral("--copies"))) {
+            copies = takeCount(options, QStringLiteral("--copies"), 1, report::Report::kMaxCopies);
         }
         options.finish();
         if (demo == !ticketText.isEmpty()) {
@@ -255,6 +269,13 @@ int render(const QStringList& arguments)
         }
         if (!printer.isEmpty() && !print) {
             throw common::Error(QStringLiteral("--printer NAME goes with --print"));
+        }
+        if (mono && !pdf.isEmpty()) {
+            throw common::Error(QStringLiteral("--mono goes with --png OUT or --print"));
+        }
+        if (!png.isEmpty() && copies > 1 && !png.contains(QStringLiteral("%d"))) {
+            throw common::Error(QStringLiteral("--png OUT with --copies needs %d in OUT, which takes the number of "
+                                               "each page of the copies (from 1)"));
         }
 
         CliPresenter presenter;
@@ -276,7 +297,12 @@ int render(const QStringList& arguments)
             const int number = ticketNumber(ticketText);
             const int installed = ticket::InstallationCustomFieldCount(&module);
             loadTemplate(form, choice, customFields ? *customFields : installed);
-            ticket::PrepareTicket(form, ticket::StoredTicket{number});
+            if (!print) {
+                ticket::PrepareTicket(form, ticket::StoredTicket{number});
+            }
+        }
+        if (copies > 1 && !print) {
+            form.frxReport1.prepare(copies);
         }
 
         if (!pdf.isEmpty()) {
@@ -289,13 +315,20 @@ int render(const QStringList& arguments)
             report::PngOptions pngOptions;
             pngOptions.dpi = dpi;
             pngOptions.pageIndex = png.contains(QStringLiteral("%d")) ? -1 : 0;
+            pngOptions.mono = mono;
             form.frxReport1.exportPng(png, pngOptions);
         }
         QString job;
         if (print) {
             report::PrintOptions printOptions;
             printOptions.printerName = printer;
-            job = form.frxReport1.print(printOptions);
+            printOptions.copies = copies;
+            if (mono || dpiGiven) {
+                printOptions.dpi = dpi;
+                printOptions.mono = mono;
+            }
+            job = demo ? form.frxReport1.print(printOptions)
+                       : ticket::PrintStoredTicket(form, ticketNumber(ticketText), printOptions);
         }
         if (!itemsFile.isEmpty()) {
             writeItems(itemsFile, form.frxReport1.prepared());
@@ -402,7 +435,10 @@ int check(const QStringList& arguments)
         }
         ticket::PrepareTicket(form, source, ticket::TicketStage::Check);
 
-        const std::vector<report::Finding> findings = report::checkTemplate(form.frxReport1);
+        std::vector<report::Finding> findings = report::checkTemplate(form.frxReport1);
+        for (report::Finding& finding : ticket::checkTicketContent(form.frxReport1)) {
+            findings.push_back(std::move(finding));
+        }
         QString out;
         for (const report::Finding& finding : findings) {
             out += finding.line() + QLatin1Char('\n');

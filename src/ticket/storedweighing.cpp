@@ -93,6 +93,7 @@ StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber)
 
     StoredWeighing w;
     w.tblId = v("TBLID").toInt();
+    w.printDateTime = v("PRINTDATETIME").toDateTime();
     ticket::TicketValues& t = w.values;
     t.tblId = text("TBLID");
     t.ticketNumber = text("TICKETNUMBER");

@@ -9,6 +9,8 @@
 
 #include "ticket/ticketforms.h"
 
+#include <QDateTime>
+
 namespace data {
 class TFirebirdDataModule;
 }
@@ -18,6 +20,8 @@ namespace ticket {
 struct StoredWeighing {
     int tblId = 0;
     TicketValues values;
+    // When the ticket was first printed; invalid when never.
+    QDateTime printDateTime;
 };
 
 // Reads the weighing with this ticket number; throws common::Error when there is none.

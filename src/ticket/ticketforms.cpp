@@ -9,6 +9,7 @@
 #include "platform/report/model/reporterror.h"
 #include "platform/sql/field.h"
 #include "ticket/ticketpreparation.h"
+#include "ticket/ticketprinting.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -205,6 +206,8 @@ TRepBasicWeightTicketForm::TRepBasicWeightTicketForm(data::TFirebirdDataModule* 
         }
     }
     cdsSnapshots.addDataField(QStringLiteral("ImageData"), sql::FieldType::Blob);
+    // Every ticket knows ReprintLabel; only a reprint gives it a text.
+    frxReport1.setRunValue(reprintLabelVariable(), {});
     // The base container's own report is empty, on US Letter paper with 10 mm margins.
     report::ReportPage* page = frxReport1.reportPages().front();
     page->setPaperName(QStringLiteral("Letter"));
@@ -489,6 +492,7 @@ TRepWeightTicketSample1::TRepWeightTicketSample1(data::TFirebirdDataModule* modu
 {
     frxReport1.loadFromData(builtinSingleTemplate());
     repMultiWeightsTicket.loadFromData(builtinMultiTemplate());
+    repMultiWeightsTicket.setRunValue(reprintLabelVariable(), {});
     if (module) {
         dsMultiWeights = std::make_unique<DataSetRowSource>(module->clientDataSet(QStringLiteral("cdsPosSubWeightsTemp")));
     }

@@ -160,3 +160,51 @@ TEST_F(CheckCommandTest, DataChoicesAndTheirFailures)
         EXPECT_TRUE(run.errors.contains(c.inErrors)) << run.errors.toStdString();
     }
 }
+
+TEST_F(CheckCommandTest, ATicketWithoutWhatAnInspectorReadsNamesWhatIsMissing)
+{
+    // The built-in single ticket with memos taken away (or hidden), and the warnings that name it.
+    const struct {
+        const char* name;
+        QStringList removed;
+        QStringList hidden;
+        QStringList expected;
+    } cases[] = {
+        {"no net weight", {QStringLiteral("frxDBDataset1NETWEIGHT")}, {},
+         {QStringLiteral("warning: the ticket prints no net weight (frxDBDataset1.\"NETWEIGHT\")")}},
+        {"net weight without its caption", {QStringLiteral("mmNetWeight")}, {},
+         {QStringLiteral("warning: frxDBDataset1NETWEIGHT: the net weight prints without its caption on the same row")}},
+        {"no plate and no ticket number", {QStringLiteral("frxDBDataset1TrkPlate"), QStringLiteral("frxDBDataset1TICKETNUMBER")}, {},
+         {QStringLiteral("warning: the ticket prints no ticket number (frxDBDataset1.\"TICKETNUMBER\")"),
+          QStringLiteral("warning: the ticket prints no vehicle plate (frxDBDataset1.\"TrkPlate\")")}},
+        {"one of the dates is enough", {QStringLiteral("frxDBDataset1FIRSTWEIGHTDATETIME")}, {}, {}},
+        {"no date", {QStringLiteral("frxDBDataset1FIRSTWEIGHTDATETIME"), QStringLiteral("frxDBDataset1SECONDWEIGHTDATETIME")}, {},
+         {QStringLiteral("warning: the ticket prints no date and time (frxDBDataset1.\"FIRSTWEIGHTDATETIME\" or "
+                         "frxDBDataset1.\"SECONDWEIGHTDATETIME\")")}},
+        {"hidden weights print nothing", {}, {QStringLiteral("frxDBDataset1FIRSTWEIGHT"), QStringLiteral("frxDBDataset1SECONDWEIGHT")},
+         {QStringLiteral("warning: the ticket prints no gross weight (frxDBDataset1.\"SECONDWEIGHT\")"),
+          QStringLiteral("warning: the ticket prints no tare weight (frxDBDataset1.\"FIRSTWEIGHT\")")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        report::Report ticketTemplate;
+        ticketTemplate.loadFromData(ticket::builtinSingleTemplate());
+        for (const QString& name : c.removed) {
+            ticketTemplate.removeObject(ticketTemplate.findObject(name));
+        }
+        for (const QString& name : c.hidden) {
+            ticketTemplate.findObject<report::MemoView>(name)->setVisible(false);
+        }
+        const QString path = m_folder + QStringLiteral("/incomplete.tkt");
+        ticketTemplate.saveToFile(path);
+        const CliRun run = runCli({QStringLiteral("check"), QStringLiteral("--template"), path, QStringLiteral("--demo")});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        QStringList missing;
+        for (const QString& line : run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.contains(QStringLiteral("the ticket prints no")) || line.contains(QStringLiteral("without its caption"))) {
+                missing << line;
+            }
+        }
+        EXPECT_EQ(text(missing), text(c.expected)) << run.output.toStdString();
+    }
+}

@@ -26,6 +26,7 @@ struct Finding {
         NearPageEdge,    // inside the strip printers leave blank
         Overlap,
         Preparation,     // anything else preparation reports
+        MissingContent,  // something the printed document must show is not on it
     };
 
     Severity severity = Severity::Warning;

@@ -554,6 +554,13 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
     if (const ExprNode* known = m_variables.value(key, nullptr)) {
         return known;
     }
+    // What the program gives for this run comes before what the template declares.
+    QString runText;
+    if (m_report.runValue(name, &runText)) {
+        const ExprNode* given = own(std::make_unique<LiteralNode>(runText));
+        m_variables.insert(key, given);
+        return given;
+    }
     const Variables::Variable* declared = m_report.variables().find(name);
     if (!declared) {
         return nullptr;

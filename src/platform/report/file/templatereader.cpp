@@ -292,6 +292,9 @@ private:
         settings.printerName = attributes.text(QStringLiteral("printer"));
         settings.previewZoom = attributes.number(QStringLiteral("previewZoom"), 1);
         settings.previewButtons = attributes.text(QStringLiteral("previewButtons"));
+        settings.firstCopyLabel =
+            attributes.text(QStringLiteral("firstCopyLabel"), ReportSettings::defaultFirstCopyLabel());
+        settings.nextCopyLabel = attributes.text(QStringLiteral("nextCopyLabel"), ReportSettings::defaultNextCopyLabel());
         if (settings.copies < 1 || settings.copies > 999) {
             attributes.fail(QStringLiteral("the number of copies must be between 1 and 999"));
         }

@@ -67,6 +67,8 @@ public:
             m_list.append({name, value ? QStringLiteral("true") : QStringLiteral("false")});
         }
     }
+    // Written even when empty: an empty text that is not the default is a choice.
+    void always(const QString& name, const QString& value) { m_list.append({name, value}); }
     void extras(const QList<QPair<QString, QString>>& extra) { m_list.append(extra); }
     void write(QXmlStreamWriter& writer) const
     {
@@ -135,6 +137,11 @@ QString writtenVersion(const Report& report)
     for (const ReportObject* object : report.objects()) {
         need(*object);
     }
+    const ReportSettings& settings = report.settings();
+    if (settings.firstCopyLabel != ReportSettings::defaultFirstCopyLabel() ||
+        settings.nextCopyLabel != ReportSettings::defaultNextCopyLabel()) {
+        minor = std::max(minor, kCopyLabelsMinor);
+    }
     return QStringLiteral("%1.%2").arg(kMajorVersion).arg(minor);
 }
 
@@ -169,6 +176,12 @@ QByteArray TemplateFile::save(const Report& report)
     settingsOut.text(QStringLiteral("printer"), settings.printerName);
     settingsOut.number(QStringLiteral("previewZoom"), settings.previewZoom, 1);
     settingsOut.text(QStringLiteral("previewButtons"), settings.previewButtons);
+    if (settings.firstCopyLabel != ReportSettings::defaultFirstCopyLabel()) {
+        settingsOut.always(QStringLiteral("firstCopyLabel"), settings.firstCopyLabel);
+    }
+    if (settings.nextCopyLabel != ReportSettings::defaultNextCopyLabel()) {
+        settingsOut.always(QStringLiteral("nextCopyLabel"), settings.nextCopyLabel);
+    }
     settingsOut.extras(settings.extraAttributes);
     writer.writeStartElement(QStringLiteral("Settings"));
     settingsOut.write(writer);

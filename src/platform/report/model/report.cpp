@@ -5,6 +5,9 @@
 #include "platform/report/model/reporterror.h"
 #include "platform/report/file/templatefile.h"
 
+#include <iterator>
+#include <optional>
+
 namespace report {
 
 namespace {
@@ -234,12 +237,86 @@ void Report::saveToFile(const QString& path)
     m_fileName = path;
 }
 
-void Report::prepare()
+QString ReportSettings::copyLabel(int copy) const
 {
+    if (copy <= 1) {
+        return firstCopyLabel;
+    }
+    QString label = nextCopyLabel;
+    return label.replace(QStringLiteral("%1"), QString::number(copy));
+}
+
+void Report::setRunValue(const QString& name, const QString& text)
+{
+    m_runValues.insert(nameKey(name), text);
+}
+
+void Report::clearRunValue(const QString& name)
+{
+    m_runValues.remove(nameKey(name));
+}
+
+bool Report::runValue(const QString& name, QString* text) const
+{
+    const auto it = m_runValues.constFind(nameKey(name));
+    if (it != m_runValues.cend()) {
+        *text = it.value();
+        return true;
+    }
+    if (name.compare(copyLabelVariable(), Qt::CaseInsensitive) == 0) {
+        *text = m_settings.copyLabel(1);
+        return true;
+    }
+    return false;
+}
+
+void Report::prepare(int copies)
+{
+    if (copies < 1 || copies > kMaxCopies) {
+        throw ReportError(QStringLiteral("The number of copies must be between 1 and %1.").arg(kMaxCopies));
+    }
     m_prepared = PreparedReport();
     m_isPrepared = false;
-    Preparer preparer(*this);
-    m_prepared = preparer.run();
+    if (copies == 1) {
+        Preparer preparer(*this);
+        m_prepared = preparer.run();
+    } else {
+        // Every copy prints the same rows: a copy is its own preparation, its label the only change.
+        const QString copyKey = nameKey(copyLabelVariable());
+        const std::optional<QString> given =
+            m_runValues.contains(copyKey) ? std::optional<QString>(m_runValues.value(copyKey)) : std::nullopt;
+        const auto restore = [&] {
+            if (given) {
+                m_runValues.insert(copyKey, *given);
+            } else {
+                m_runValues.remove(copyKey);
+            }
+        };
+        PreparedReport all;
+        try {
+            for (int copy = 1; copy <= copies; ++copy) {
+                m_runValues.insert(copyKey, m_settings.copyLabel(copy));
+                Preparer preparer(*this);
+                PreparedReport one = preparer.run();
+                if (qint64(all.pages.size()) + qint64(one.pages.size()) > Preparer::kMaxPages) {
+                    throw ReportError(
+                        QStringLiteral("%1 copies would make more than %2 pages.").arg(copies).arg(Preparer::kMaxPages));
+                }
+                std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
+                for (const QString& warning : one.warnings) {
+                    if (!all.warnings.contains(warning)) {
+                        all.warnings.append(warning);
+                    }
+                }
+            }
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+        m_prepared = std::move(all);
+    }
+    m_preparedCopies = copies;
     m_isPrepared = true;
 }
 
@@ -256,7 +333,7 @@ void Report::exportPng(const QString& path, const PngOptions& options)
     if (!m_isPrepared) {
         prepare();
     }
-    Exporter::writePng(m_prepared, path, options.dpi, options.pageIndex);
+    Exporter::writePng(m_prepared, path, options.dpi, options.pageIndex, options.mono);
     for (const QString& warning : Exporter::rasterWarnings(m_prepared, options.dpi)) {
         if (!m_prepared.warnings.contains(warning)) {
             m_prepared.warnings.append(warning);
@@ -266,15 +343,22 @@ void Report::exportPng(const QString& path, const PngOptions& options)
 
 QString Report::print(const PrintOptions& options)
 {
-    if (!m_isPrepared) {
-        prepare();
-    }
     PrintOptions effective = options;
     if (effective.printerName.isEmpty()) {
         effective.printerName = m_settings.printerName;
     }
-    if (effective.copies <= 0) {
-        effective.copies = std::max(1, m_settings.copies);
+    const int copies = effective.copies > 0 ? effective.copies : std::max(1, m_settings.copies);
+    if (!m_isPrepared || copies != m_preparedCopies) {
+        prepare(copies);
+    }
+    // The copies are pages of the one job: the print system makes no copies of its own.
+    effective.copies = 1;
+    if (effective.dpi > 0) {
+        for (const QString& warning : Exporter::rasterWarnings(m_prepared, effective.dpi)) {
+            if (!m_prepared.warnings.contains(warning)) {
+                m_prepared.warnings.append(warning);
+            }
+        }
     }
     return Exporter::print(m_prepared, effective, m_name);
 }

@@ -26,12 +26,23 @@ struct ReportSettings {
     QString printerName; // empty: the default printer
     double previewZoom = 1;
     QString previewButtons; // the designer's business; kept as written
+    // What CopyLabel prints on each copy of one job: the first copy's label, and the pattern of the
+    // others, where %1 stands for the copy's number (from 2).
+    QString firstCopyLabel = defaultFirstCopyLabel();
+    QString nextCopyLabel = defaultNextCopyLabel();
+    static QString defaultFirstCopyLabel() { return QStringLiteral("\u0627\u0644\u0623\u0635\u0644"); }
+    static QString defaultNextCopyLabel() { return QStringLiteral("\u0646\u0633\u062e\u0629 %1"); }
+    // The label of copy `copy` (from 1).
+    QString copyLabel(int copy) const;
     // Settings of a newer version, kept as read.
     QList<QPair<QString, QString>> extraAttributes;
 };
 
 class Report {
 public:
+    // The most copies one job holds, as the template's copies setting allows.
+    static constexpr int kMaxCopies = 999;
+
     Report();
     ~Report();
     Report(const Report&) = delete;
@@ -98,6 +109,16 @@ public:
     // The value is an expression; pass a text as a quoted literal.
     void setVariable(const QString& name, const QString& value) { m_variables.setValue(name, value); }
 
+    // Texts that the program gives variables for one run, never saved with the template: they take
+    // the place of a declared variable of the same name, and a template may use them without
+    // declaring them. CopyLabel is always there: each copy's label while copies are prepared, else
+    // the first copy's.
+    static QString copyLabelVariable() { return QStringLiteral("CopyLabel"); }
+    void setRunValue(const QString& name, const QString& text);
+    void clearRunValue(const QString& name);
+    // Whether the name is a run value, and its text through `text`.
+    bool runValue(const QString& name, QString* text) const;
+
     // Template files. Loading replaces the whole report; on failure it throws ReportError (with line
     // and column for a fault inside the file) and leaves the empty report.
     void loadFromFile(const QString& path);
@@ -107,8 +128,11 @@ public:
     void saveToFile(const QString& path);
 
     // Builds the pages from the datasets and variables, discarding the previous result. Throws
-    // ReportError naming the object and the unknown field, variable or function.
-    void prepare();
+    // ReportError naming the object and the unknown field, variable or function. With several
+    // copies the report is prepared once a copy, each with its CopyLabel, and the pages follow each
+    // other copy by copy, each copy numbering its own pages.
+    void prepare(int copies = 1);
+    int preparedCopies() const { return m_preparedCopies; }
     bool isPrepared() const { return m_isPrepared; }
     const PreparedReport& prepared() const { return m_prepared; }
     // Warnings of the last preparation.
@@ -118,7 +142,8 @@ public:
     // is `title`, or the report's name when that is empty.
     void exportPdf(const QString& path, const QString& title = {});
     void exportPng(const QString& path, const PngOptions& options = {});
-    // Returns the print system's job id.
+    // Sends one job holding every copy (the options' copies, else the template's), prepared again
+    // when the prepared pages hold another number of copies. Returns the print system's job id.
     QString print(const PrintOptions& options = {});
 
 private:
@@ -143,8 +168,10 @@ private:
     QStringList m_dataSetNames;
     QHash<QString, RowSource*> m_sources;
     Variables m_variables;
+    QHash<QString, QString> m_runValues; // by case-folded name
     PreparedReport m_prepared;
     bool m_isPrepared = false;
+    int m_preparedCopies = 1;
     mutable std::vector<ReportObject*> m_objects;
     mutable bool m_objectsValid = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/report/output/pagepainter.h"
 #include "platform/report/output/pdftextlayer.h"
+#include "platform/report/output/rasterpdf.h"
 #include "platform/report/model/reporterror.h"
 
 #include <QBuffer>
@@ -93,7 +94,9 @@ void Exporter::writePdf(const PreparedReport& report, const QString& path, const
     }
 }
 
-QImage Exporter::renderPage(const PreparedPage& page, double dpi)
+namespace {
+
+QImage paintedPage(const PreparedPage& page, double dpi, bool antialiased)
 {
     if (dpi < 10 || dpi > 2400) {
         throw ReportError(QStringLiteral("The resolution %1 dpi is out of range (10 to 2400).").arg(dpi));
@@ -114,12 +117,91 @@ QImage Exporter::renderPage(const PreparedPage& page, double dpi)
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
     painter.scale(scale, scale);
     PagePainter::paint(painter, page);
     painter.end();
     return image;
+}
+
+} // namespace
+
+QImage Exporter::renderPage(const PreparedPage& page, double dpi)
+{
+    return paintedPage(page, dpi, true);
+}
+
+QImage Exporter::renderMonoPage(const PreparedPage& page, double dpi)
+{
+    const QImage drawn = paintedPage(page, dpi, false);
+    // Text, lines and symbols are already black or white: a threshold keeps their edges as drawn.
+    QImage mono = drawn.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither | Qt::AvoidDither);
+    mono.setDotsPerMeterX(drawn.dotsPerMeterX());
+    mono.setDotsPerMeterY(drawn.dotsPerMeterY());
+    // A photograph under a threshold turns into black patches; its tones are dithered instead.
+    const uint black = qGray(mono.color(0)) < 128 ? 0 : 1;
+    const double scale = dpi / 96.0;
+    for (const PreparedItem& item : page.items) {
+        const auto* picture = std::get_if<ImageItem>(&item);
+        if (!picture || picture->image.isNull()) {
+            continue;
+        }
+        const QRect area = QRectF(picture->rect.topLeft() * scale, picture->rect.size() * scale)
+                               .toAlignedRect()
+                               .intersected(drawn.rect());
+        if (area.isEmpty()) {
+            continue;
+        }
+        const QImage dithered = drawn.copy(area).convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::DiffuseDither);
+        const uint ditheredBlack = qGray(dithered.color(0)) < 128 ? 0 : 1;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const bool dark = uint(dithered.pixelIndex(x, y)) == ditheredBlack;
+                mono.setPixel(area.left() + x, area.top() + y, dark ? black : 1 - black);
+            }
+        }
+    }
+    return mono;
+}
+
+QByteArray Exporter::rasterPdfData(const PreparedReport& report, double dpi, bool mono, const QString& title)
+{
+    if (mono) {
+        QList<QImage> pictures;
+        for (const PreparedPage& page : report.pages) {
+            pictures.append(renderMonoPage(page, dpi));
+        }
+        return monoPicturesPdf(pictures, dpi, title);
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(qRound(dpi));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Morvenda"));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!report.pages.empty()) {
+        writer.setPageSize(pageSizeOf(report.pages.front()));
+    }
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        throw ReportError(QStringLiteral("Cannot start the PDF output."));
+    }
+    // Without JPEG's blur, which would put grey around every edge.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(pageSizeOf(report.pages[i]));
+            writer.newPage();
+        }
+        // One picture pixel a device unit: the printer gets the dots as they were drawn.
+        painter.drawImage(QPointF(0, 0), renderPage(report.pages[i], dpi));
+    }
+    painter.end();
+    buffer.close();
+    return data;
 }
 
 QStringList Exporter::rasterWarnings(const PreparedReport& report, double dpi)
@@ -145,13 +227,13 @@ QStringList Exporter::rasterWarnings(const PreparedReport& report, double dpi)
     return warnings;
 }
 
-void Exporter::writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex)
+void Exporter::writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex, bool mono)
 {
     if (report.pages.empty()) {
         throw ReportError(QStringLiteral("The report has no page to write."));
     }
     const auto writeOne = [&](std::size_t index, const QString& target) {
-        const QImage image = renderPage(report.pages[index], dpi);
+        const QImage image = mono ? renderMonoPage(report.pages[index], dpi) : renderPage(report.pages[index], dpi);
         if (!image.save(target, "PNG")) {
             throw ReportError(QStringLiteral("Cannot write \"%1\".").arg(target));
         }
@@ -300,7 +382,14 @@ QString Exporter::print(const PreparedReport& report, const PrintOptions& option
     if (!file.open()) {
         throw ReportError(QStringLiteral("Cannot write the pages to print: %1").arg(file.errorString()));
     }
-    writePdfTo(report, &file, docName);
+    if (options.dpi > 0) {
+        const QByteArray raster = rasterPdfData(report, options.dpi, options.mono, docName);
+        if (file.write(raster) != raster.size()) {
+            throw ReportError(QStringLiteral("Cannot write the pages to print: %1").arg(file.errorString()));
+        }
+    } else {
+        writePdfTo(report, &file, docName);
+    }
     file.close();
 
     QStringList arguments;

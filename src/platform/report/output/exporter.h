@@ -10,6 +10,8 @@ struct PngOptions {
     double dpi = 96;
     // -1: every page; the file name then holds a %d that takes the page number (from 1).
     int pageIndex = 0;
+    // One bit a pixel at the printer's resolution, as a thermal printer prints: see renderMonoPage.
+    bool mono = false;
 };
 
 struct PrintOptions {
@@ -18,6 +20,10 @@ struct PrintOptions {
     QString outputFile;  // when set, the printer path writes a PDF file there instead of printing
     // How long one call of a print-system command may take before it is given up as not answering.
     int timeoutMs = 60000;
+    // For a raster printer: above 0, the pages go to the queue as pictures at this resolution (a PDF
+    // of one picture a page), one bit a pixel with `mono`, so the printer prints every dot as drawn.
+    double dpi = 0;
+    bool mono = false;
 };
 
 class Exporter {
@@ -25,8 +31,14 @@ public:
     static void writePdf(const PreparedReport& report, const QString& path, const QString& title = {});
     static QByteArray pdfData(const PreparedReport& report, const QString& title = {});
     // pageIndex -1 writes every page (path must hold %d); otherwise that page (from 0).
-    static void writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex);
+    static void writePng(const PreparedReport& report, const QString& path, double dpi, int pageIndex,
+                         bool mono = false);
     static QImage renderPage(const PreparedPage& page, double dpi);
+    // The page as a thermal printer prints it at `dpi`: black and white only (Format_Mono), text
+    // and lines drawn without anti-aliasing, QR modules of whole dots, pictures dithered.
+    static QImage renderMonoPage(const PreparedPage& page, double dpi);
+    // A PDF of one picture a page, each at `dpi` and the page's size (mono: one bit a pixel).
+    static QByteArray rasterPdfData(const PreparedReport& report, double dpi, bool mono, const QString& title = {});
     // What a picture at `dpi` cannot show as printed: QR symbols whose modules come out narrower than
     // the two pixels a reader needs (the symbol is still drawn whole, with modules of whole pixels).
     static QStringList rasterWarnings(const PreparedReport& report, double dpi);

@@ -1,0 +1,131 @@
+#include "ticket/ticketcontentcheck.h"
+
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/report.h"
+#include "ticket/ticketforms.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace ticket {
+
+namespace {
+
+// What must print, and the ticket-record fields that print it (any one of them will do).
+struct Required {
+    const char* what;
+    std::initializer_list<const char*> fields;
+};
+
+const Required kRequired[] = {
+    {"ticket number", {"TICKETNUMBER"}},
+    {"date and time", {"FIRSTWEIGHTDATETIME", "SECONDWEIGHTDATETIME"}},
+    {"gross weight", {"SECONDWEIGHT"}},
+    {"tare weight", {"FIRSTWEIGHT"}},
+    {"net weight", {"NETWEIGHT"}},
+    {"vehicle plate", {"TrkPlate"}},
+};
+
+const char* const kNetWeightField = "NETWEIGHT";
+// The caption memo of the net weight in the built-in templates.
+const char* const kNetCaptionMemo = "mmNetWeight";
+
+std::vector<const report::MemoView*> printedMemos(const report::Report& report)
+{
+    std::vector<const report::MemoView*> memos;
+    for (const report::ReportObject* object : report.objects()) {
+        const auto* memo = dynamic_cast<const report::MemoView*>(object);
+        if (memo && memo->isVisible()) {
+            memos.push_back(memo);
+        }
+    }
+    return memos;
+}
+
+// Whether the memo prints the ticket record's field: bound to it, or naming it in its text.
+bool printsField(const report::MemoView& memo, const QString& field)
+{
+    const QString dataSet = ticketDataSetName();
+    if (memo.dataSet().compare(dataSet, Qt::CaseInsensitive) == 0 &&
+        memo.dataField().compare(field, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QRegularExpression reference(QStringLiteral("\\b%1\\s*\\.\\s*\"%2\"")
+                                           .arg(QRegularExpression::escape(dataSet), QRegularExpression::escape(field)),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return memo.text().contains(reference);
+}
+
+// The memo's top and bottom on its page: bands lie on the page, views in their band.
+std::pair<double, double> verticalExtent(const report::ReportObject& object)
+{
+    double top = object.top();
+    for (const report::ReportObject* up = object.parent(); up && up->parent(); up = up->parent()) {
+        top += up->top();
+    }
+    return {top, top + object.height()};
+}
+
+// Two memos are on one row when they share at least half the height of the lower one.
+bool sameRow(const report::MemoView& a, const report::MemoView& b)
+{
+    const auto [aTop, aBottom] = verticalExtent(a);
+    const auto [bTop, bBottom] = verticalExtent(b);
+    const double shared = std::min(aBottom, bBottom) - std::max(aTop, bTop);
+    return shared > 0 && shared >= 0.5 * std::min(a.height(), b.height());
+}
+
+// A caption of the net weight: the built-in caption memo, or a fixed text that says net weight.
+bool isNetCaption(const report::MemoView& memo)
+{
+    if (memo.name().compare(QString::fromLatin1(kNetCaptionMemo), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QString text = memo.text();
+    if (text.contains(QLatin1Char('['))) {
+        return false;
+    }
+    static const QRegularExpression caption(QStringLiteral("\u0635\u0627\u0641\u064a|\\bnet\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return text.contains(caption);
+}
+
+} // namespace
+
+std::vector<report::Finding> checkTicketContent(const report::Report& report)
+{
+    using report::Finding;
+    const std::vector<const report::MemoView*> memos = printedMemos(report);
+    std::vector<Finding> findings;
+    for (const Required& required : kRequired) {
+        const bool printed = std::any_of(memos.begin(), memos.end(), [&](const report::MemoView* memo) {
+            return std::any_of(required.fields.begin(), required.fields.end(),
+                               [&](const char* field) { return printsField(*memo, QString::fromLatin1(field)); });
+        });
+        if (!printed) {
+            QStringList fields;
+            for (const char* field : required.fields) {
+                fields << QStringLiteral("%1.\"%2\"").arg(ticketDataSetName(), QString::fromLatin1(field));
+            }
+            findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, QString(),
+                                       QStringLiteral("the ticket prints no %1 (%2)")
+                                           .arg(QString::fromLatin1(required.what), fields.join(QStringLiteral(" or ")))});
+        }
+    }
+    for (const report::MemoView* net : memos) {
+        if (!printsField(*net, QString::fromLatin1(kNetWeightField))) {
+            continue;
+        }
+        const bool captioned = std::any_of(memos.begin(), memos.end(), [&](const report::MemoView* other) {
+            return other != net && isNetCaption(*other) && sameRow(*net, *other);
+        });
+        if (!captioned) {
+            findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, net->name(),
+                                       QStringLiteral("the net weight prints without its caption on the same row")});
+        }
+    }
+    return findings;
+}
+
+} // namespace ticket

@@ -1,0 +1,44 @@
+#include "ticket/ticketprinting.h"
+
+#include "common/error.h"
+#include "data/firebirddatamodule.h"
+#include "ticket/storedweighing.h"
+#include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
+
+namespace ticket {
+
+QString reprintLabelVariable()
+{
+    return QStringLiteral("ReprintLabel");
+}
+
+QString reprintLabel(const QDateTime& firstPrint)
+{
+    if (!firstPrint.isValid()) {
+        return {};
+    }
+    // The date and time in an isolate of their own, so the Arabic words around them do not reorder
+    // their digits.
+    return QStringLiteral("\u0646\u0633\u062e\u0629 \u0645\u0643\u0631\u0631\u0629 \u2068") + formatDateTime(firstPrint) +
+           QChar(0x2069);
+}
+
+QString PrintStoredTicket(TRepBasicWeightTicketForm& form, int ticketNumber, const report::PrintOptions& options)
+{
+    data::TFirebirdDataModule* module = form.module();
+    if (!module) {
+        throw common::Error(QStringLiteral("a stored ticket is read from the database, and there is none"));
+    }
+    const StoredWeighing weighing = readWeighing(*module, ticketNumber);
+    form.frxReport1.setRunValue(reprintLabelVariable(), reprintLabel(weighing.printDateTime));
+    PrepareTicket(form, StoredTicket{ticketNumber});
+    const QString job = form.frxReport1.print(options);
+    // Only the first print is recorded: a reprint keeps the date its label shows.
+    if (!weighing.printDateTime.isValid()) {
+        module->set_ticket_print_datetime(weighing.tblId);
+    }
+    return job;
+}
+
+} // namespace ticket

@@ -1,0 +1,25 @@
+#pragma once
+// What printing a stored weighing's ticket adds to rendering it: a ticket printed before says so
+// (ReprintLabel: "نسخة مكررة" and the date and time of its first print; empty on a first print), and
+// a first print is recorded in the weighing's PrintDateTime once the print system has taken the job.
+
+#include "platform/report/output/exporter.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace ticket {
+
+class TRepBasicWeightTicketForm;
+
+QString reprintLabelVariable(); // "ReprintLabel"
+// The label of a ticket first printed at `firstPrint`; empty when it has never been printed.
+QString reprintLabel(const QDateTime& firstPrint);
+
+// Prepares the stored weighing with this ticket number on the form's report and prints it through the
+// form's module. PrintDateTime is set only when the print system accepted the job and the ticket had
+// never been printed; a refused job throws report::ReportError and leaves the weighing as it was.
+// Returns the print system's job id.
+QString PrintStoredTicket(TRepBasicWeightTicketForm& form, int ticketNumber, const report::PrintOptions& options);
+
+} // namespace ticket
