@@ -1,5 +1,6 @@
 #include "platform/report/exporter.h"
 
+#include "platform/report/page.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/pdftextlayer.h"
 #include "platform/report/reporterror.h"
@@ -7,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -269,6 +271,28 @@ void checkDestination(const QString& lpstat, const QString& printerName, int tim
     }
 }
 
+// A page cut from a roll asks the printer for paper of its own size, so that it feeds exactly one
+// ticket; the longest page of the job when its pages differ. Empty for sheets of a fixed size.
+QString rollMedia(const PreparedReport& report)
+{
+    double width = 0;
+    double height = 0;
+    for (const PreparedPage& page : report.pages) {
+        if (page.roll) {
+            width = std::max(width, page.width);
+            height = std::max(height, page.height);
+        }
+    }
+    if (width <= 0) {
+        return {};
+    }
+    // Tenths of a millimetre, as CUPS reads sizes ("Custom.80x123.4mm").
+    const auto mm = [](double units) {
+        return QString::number(std::round(units / kUnitsPerMm * 10) / 10, 'g', QLocale::FloatingPointShortest);
+    };
+    return QStringLiteral("media=Custom.%1x%2mm").arg(mm(width), mm(height));
+}
+
 } // namespace
 
 QString Exporter::print(const PreparedReport& report, const PrintOptions& options, const QString& title)
@@ -306,6 +330,9 @@ QString Exporter::print(const PreparedReport& report, const PrintOptions& option
     QStringList arguments;
     if (!options.printerName.isEmpty()) {
         arguments << QStringLiteral("-d") << options.printerName;
+    }
+    if (const QString media = rollMedia(report); !media.isEmpty()) {
+        arguments << QStringLiteral("-o") << media;
     }
     arguments << QStringLiteral("-n") << QString::number(std::max(1, options.copies)) << QStringLiteral("-t") << docName
               << QStringLiteral("--") << file.fileName();

@@ -304,7 +304,8 @@ template <class C, QString (*fault)(const C&)> QString checked(const ReportObjec
     return fault(static_cast<const C&>(object));
 }
 
-const std::vector<const char*> kPaperChoices = {"A3", "A4", "A5", "A6", "Letter", "Legal", "Custom"};
+const std::vector<const char*> kPaperChoices = {"A3",         "A4",         "A5",    "A6", "Letter",
+                                                "Legal",      "Roll 80 mm", "Roll 58 mm", "Custom"};
 
 QStringList paperChoices()
 {
@@ -364,7 +365,11 @@ void reportPageRows(std::vector<PropertyRow>& rows)
                     const qsizetype index = names.indexOf(page.paperName());
                     return QVariant(int(index < 0 ? names.size() - 1 : index));
                 },
-                [](ReportPage& page, const QVariant& v) { page.setPaperName(paperChoices().value(v.toInt())); })
+                [](ReportPage& page, const QVariant& v) {
+                    const QString name = paperChoices().value(v.toInt());
+                    page.setPaperName(name);
+                    page.applyRollPreset(name);
+                })
                 .inspect("paperName", "Paper", "Paper")
                 .choices(kPaperChoices),
             custom<ReportPage>(
@@ -386,6 +391,12 @@ void reportPageRows(std::vector<PropertyRow>& rows)
             margin("topMargin", "Top margin (mm)", 1),
             margin("rightMargin", "Right margin (mm)", 2),
             margin("bottomMargin", "Bottom margin (mm)", 3),
+            field("roll", &ReportPage::isRoll, &ReportPage::setRoll, false)
+                .since(3)
+                .inspect("roll", "Height grows with content (roll)", "Paper"),
+            field("background", &ReportPage::backgroundImage, &ReportPage::setBackgroundImage, QByteArray())
+                .since(3)
+                .inspect("background", "Background picture (designer only)", "Paper"),
         });
 }
 

@@ -240,6 +240,14 @@ void Report::prepare()
     m_isPrepared = false;
     Preparer preparer(*this);
     m_prepared = preparer.run();
+    if (!m_printOffsetMm.isNull()) {
+        const QPointF offset = m_printOffsetMm * kUnitsPerMm;
+        for (PreparedPage& page : m_prepared.pages) {
+            for (PreparedItem& item : page.items) {
+                translateItem(item, offset);
+            }
+        }
+    }
     m_isPrepared = true;
 }
 

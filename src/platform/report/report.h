@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QPointF>
 
 namespace report {
 
@@ -110,6 +111,11 @@ public:
     // ReportError naming the object and the unknown field, variable or function.
     void prepare();
     bool isPrepared() const { return m_isPrepared; }
+    // Moves everything printed by this many millimetres (x to the right, y down), so that fields land
+    // in the boxes of a pre-printed form on this station's printer. A setting of the station, not of
+    // the template: it is never saved, and it applies to every page that preparing makes from now on.
+    QPointF printOffsetMm() const { return m_printOffsetMm; }
+    void setPrintOffsetMm(QPointF offset) { m_printOffsetMm = offset; }
     const PreparedReport& prepared() const { return m_prepared; }
     // Warnings of the last preparation.
     const QStringList& warnings() const { return m_prepared.warnings; }
@@ -145,6 +151,7 @@ private:
     Variables m_variables;
     PreparedReport m_prepared;
     bool m_isPrepared = false;
+    QPointF m_printOffsetMm;
     mutable std::vector<ReportObject*> m_objects;
     mutable bool m_objectsValid = false;
 };
