@@ -383,8 +383,10 @@ void buildRoll(report::Report& r, const report::Report& single, const report::Re
     y += 8;
     addRollFields(ticket, single, width, &y);
     auto* qr = copyView<report::QrView>(ticket, *single.findObject(QStringLiteral("TicketBarcode")));
-    qr->setModuleSize(3);
-    qr->setLeft((width - qr->width()) / 2);
+    // A ticket's payload takes a symbol of about 57 modules: at 0.66 mm a module (five dots of a
+    // 203 dpi head) it stays centred on the paper as it grows to the right.
+    qr->setModuleSize(2.5);
+    qr->setLeft((width - 57 * 2.5) / 2);
     qr->setTop(y + 8);
     ticket->setHeight(qr->top() + qr->height() + 8);
 
