@@ -32,6 +32,33 @@ QPageSize pageSizeOf(const PreparedPage& page)
                      QPageSize::ExactMatch);
 }
 
+// Qt's PDF engine writes page sizes in whole points. A roll's width (80 mm is 226.77 pt) is put back
+// exactly, in as many characters as the rounded one ("227.000000"), so that every offset of the
+// file stays right. (A roll's height is a whole number of points already.)
+QByteArray withExactRollWidths(QByteArray pdf, const PreparedReport& report)
+{
+    qsizetype at = 0;
+    for (const PreparedPage& page : report.pages) {
+        at = pdf.indexOf("/MediaBox [0 0 ", at);
+        if (at < 0) {
+            break;
+        }
+        at += 15;
+        const qsizetype end = pdf.indexOf(' ', at);
+        if (!page.roll || end < 0) {
+            continue;
+        }
+        const qsizetype length = end - at;
+        const double exact = page.width * 72.0 / 96.0;
+        const qsizetype precision = length - QByteArray::number(qint64(exact)).size() - 1;
+        const QByteArray text = QByteArray::number(exact, 'f', int(precision));
+        if (precision > 0 && text.size() == length) {
+            pdf.replace(at, length, text);
+        }
+    }
+    return pdf;
+}
+
 // Qt's PDF engine writes the file; the text layer then gives ligatures and shared glyphs their
 // characters (see PdfTextLayer).
 QByteArray pdfOf(const PreparedReport& report, const QString& title)
@@ -65,7 +92,7 @@ QByteArray pdfOf(const PreparedReport& report, const QString& title)
     }
     painter.end();
     buffer.close();
-    return textLayer.apply(data);
+    return withExactRollWidths(textLayer.apply(data), report);
 }
 
 void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)

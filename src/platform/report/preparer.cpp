@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace report {
@@ -463,7 +464,9 @@ void Preparer::finishPage()
         for (const PreparedItem& item : sheet.items) {
             y = std::max(y, itemRect(item).bottom());
         }
-        sheet.height = std::min(y + m_page->bottomMarginMm() * kUnitsPerMm, kMaxRollLength);
+        // In whole points, as PDF page sizes are written.
+        const double points = std::ceil((y + m_page->bottomMarginMm() * kUnitsPerMm) * 72.0 / 96.0);
+        sheet.height = std::min(points * 96.0 / 72.0, kMaxRollLength);
     }
 }
 
