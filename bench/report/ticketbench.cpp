@@ -2,7 +2,9 @@
 // program that draws the same texts, fonts and QR image with QPainter into QPdfWriter directly.
 // Also a 1,000-ticket batch into one PDF (best of three rounds each). Prints ratios; the target is
 // engine / floor <= 1.3. The same ticket as a 1-bit 203 dpi picture for a thermal printer, against
-// its PDF: target <= 2. `--quick`: one run of one round each, a batch of 5 tickets.
+// its PDF: target <= 2. The same ticket on an 80 mm roll (its memos one under the other, the page
+// as tall as they are) against the A4 ticket: target roll / A4 <= 1.2.
+// `--quick`: one run of one round each, a batch of 5 tickets.
 
 #include "platform/report/output/exporter.h"
 #include "platform/report/model/memoryrowsource.h"
@@ -113,6 +115,25 @@ void buildTicket(Report& report)
     qr->setDataField(QStringLiteral("QR"));
     qr->setErrorLevel(QrView::ErrorLevel::L);
     ticket->addChild(std::move(qr));
+}
+
+// The same ticket cut from an 80 mm roll: every memo, narrowed to the paper, one under the other.
+void makeRoll(Report& report)
+{
+    ReportPage* page = report.reportPages().front();
+    page->applyRollPreset(QStringLiteral("Roll 80 mm"));
+    const double width = page->contentWidth();
+    auto* ticket = report.findObject<Band>(QStringLiteral("TicketFieldBand"));
+    ticket->setLeft(0);
+    ticket->setWidth(width);
+    double y = 0;
+    for (const auto& child : ticket->children()) {
+        child->setLeft(0);
+        child->setTop(y);
+        child->setWidth(std::min(child->width(), width));
+        y += child->height() + 2;
+    }
+    ticket->setHeight(y);
 }
 
 // The floor: the same texts in the same fonts and the same QR, drawn straight onto the PDF.
@@ -252,6 +273,32 @@ int main(int argc, char** argv)
     std::printf("one ticket as a 203 dpi 1-bit PNG: %.2f ms, as PDF %.2f ms, ratio %.2f (target <= 2)\n",
                 rasterMs / rounds, pdfMs / rounds, rasterRatio);
 
+    // The roll ticket against the A4 ticket, taking turns.
+    Report roll;
+    roll.setRowSource(QStringLiteral("frxDBDataset1"), &data);
+    buildTicket(roll);
+    makeRoll(roll);
+    const auto ticketMs = [&](Report& which) {
+        return medianMs(runs, [&](int i) {
+            data.clear();
+            data.appendRow(ticketRow(i));
+            which.prepare();
+            if (which.prepared().pages.size() != 1 || Exporter::pdfData(which.prepared()).size() < 1000) {
+                std::abort();
+            }
+        });
+    };
+    ticketMs(roll); // warm-up
+    double a4Ms = 0;
+    double rollMs = 0;
+    for (int round = 0; round < rounds; ++round) {
+        a4Ms += ticketMs(report);
+        rollMs += ticketMs(roll);
+    }
+    const double rollRatio = rollMs / a4Ms;
+    std::printf("roll ticket (80 mm, %.0f mm long) to PDF: %.2f ms, A4 ticket %.2f ms, ratio %.2f (target <= 1.2)\n",
+                roll.prepared().pages.front().height / kUnitsPerMm, rollMs / rounds, a4Ms / rounds, rollRatio);
+
     // A batch of tickets into one PDF: one row per ticket, the ticket band fills a page.
     data.clear();
     for (int i = 0; i < batch; ++i) {
@@ -299,5 +346,5 @@ int main(int argc, char** argv)
                 "floor %.2f s, ratio %.2f\n",
                 batch, report.prepared().pages.size(), pdf.size() / 1e6, total, prepared, batch / total, floorTotal,
                 total / floorTotal);
-    return bench::exitCode(quick, rasterRatio <= 2);
+    return bench::exitCode(quick, rasterRatio <= 2 && rollRatio <= 1.2);
 }

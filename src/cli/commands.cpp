@@ -11,6 +11,8 @@
 #include "common/messagedialog.h"
 #include "common/version.h"
 #include "data/firebirddatamodule.h"
+#include "common/folders.h"
+#include "ticket/sampletemplates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,10 +28,11 @@ const char* const kUsage =
     "\n"
     "commands:\n"
     "  create-database [--demo]   create the local database file with the schema\n"
-    "                             (--demo adds sample data)\n"
+    "                             (--demo adds sample data, and sample templates such as\n"
+    "                             roll-80mm.tkt to the template folder)\n"
     "  render (--builtin single|multi | --template FILE) (--demo [--custom-fields N] | --ticket NUMBER)\n"
     "         (--pdf OUT | --png OUT [--dpi D] [--mono] | --print [--printer NAME] [--dpi D] [--mono])\n"
-    "         [--copies N] [--items FILE]\n"
+    "         [--copies N] [--items FILE] [--offset X,Y]\n"
     "                             prepare a ticket and export it (OUT may hold %d for every page);\n"
     "                             --print sends it through CUPS to the named or the default printer;\n"
     "                             --mono makes a 1-bit picture at the printer's resolution (--dpi,\n"
@@ -37,7 +40,8 @@ const char* const kUsage =
     "                             the pages as pictures for raster queues; --copies makes one job or\n"
     "                             file of N labelled copies (--png: %d numbers their pages from 1);\n"
     "                             printing a stored ticket marks a reprint and records a first print;\n"
-    "                             --items writes every drawn item, one JSON object a line\n"
+    "                             --items writes every drawn item, one JSON object a line;\n"
+    "                             --offset moves every page by X,Y mm instead of the print-offset setting\n"
     "  inspect (--builtin single|multi | --template FILE) [--custom-fields N]\n"
     "                             list the template's objects, one JSON object a line\n"
     "  check (--builtin single|multi | --template FILE) [--demo | --ticket NUMBER | --longest]\n"
@@ -54,6 +58,9 @@ const char* const kUsage =
     "                             encrypted in the machine settings (readable by its owner only; when\n"
     "                             root writes it, also by the group kestrova if the machine has it); the\n"
     "                             first password stored creates the installation's own pass phrase\n"
+    "  print-offset [X Y]         show, or set for this user, where the printer puts a ticket on a\n"
+    "                             pre-printed form: millimetres right and down (negative: left, up);\n"
+    "                             render and print move every page by it\n"
     "  doctor                     the installation as the programs see it, one line a fact: settings files\n"
     "                             (paths, modes), shared folder, database (reachable, engine, schema),\n"
     "                             the connection as the database reports it, gbak, Arabic fonts, default\n"
@@ -93,6 +100,7 @@ int createDatabase(const QStringList& arguments)
             }
             return 1;
         }
+        QStringList samples;
         if (demo) {
             try {
                 module.DBConnection.open();
@@ -104,10 +112,15 @@ int createDatabase(const QStringList& arguments)
                 QFile::remove(path);
                 throw;
             }
+            // A demo installation shows what the designer can do with its own paper too.
+            samples = ticket::writeSampleTemplates(common::GetTicketTemplatesFolder());
         }
         common::setMessagePresenter(nullptr);
         printLine(stdout,
                   QStringLiteral("created %1%2").arg(path, demo ? QStringLiteral(" with demo data") : QString()));
+        for (const QString& sample : samples) {
+            printLine(stdout, QStringLiteral("wrote the sample template %1").arg(sample));
+        }
         return 0;
     } catch (const std::exception& e) {
         common::setMessagePresenter(nullptr);
@@ -151,6 +164,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("store-password")) {
         return storePassword(rest);
+    }
+    if (command == QStringLiteral("print-offset")) {
+        return printOffset(rest);
     }
     if (command == QStringLiteral("doctor")) {
         return doctor(rest);

@@ -96,4 +96,40 @@ int storePassword(const QStringList& arguments)
     }
 }
 
+int printOffset(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const QStringList values = options.takePositional();
+        options.finish();
+        if (!values.isEmpty() && values.size() != 2) {
+            throw common::Error(QStringLiteral("give both X and Y in millimetres, or nothing to show them"));
+        }
+        os::SettingsStore store(os::SettingsRoot::CurrentUser, common::GetRegistryKeyPath(), !values.isEmpty());
+        if (!values.isEmpty()) {
+            double mm[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) {
+                if (!common::parsePrintOffset(values[i], &mm[i])) {
+                    throw common::Error(
+                        QStringLiteral("\"%1\" is not an offset in millimetres from -100 to 100").arg(values[i]));
+                }
+            }
+            store.writeString(common::settingname::printOffsetX(), QString::number(mm[0]));
+            store.writeString(common::settingname::printOffsetY(), QString::number(mm[1]));
+            store.sync();
+        }
+        common::LoadInstallationSettings();
+        const common::InstallationSettings& settings = common::installationSettings();
+        printLine(stdout, QStringLiteral("print offset %1 mm right, %2 mm down (%3)")
+                              .arg(settings.printOffsetXMm)
+                              .arg(settings.printOffsetYMm)
+                              .arg(store.fileName()));
+        return 0;
+    } catch (const os::OsError& e) {
+        return fail(QStringLiteral("print-offset: ") + e.message());
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("print-offset: ") + common::errorText(e));
+    }
+}
+
 } // namespace cli

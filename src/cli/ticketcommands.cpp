@@ -231,6 +231,19 @@ int ticketNumber(const QString& text)
     return number;
 }
 
+// "--offset X,Y" in millimetres.
+QPointF takeOffset(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    double mm[2] = {0, 0};
+    if (parts.size() != 2 || !common::parsePrintOffset(parts[0], &mm[0]) ||
+        !common::parsePrintOffset(parts[1], &mm[1])) {
+        throw common::Error(
+            QStringLiteral("--offset takes X,Y in millimetres from -100 to 100, not \"%1\"").arg(text));
+    }
+    return QPointF(mm[0], mm[1]);
+}
+
 } // namespace
 
 int render(const QStringList& arguments)
@@ -249,6 +262,10 @@ int render(const QStringList& arguments)
         const bool print = options.takeFlag(QStringLiteral("--print"));
         const QString printer = options.take(QStringLiteral("--printer"));
         const QString itemsFile = options.take(QStringLiteral("--items"));
+        std::optional<QPointF> offset;
+        if (options.has(QStringLiteral("--offset"))) {
+            offset = takeOffset(options.take(QStringLiteral("--offset")));
+        }
         const bool mono = options.takeFlag(QStringLiteral("--mono"));
         const bool dpiGiven = options.has(QStringLiteral("--dpi"));
         // A one-bit picture is for a thermal printer, whose common resolution is 203 dpi.
@@ -283,6 +300,12 @@ int render(const QStringList& arguments)
         data::TFirebirdDataModule module;
         const bool haveDatabase = openInstallationDatabase(module, !demo);
         ticket::TRepWeightTicketSample1 form(haveDatabase ? &module : nullptr);
+        if (!offset) {
+            // Read with the installation settings by openInstallationDatabase, database or not.
+            const common::InstallationSettings& settings = common::installationSettings();
+            offset = QPointF(settings.printOffsetXMm, settings.printOffsetYMm);
+        }
+        form.frxReport1.setPrintOffsetMm(*offset);
 
         if (demo) {
             if (!customFields) {

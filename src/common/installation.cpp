@@ -4,6 +4,8 @@
 #include "common/folders.h"
 #include "platform/os/settingsstore.h"
 
+#include <cmath>
+
 namespace common {
 
 bool UseDatabaseFolderAsShared = false;
@@ -35,6 +37,13 @@ void LoadInstallationSettings()
     {
         os::SettingsStore user(os::SettingsRoot::CurrentUser, GetRegistryKeyPath(), true);
         s.databaseFolder = user.readString(settingname::databasePath());
+        // A value that does not read as an offset is no offset.
+        if (!parsePrintOffset(user.readString(settingname::printOffsetX()), &s.printOffsetXMm)) {
+            s.printOffsetXMm = 0;
+        }
+        if (!parsePrintOffset(user.readString(settingname::printOffsetY()), &s.printOffsetYMm)) {
+            s.printOffsetYMm = 0;
+        }
     }
     os::SettingsStore machine(os::SettingsRoot::LocalMachine, GetRegistryKeyPath(), false);
     s.databaseType = machine.readString(settingname::databaseType());
@@ -59,6 +68,17 @@ void LoadInstallationSettings()
     s.serverPasswordCipher = machine.readString(settingname::serverPassword());
     s.factoryPasswordCipher = machine.readString(settingname::factoryPassword());
     s.cipherPassphrase = machine.readString(settingname::cipherKey());
+}
+
+bool parsePrintOffset(const QString& text, double* mm)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !(std::abs(value) <= 100)) {
+        return false;
+    }
+    *mm = value + 0.0;
+    return true;
 }
 
 QString factoryDefaultPassword()

@@ -20,6 +20,10 @@ struct InstallationSettings {
     QString serverPasswordCipher;  // APP_DATABASE_PASSWORD
     QString factoryPasswordCipher; // APP_DATABASE_FACTORY_PASSWORD
     QString cipherPassphrase;      // APP_CIPHER_KEY (empty: the fixed default)
+    // Where this station's printer puts a ticket on a pre-printed form, in millimetres to the right
+    // and down: every printed and exported page moves by it (per user: APP_PRINT_OFFSET_X / _Y).
+    double printOffsetXMm = 0;
+    double printOffsetYMm = 0;
 };
 
 // Value names in the settings store.
@@ -66,12 +70,24 @@ inline QString cipherKey()
 {
     return QStringLiteral("APP_CIPHER_KEY");
 }
+inline QString printOffsetX()
+{
+    return QStringLiteral("APP_PRINT_OFFSET_X");
+}
+inline QString printOffsetY()
+{
+    return QStringLiteral("APP_PRINT_OFFSET_Y");
+}
 } // namespace settingname
 
 InstallationSettings& installationSettings();
 
 // Reads the per-user value (creating the per-user key) and then the machine-wide values.
 void LoadInstallationSettings();
+
+// A print offset as stored (millimetres, a dot for the decimal point); false for anything else or a
+// value beyond +-100 mm.
+bool parsePrintOffset(const QString& text, double* mm);
 
 // The factory-default administrator password of the database server.
 QString factoryDefaultPassword();

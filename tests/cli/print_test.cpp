@@ -4,6 +4,9 @@
 
 #include "clirun.h"
 
+#include "common/folders.h"
+#include "data/firebirddatamodule.h"
+
 #include "support/programrun.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
@@ -336,6 +339,46 @@ TEST_F(PrintQueueTest, TheTicketArrivesOnceAsAnA4PdfWithItsCaptionsAndQr)
     ASSERT_TRUE(qr.valid);
     EXPECT_EQ(QString::fromUtf8(qr.bytes), qrPayloadOf(items));
     EXPECT_TRUE(qr.bytes.startsWith("KV;NO;")) << qr.bytes.toStdString();
+}
+
+TEST_F(PrintQueueTest, ARollTicketAsksThePrinterForPaperOfItsOwnSize)
+{
+    // The sample roll ticket reads sub-weighings: it prints from a demo database.
+    QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+    const QString roll = common::GetTicketTemplatesFolder() + QStringLiteral("roll-80mm.tkt");
+    QFile::remove(roll);
+    ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    const int before = s_scheduler->completedJobs(QStringLiteral("Tickets"));
+    const CliRun run = runCli({QStringLiteral("render"), QStringLiteral("--template"), roll, QStringLiteral("--ticket"),
+                               QStringLiteral("1"), QStringLiteral("--print"), QStringLiteral("--printer"),
+                               QStringLiteral("Tickets")});
+    QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(s_scheduler->waitForCompleted(QStringLiteral("Tickets"), before + 1)) << s_scheduler->log().toStdString();
+
+    // What came out: one page 80 mm wide ...
+    const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), s_tickets}).output;
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    const auto box =
+        QRegularExpression(QStringLiteral("MediaBox:\\s+0.00\\s+0.00\\s+([\\d.]+)\\s+([\\d.]+)")).match(info);
+    ASSERT_TRUE(box.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(box.captured(1).toDouble(), 226.77, 0.01);
+    const double heightMm = box.captured(2).toDouble() * 25.4 / 72;
+    // ... and the job asked for paper of that size: the media the scheduler keeps with the job.
+    QByteArray attributes;
+    for (const QFileInfo& control : QDir(s_scheduler->folder() + QStringLiteral("/spool"))
+                                        .entryInfoList({QStringLiteral("c*")}, QDir::Files, QDir::Time)) {
+        QFile file(control.filePath());
+        if (file.open(QIODevice::ReadOnly)) {
+            attributes = file.readAll();
+            break; // the newest job
+        }
+    }
+    const auto media = QRegularExpression(QStringLiteral("Custom\\.([\\d.]+)x([\\d.]+)mm"))
+                           .match(QString::fromLatin1(attributes));
+    ASSERT_TRUE(media.hasMatch()) << attributes.toStdString();
+    EXPECT_EQ(media.captured(1), QStringLiteral("80"));
+    EXPECT_NEAR(media.captured(2).toDouble(), heightMm, 0.1);
 }
 
 TEST_F(PrintQueueTest, WithoutPrinterNameTheDefaultPrinterOrAClearSentence)

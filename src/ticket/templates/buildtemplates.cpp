@@ -3,17 +3,24 @@
 // resources, so the built-in templates are always in the engine's current file format and open in
 // the designer exactly like any saved file.
 //
-//   morvenda-build-templates SINGLE.tkt MULTI.tkt
+//   morvenda-build-templates SINGLE.tkt MULTI.tkt [ROLL.tkt]
+//
+// ROLL.tkt is the sample 80 mm roll ticket: the single ticket's fields and QR with the multi
+// ticket's sub-weighings, one field a line.
 
 #include "platform/report/model/band.h"
+#include "platform/report/model/lineview.h"
 #include "platform/report/model/memoview.h"
 #include "platform/report/model/page.h"
 #include "platform/report/model/pictureview.h"
+#include "platform/report/model/propertytable.h"
 #include "platform/report/model/qrview.h"
 #include "platform/report/model/report.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -282,13 +289,128 @@ void buildMulti(report::Report& r)
     addPicture(pictures, 11.33859, 11.33859, 158.74026, 71.81107);
 }
 
+
+// ---- the 80 mm roll ticket -----------------------------------------------------------------------
+
+// A copy of a view of a built template, with its name and every stored property, on the band.
+template <class T> T* copyView(Band* band, const report::ReportObject& from)
+{
+    auto made = report::kindInfo(from.kind()).create(from.name());
+    report::copyProperties(from, *made);
+    return static_cast<T*>(band->addChild(std::move(made)));
+}
+
+void setRollFont(MemoView* memo, int height)
+{
+    memo->setFontHeight(-height);
+    memo->setDirection(MemoView::Direction::RightToLeft);
+}
+
+// The single ticket's fields, one caption and value a line, read right to left as the ticket reads:
+// each row's right pair first. The custom fields stay out: a sample has no installation's titles.
+void addRollFields(Band* ticket, const report::Report& single, double width, double* y)
+{
+    const auto* source = single.findObject<Band>(QStringLiteral("TicketFieldBand"));
+    std::vector<const MemoView*> memos;
+    for (const auto& child : source->children()) {
+        const auto* memo = dynamic_cast<const MemoView*>(child.get());
+        if (memo && memo->tag() != 2 && !memo->name().contains(QLatin1String("CustomField"))) {
+            memos.push_back(memo);
+        }
+    }
+    // Rows are 28 units apart or more; a pair set one unit lower belongs to its row.
+    std::stable_sort(memos.begin(), memos.end(), [](const MemoView* a, const MemoView* b) {
+        const long rowA = std::lround(a->top() / 10);
+        const long rowB = std::lround(b->top() / 10);
+        return rowA != rowB ? rowA < rowB : a->left() > b->left();
+    });
+    constexpr double kCaptionWidth = 98;
+    constexpr double kGap = 4;
+    constexpr double kLine = 19;
+    for (const MemoView* memo : memos) {
+        const bool caption = memo->dataField().isEmpty();
+        auto* copy = copyView<MemoView>(ticket, *memo);
+        if (caption) {
+            copy->setGeometry(width - kCaptionWidth, *y, kCaptionWidth, kLine);
+            copy->setHAlign(MemoView::HAlign::Right);
+            setRollFont(copy, 13);
+            continue;
+        }
+        // A long value (notes, an address) takes more lines and moves the fields below down.
+        copy->setGeometry(0, *y, width - kCaptionWidth - kGap, kLine);
+        copy->setHAlign(MemoView::HAlign::Right);
+        copy->setStretch(true);
+        setRollFont(copy, 13);
+        *y += kLine + 2;
+    }
+}
+
+void buildRoll(report::Report& r, const report::Report& single, const report::Report& multi)
+{
+    r.setDataSetNames({kTicketData, kMulti});
+    for (const QString& name : {QStringLiteral("vOwnerName"), QStringLiteral("vOwnerAddress"),
+                                QStringLiteral("CopyLabel"), QStringLiteral("ReprintLabel")}) {
+        r.variables().add(QStringLiteral(" New Category1"), name);
+    }
+    r.settings().previewZoom = 1;
+    report::ReportPage* page = r.reportPages().front();
+    page->applyRollPreset(QStringLiteral("Roll 80 mm"));
+    const double width = page->contentWidth();
+
+    Band* ticket = addBand(page, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, kTicketData, 0, 0);
+    ticket->setWidth(width);
+    double y = 0;
+    for (const char* name : {"mmOwnerName", "mmOwnerAddress"}) {
+        auto* heading = copyView<MemoView>(ticket, *single.findObject(QString::fromLatin1(name)));
+        heading->setGeometry(0, y, width, 22);
+        setRollFont(heading, 16);
+        y += 24;
+    }
+    // Which copy this is, and on a reprint when the ticket first printed; the printing path sets both.
+    for (const char* name : {"CopyLabel", "ReprintLabel"}) {
+        auto* label = ticket->addChild(std::make_unique<MemoView>(QStringLiteral("mm") + QLatin1String(name)));
+        label->setGeometry(0, y, width, 18);
+        label->setText(QStringLiteral("[%1]").arg(QLatin1String(name)));
+        label->setFontFamily(QStringLiteral("Arial"));
+        label->setFontStyle(MemoView::Bold);
+        label->setHAlign(MemoView::HAlign::Center);
+        label->setStretch(true);
+        setRollFont(label, 13);
+        y += 20;
+    }
+    auto* rule = ticket->addChild(std::make_unique<report::LineView>(QStringLiteral("HeadingRule")));
+    rule->setGeometry(0, y + 2, width, 0);
+    y += 8;
+    addRollFields(ticket, single, width, &y);
+    auto* qr = copyView<report::QrView>(ticket, *single.findObject(QStringLiteral("TicketBarcode")));
+    // A ticket's payload takes a symbol of about 57 modules: at 0.66 mm a module (five dots of a
+    // 203 dpi head) it stays centred on the paper as it grows to the right.
+    qr->setModuleSize(2.5);
+    qr->setLeft((width - 57 * 2.5) / 2);
+    qr->setTop(y + 8);
+    ticket->setHeight(qr->top() + qr->height() + 8);
+
+    // The sub-weighings of a multi-weighing ticket, one a line below the ticket.
+    const auto* subs = multi.findObject<Band>(QStringLiteral("DetailData1"));
+    Band* detail = addBand(page, subs->name(), Band::Type::DetailData, kMulti, ticket->height() + 20, 20);
+    detail->setWidth(width);
+    detail->setMaster(subs->master());
+    for (const auto& child : subs->children()) {
+        auto* memo = copyView<MemoView>(detail, *child);
+        const bool product = memo->dataField() == QStringLiteral("lkProductName");
+        memo->setGeometry(product ? width * 0.4 : 0, 1, product ? width * 0.6 : width * 0.4 - 4, 18);
+        memo->setHAlign(MemoView::HAlign::Right);
+        memo->setDirection(MemoView::Direction::RightToLeft);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: morvenda-build-templates SINGLE.tkt MULTI.tkt\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: morvenda-build-templates SINGLE.tkt MULTI.tkt [ROLL.tkt]\n", stderr);
         return 2;
     }
     try {
@@ -300,6 +422,12 @@ int main(int argc, char** argv)
         multi.setName(QStringLiteral("repMultiWeightsTicket"));
         buildMulti(multi);
         multi.saveToFile(QString::fromLocal8Bit(argv[2]));
+        if (argc == 4) {
+            report::Report roll;
+            roll.setName(QStringLiteral("repRollTicket"));
+            buildRoll(roll, single, multi);
+            roll.saveToFile(QString::fromLocal8Bit(argv[3]));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvenda-build-templates: %s\n", e.what());
         return 1;

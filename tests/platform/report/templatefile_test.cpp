@@ -181,3 +181,42 @@ TEST(TemplateFile, StaysWithinItsLimits)
     }
     expectEmptyReport(report);
 }
+
+TEST(TemplateFile, RollAndBackgroundNeedMinorThreeAndAnOlderFileKeepsItsBytes)
+{
+    // A file that uses nothing of minor 3 (every kind, written as 1.1) comes back byte for byte.
+    Report every;
+    buildEveryKind(every);
+    const QByteArray oldBytes = every.saveToData();
+    ASSERT_TRUE(oldBytes.contains("<MorvendaReport version=\"1.1\""));
+    Report reread;
+    reread.loadFromData(oldBytes);
+    EXPECT_EQ(reread.saveToData(), oldBytes);
+    EXPECT_FALSE(reread.reportPages().front()->isRoll());
+
+    struct Case {
+        const char* name;
+        void (*change)(ReportPage&);
+    };
+    const Case cases[] = {
+        {"roll", [](ReportPage& page) { page.applyRollPreset(QStringLiteral("Roll 58 mm")); }},
+        {"background", [](ReportPage& page) { page.setBackgroundImage(pngBytes(4, 6, Qt::red)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report changed;
+        changed.loadFromData(oldBytes);
+        c.change(*changed.reportPages().front());
+        const QByteArray saved = changed.saveToData();
+        EXPECT_TRUE(saved.contains("<MorvendaReport version=\"1.3\"")) << saved.left(200).toStdString();
+        Report back;
+        back.loadFromData(saved);
+        EXPECT_EQ(back.saveToData(), saved);
+        const ReportPage& page = *back.reportPages().front();
+        const ReportPage& expected = *changed.reportPages().front();
+        EXPECT_EQ(page.isRoll(), expected.isRoll());
+        EXPECT_EQ(page.paperWidthMm(), expected.paperWidthMm());
+        EXPECT_EQ(page.leftMarginMm(), expected.leftMarginMm());
+        EXPECT_EQ(page.backgroundImage(), expected.backgroundImage());
+    }
+}

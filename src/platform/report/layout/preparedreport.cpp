@@ -24,13 +24,18 @@ const QString& itemName(const PreparedItem& item)
 
 void moveItem(PreparedItem& item, double dy)
 {
+    translateItem(item, QPointF(0, dy));
+}
+
+void translateItem(PreparedItem& item, QPointF offset)
+{
     std::visit(
-        [dy](auto& drawn) {
+        [offset](auto& drawn) {
             if constexpr (std::is_same_v<std::decay_t<decltype(drawn)>, LineItem>) {
-                drawn.from.ry() += dy;
-                drawn.to.ry() += dy;
+                drawn.from += offset;
+                drawn.to += offset;
             } else {
-                drawn.rect.translate(0, dy);
+                drawn.rect.translate(offset);
             }
         },
         item);

@@ -101,6 +101,8 @@ QRectF itemRect(const PreparedItem& item);
 const QString& itemName(const PreparedItem& item);
 // Moves an item down by `dy`.
 void moveItem(PreparedItem& item, double dy);
+// Moves an item by `offset`.
+void translateItem(PreparedItem& item, QPointF offset);
 // Whether an item shows content (a text, a symbol, a picture), rather than only framing others.
 bool isContentItem(const PreparedItem& item);
 
@@ -108,6 +110,8 @@ struct PreparedPage {
     // Sheet size in 1/96 inch; items are placed on the sheet, margins included.
     double width = 0;
     double height = 0;
+    // The page is cut from a roll: its height is what printed on it, and a printer is given that size.
+    bool roll = false;
     std::vector<PreparedItem> items;
 };
 

@@ -20,6 +20,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace report {
@@ -412,6 +413,7 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     PreparedPage sheet;
     sheet.width = m_page->sheetWidth();
     sheet.height = m_page->sheetHeight();
+    sheet.roll = m_page->isRoll();
     m_result.pages.push_back(std::move(sheet));
     m_context.page = int(m_result.pages.size());
     const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
@@ -427,6 +429,7 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     // with a smaller bottom margin a band that would reach into the blank edge of the sheet moves on.
     m_footerTop = marginTop + m_page->contentHeight() - footers;
     m_bottom = pageBodyBottom(*m_page, footers);
+    // On a roll the footers follow the body, wherever it ends (finishPage).
     m_hasBody = false;
     for (const ReportObject* view : m_pageViews) {
         addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top(),
@@ -447,11 +450,22 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
 void Preparer::finishPage()
 {
     closeColumns();
-    double y = m_footerTop;
+    const bool roll = m_page->isRoll();
+    double y = roll ? m_y : m_footerTop;
     const double marginLeft = m_page->leftMarginMm() * kUnitsPerMm;
     for (const Band* footer : m_pageFooters) {
-        addItems(*footer, marginLeft + footer->left(), y);
-        y += footer->height();
+        const double growth = addItems(*footer, marginLeft + footer->left(), y);
+        y += footer->height() + (roll ? growth : 0);
+    }
+    if (roll) {
+        // The paper is cut below the last thing printed and the bottom margin.
+        PreparedPage& sheet = m_result.pages.back();
+        for (const PreparedItem& item : sheet.items) {
+            y = std::max(y, itemRect(item).bottom());
+        }
+        // In whole points, as PDF page sizes are written.
+        const double points = std::ceil((y + m_page->bottomMarginMm() * kUnitsPerMm) * 72.0 / 96.0);
+        sheet.height = std::min(points * 96.0 / 72.0, kMaxRollLength);
     }
 }
 

@@ -59,12 +59,17 @@ QSizeF qrExtent(const QrView& qr, const QrSymbol& symbol, double moduleSize)
     return turned ? QSizeF(side + text, side) : QSizeF(side, side + text);
 }
 
+double layoutSheetHeight(const ReportPage& page)
+{
+    return page.isRoll() ? kMaxRollLength : page.sheetHeight();
+}
+
 QRectF qrRoom(const ReportPage& page)
 {
     const auto margin = [](double mm) { return std::max(mm * kUnitsPerMm, kPrintableMargin); };
     return QRectF(QPointF(margin(page.leftMarginMm()), margin(page.topMarginMm())),
                   QPointF(page.sheetWidth() - margin(page.rightMarginMm()),
-                          page.sheetHeight() - margin(page.bottomMarginMm())));
+                          layoutSheetHeight(page) - margin(page.bottomMarginMm())));
 }
 
 namespace {
@@ -290,8 +295,9 @@ ViewLayout fitBandToBody(double bandTop, double bandHeight, double bodyBottom, c
 
 double pageBodyBottom(const ReportPage& page, double footers)
 {
-    const double footerTop = page.topMarginMm() * kUnitsPerMm + page.contentHeight() - footers;
-    return std::min(footerTop, page.sheetHeight() - kPrintableMargin - footers);
+    const double sheet = layoutSheetHeight(page);
+    const double footerTop = sheet - page.bottomMarginMm() * kUnitsPerMm - footers;
+    return std::min(footerTop, sheet - kPrintableMargin - footers);
 }
 
 } // namespace report

@@ -35,6 +35,12 @@ inline constexpr double kQrMinModule = 0.25 * kUnitsPerMm;
 // Printers leave this band along every sheet edge blank; a symbol must stay clear of it.
 inline constexpr double kPrintableMargin = 4.2 * kUnitsPerMm;
 
+// The longest a roll page grows (PDF viewers and print systems refuse longer pages); a roll that
+// would print longer goes on on a second page.
+inline constexpr double kMaxRollLength = 5000 * kUnitsPerMm;
+// The sheet height that laying out a page works with: the paper's, or the longest roll.
+double layoutSheetHeight(const ReportPage& page);
+
 // Where a QR symbol may print on a sheet of the page: inside the margins and clear of the blank edge,
 // in the sheet's coordinates.
 QRectF qrRoom(const ReportPage& page);

@@ -14,6 +14,8 @@ bool ReportPage::paperSizeForName(const QString& name, double* widthMm, double* 
     static constexpr Paper papers[] = {
         {"A3", 297, 420}, {"A4", 210, 297},         {"A5", 148, 210},
         {"A6", 105, 148}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},
+        // A roll's height is where the designer stops showing paper; a printed ticket takes its own.
+        {"Roll 80 mm", 80, 200}, {"Roll 58 mm", 58, 200},
     };
     for (const Paper& paper : papers) {
         if (name.compare(QLatin1String(paper.name), Qt::CaseInsensitive) == 0) {
@@ -23,6 +25,25 @@ bool ReportPage::paperSizeForName(const QString& name, double* widthMm, double* 
         }
     }
     return false;
+}
+
+double ReportPage::rollWidthForName(const QString& name)
+{
+    double width = 0;
+    double height = 0;
+    return name.startsWith(QLatin1String("Roll ")) && paperSizeForName(name, &width, &height) ? width : 0;
+}
+
+void ReportPage::applyRollPreset(const QString& name)
+{
+    if (rollWidthForName(name) <= 0) {
+        return;
+    }
+    setPaperName(name);
+    m_orientation = Orientation::Portrait;
+    m_roll = true;
+    // Clear of the edge where printers stop printing (kPrintableMargin), which thermal heads also keep.
+    setMarginsMm(5, 5, 5, 5);
 }
 
 void ReportPage::setPaperName(const QString& name)

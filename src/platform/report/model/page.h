@@ -5,6 +5,8 @@
 
 #include "platform/report/model/reportobject.h"
 
+#include <QByteArray>
+
 namespace report {
 
 // 1/96-inch units per millimetre.
@@ -51,8 +53,21 @@ public:
     double contentWidth() const;
     double contentHeight() const;
 
+    // A roll page (thermal paper) is as tall as what prints on it plus its margins and is never split
+    // onto a second page; its paper height is only the area the designer shows.
+    bool isRoll() const { return m_roll; }
+    void setRoll(bool roll) { m_roll = roll; }
+    // The picture file (a scan of a pre-printed form) the designer shows under the objects, so that
+    // fields can be laid over the form. It is kept in the template and never printed or exported.
+    const QByteArray& backgroundImage() const { return m_background; }
+    void setBackgroundImage(const QByteArray& data) { m_background = data; }
+
     // Known paper sizes; false for an unknown name.
     static bool paperSizeForName(const QString& name, double* widthMm, double* heightMm);
+    // The roll presets ("Roll 80 mm", "Roll 58 mm"): their paper width, 0 for any other name.
+    static double rollWidthForName(const QString& name);
+    // Makes the page a roll of that width with the preset's margins.
+    void applyRollPreset(const QString& name);
 
 private:
     QString m_paperName;
@@ -60,6 +75,8 @@ private:
     double m_paperHeightMm = 297;
     Orientation m_orientation = Orientation::Portrait;
     double m_margins[4] = {10, 10, 10, 10};
+    bool m_roll = false;
+    QByteArray m_background;
 };
 
 } // namespace report

@@ -317,6 +317,8 @@ const std::vector<const char*> kPaperChoices = {"A3",
                                                 "A6",
                                                 QT_TRANSLATE_NOOP("reportdesigner", "Letter"),
                                                 QT_TRANSLATE_NOOP("reportdesigner", "Legal"),
+                                                QT_TRANSLATE_NOOP("reportdesigner", "Roll 80 mm"),
+                                                QT_TRANSLATE_NOOP("reportdesigner", "Roll 58 mm"),
                                                 QT_TRANSLATE_NOOP("reportdesigner", "Custom")};
 
 QStringList paperChoices()
@@ -377,7 +379,11 @@ void reportPageRows(std::vector<PropertyRow>& rows)
                     const qsizetype index = names.indexOf(page.paperName());
                     return QVariant(int(index < 0 ? names.size() - 1 : index));
                 },
-                [](ReportPage& page, const QVariant& v) { page.setPaperName(paperChoices().value(v.toInt())); })
+                [](ReportPage& page, const QVariant& v) {
+                    const QString name = paperChoices().value(v.toInt());
+                    page.setPaperName(name);
+                    page.applyRollPreset(name);
+                })
                 .inspect("paperName", QT_TRANSLATE_NOOP("reportdesigner", "Paper"), "Paper")
                 .choices(kPaperChoices),
             custom<ReportPage>(
@@ -400,6 +406,12 @@ void reportPageRows(std::vector<PropertyRow>& rows)
             margin("topMargin", QT_TRANSLATE_NOOP("reportdesigner", "Top margin (mm)"), 1),
             margin("rightMargin", QT_TRANSLATE_NOOP("reportdesigner", "Right margin (mm)"), 2),
             margin("bottomMargin", QT_TRANSLATE_NOOP("reportdesigner", "Bottom margin (mm)"), 3),
+            field("roll", &ReportPage::isRoll, &ReportPage::setRoll, false)
+                .since(3)
+                .inspect("roll", QT_TRANSLATE_NOOP("reportdesigner", "Height grows with content (roll)"), "Paper"),
+            field("background", &ReportPage::backgroundImage, &ReportPage::setBackgroundImage, QByteArray())
+                .since(3)
+                .inspect("background", QT_TRANSLATE_NOOP("reportdesigner", "Background picture (designer only)"), "Paper"),
         });
 }
 

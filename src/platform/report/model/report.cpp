@@ -316,6 +316,14 @@ void Report::prepare(int copies)
         restore();
         m_prepared = std::move(all);
     }
+    if (!m_printOffsetMm.isNull()) {
+        const QPointF offset = m_printOffsetMm * kUnitsPerMm;
+        for (PreparedPage& page : m_prepared.pages) {
+            for (PreparedItem& item : page.items) {
+                translateItem(item, offset);
+            }
+        }
+    }
     m_preparedCopies = copies;
     m_isPrepared = true;
 }

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QPointF>
 
 namespace report {
 
@@ -134,6 +135,11 @@ public:
     void prepare(int copies = 1);
     int preparedCopies() const { return m_preparedCopies; }
     bool isPrepared() const { return m_isPrepared; }
+    // Moves everything printed by this many millimetres (x to the right, y down), so that fields land
+    // in the boxes of a pre-printed form on this station's printer. A setting of the station, not of
+    // the template: it is never saved, and it applies to every page that preparing makes from now on.
+    QPointF printOffsetMm() const { return m_printOffsetMm; }
+    void setPrintOffsetMm(QPointF offset) { m_printOffsetMm = offset; }
     const PreparedReport& prepared() const { return m_prepared; }
     // Warnings of the last preparation.
     const QStringList& warnings() const { return m_prepared.warnings; }
@@ -172,6 +178,7 @@ private:
     PreparedReport m_prepared;
     bool m_isPrepared = false;
     int m_preparedCopies = 1;
+    QPointF m_printOffsetMm;
     mutable std::vector<ReportObject*> m_objects;
     mutable bool m_objectsValid = false;
 };

@@ -4,10 +4,12 @@
 #include "platform/report/output/pdftextlayer.h"
 #include "platform/report/output/rasterpdf.h"
 #include "platform/report/model/reporterror.h"
+#include "platform/report/model/page.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,6 +31,33 @@ QPageSize pageSizeOf(const PreparedPage& page)
 {
     return QPageSize(QSizeF(page.width * 72.0 / 96.0, page.height * 72.0 / 96.0), QPageSize::Point, QString(),
                      QPageSize::ExactMatch);
+}
+
+// Qt's PDF engine writes page sizes in whole points. A roll's width (80 mm is 226.77 pt) is put back
+// exactly, in as many characters as the rounded one ("227.000000"), so that every offset of the
+// file stays right. (A roll's height is a whole number of points already.)
+QByteArray withExactRollWidths(QByteArray pdf, const PreparedReport& report)
+{
+    qsizetype at = 0;
+    for (const PreparedPage& page : report.pages) {
+        at = pdf.indexOf("/MediaBox [0 0 ", at);
+        if (at < 0) {
+            break;
+        }
+        at += 15;
+        const qsizetype end = pdf.indexOf(' ', at);
+        if (!page.roll || end < 0) {
+            continue;
+        }
+        const qsizetype length = end - at;
+        const double exact = page.width * 72.0 / 96.0;
+        const qsizetype precision = length - QByteArray::number(qint64(exact)).size() - 1;
+        const QByteArray text = QByteArray::number(exact, 'f', int(precision));
+        if (precision > 0 && text.size() == length) {
+            pdf.replace(at, length, text);
+        }
+    }
+    return pdf;
 }
 
 // Qt's PDF engine writes the file; the text layer then gives ligatures and shared glyphs their
@@ -64,7 +93,7 @@ QByteArray pdfOf(const PreparedReport& report, const QString& title)
     }
     painter.end();
     buffer.close();
-    return textLayer.apply(data);
+    return withExactRollWidths(textLayer.apply(data), report);
 }
 
 void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)
@@ -351,6 +380,28 @@ void checkDestination(const QString& lpstat, const QString& printerName, int tim
     }
 }
 
+// A page cut from a roll asks the printer for paper of its own size, so that it feeds exactly one
+// ticket; the longest page of the job when its pages differ. Empty for sheets of a fixed size.
+QString rollMedia(const PreparedReport& report)
+{
+    double width = 0;
+    double height = 0;
+    for (const PreparedPage& page : report.pages) {
+        if (page.roll) {
+            width = std::max(width, page.width);
+            height = std::max(height, page.height);
+        }
+    }
+    if (width <= 0) {
+        return {};
+    }
+    // Tenths of a millimetre, as CUPS reads sizes ("Custom.80x123.4mm").
+    const auto mm = [](double units) {
+        return QString::number(std::round(units / kUnitsPerMm * 10) / 10, 'g', QLocale::FloatingPointShortest);
+    };
+    return QStringLiteral("media=Custom.%1x%2mm").arg(mm(width), mm(height));
+}
+
 } // namespace
 
 QString Exporter::print(const PreparedReport& report, const PrintOptions& options, const QString& title)
@@ -395,6 +446,9 @@ QString Exporter::print(const PreparedReport& report, const PrintOptions& option
     QStringList arguments;
     if (!options.printerName.isEmpty()) {
         arguments << QStringLiteral("-d") << options.printerName;
+    }
+    if (const QString media = rollMedia(report); !media.isEmpty()) {
+        arguments << QStringLiteral("-o") << media;
     }
     arguments << QStringLiteral("-n") << QString::number(std::max(1, options.copies)) << QStringLiteral("-t") << docName
               << QStringLiteral("--") << file.fileName();

@@ -9,6 +9,7 @@
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/canvas/designrender.h"
 #include "platform/reportdesigner/document/editoperations.h"
+#include "platform/report/model/imagedata.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -48,6 +49,14 @@ void PageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     const QRectF sheet(0, 0, m_page->sheetWidth(), m_page->sheetHeight());
     painter->fillRect(sheet.translated(3, 3), QColor(0, 0, 0, 60));
     painter->fillRect(sheet, Qt::white);
+    if (const QImage& form = background(); !form.isNull()) {
+        // The scanned form fills the sheet, paler than the objects laid over it.
+        painter->save();
+        painter->setOpacity(0.6);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(sheet, form);
+        painter->restore();
+    }
     const QPointF origin = marginOrigin(*m_page);
     const QRectF content(origin, QSizeF(m_page->contentWidth(), m_page->contentHeight()));
     if (m_canvas->isGridVisible()) {
@@ -70,6 +79,16 @@ void PageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     painter->setPen(QPen(QColor(180, 180, 200), 0, Qt::DashLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(content);
+}
+
+const QImage& PageItem::background()
+{
+    const QByteArray& bytes = m_page->backgroundImage();
+    if (bytes.constData() != m_backgroundBytes.constData() || bytes.size() != m_backgroundBytes.size()) {
+        m_backgroundBytes = bytes;
+        m_background = bytes.isEmpty() ? QImage() : decodeImageData(bytes);
+    }
+    return m_background;
 }
 
 // ---- band or view

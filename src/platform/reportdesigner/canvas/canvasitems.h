@@ -5,6 +5,7 @@
 #include "platform/reportdesigner/canvas/samplevalues.h"
 
 #include <QGraphicsItem>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 
@@ -36,8 +37,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // The page's background picture, decoded once for the bytes it came from.
+    const QImage& background();
+
     const report::ReportPage* m_page;
     const DesignCanvas* m_canvas;
+    QByteArray m_backgroundBytes;
+    QImage m_background;
 };
 
 // A band or a view.
