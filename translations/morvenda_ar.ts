@@ -1148,5 +1148,37 @@ It was not loaded and is kept as %4.</source>
         <source>the template in it cannot be read: %1</source>
         <translation>لا يمكن قراءة القالب الذي فيها: %1</translation>
     </message>
+    <message>
+        <source>Roll 80 mm</source>
+        <translation>لفافة 80 مم</translation>
+    </message>
+    <message>
+        <source>Roll 58 mm</source>
+        <translation>لفافة 58 مم</translation>
+    </message>
+    <message>
+        <source>Height grows with content (roll)</source>
+        <translation>يطول مع المحتوى (لفافة)</translation>
+    </message>
+    <message>
+        <source>Background picture (designer only)</source>
+        <translation>صورة الخلفية (في المصمم فقط)</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>مم</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>سم</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>بوصة</translation>
+    </message>
+    <message>
+        <source>/96 in</source>
+        <translation>/96 بوصة</translation>
+    </message>
 </context>
 </TS>
