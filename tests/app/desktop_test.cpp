@@ -552,6 +552,9 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
 
     m_desktop.keys({QStringLiteral("ctrl+o")});
     const QString dialog = m_desktop.waitForWindow(QStringLiteral("فتح قالب"), 30000);
+    if (dialog.isEmpty()) {
+        keepScreenshot(QStringLiteral("arabic-no-open-dialog"));
+    }
     ASSERT_FALSE(dialog.isEmpty()) << "no Open dialog with its Arabic caption";
     QTest::qWait(500);
     EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-open-dialog")).isEmpty());

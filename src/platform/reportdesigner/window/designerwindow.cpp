@@ -74,7 +74,10 @@ namespace {
 
 // The window's size, place and panels, per user, beside the canvas preferences.
 constexpr char kGeometryKey[] = "window/geometry";
+// The panels' places are kept apart for each direction: a layout saved left to right would
+// otherwise put the panels of a right-to-left window back on the wrong sides.
 constexpr char kStateKey[] = "window/state";
+constexpr char kMirroredStateKey[] = "window/state-rtl";
 
 QString plain(QString menuText)
 {
@@ -1252,13 +1255,18 @@ void DesignerWindow::endSession()
 
 // ---- life cycle
 
+const char* DesignerWindow::stateKey() const
+{
+    return layoutDirection() == Qt::RightToLeft ? kMirroredStateKey : kStateKey;
+}
+
 void DesignerWindow::showForEditing()
 {
     const QSettings preferences(QSettings::IniFormat, QSettings::UserScope, m_settings.settingsOrganization,
                                 m_settings.settingsApplication);
     const QByteArray geometry = preferences.value(QLatin1String(kGeometryKey)).toByteArray();
     if (!geometry.isEmpty() && restoreGeometry(geometry)) {
-        restoreState(preferences.value(QLatin1String(kStateKey)).toByteArray());
+        restoreState(preferences.value(QLatin1String(stateKey())).toByteArray());
         show();
     } else {
         // The first time: the whole screen, where an A4 page fits beside the panels.
@@ -1292,7 +1300,7 @@ void DesignerWindow::saveLayout() const
     QSettings preferences(QSettings::IniFormat, QSettings::UserScope, m_settings.settingsOrganization,
                           m_settings.settingsApplication);
     preferences.setValue(QLatin1String(kGeometryKey), saveGeometry());
-    preferences.setValue(QLatin1String(kStateKey), saveState());
+    preferences.setValue(QLatin1String(stateKey()), saveState());
 }
 
 void DesignerWindow::changeEvent(QEvent* event)

@@ -148,6 +148,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the panels' places are kept for this window's direction.
+    const char* stateKey() const;
     void buildWidgets();
     void rebuildMenus();
     void rebuildRecentMenu();
