@@ -55,7 +55,7 @@ std::vector<TextColumn> ticketTextColumns()
     std::vector<TextColumn> columns;
     for (const TicketField& field : ticketFields()) {
         if (field.widest.isEmpty() && field.source) {
-            columns.push_back({field.name, sourceTableName(field.source->table), field.source->column});
+            columns.push_back({field.name, sourceTableName(field.source->alias), field.source->column});
         }
     }
     return columns;

@@ -57,8 +57,8 @@ namespace {
 // itself under its own name (the query selects them all), a joined one under an alias of its own.
 QString resultColumn(const SourceColumn& source)
 {
-    return source.table == QStringLiteral("w") ? source.column
-                                               : source.table.toUpper() + QLatin1Char('_') + source.column;
+    return source.alias == QStringLiteral("w") ? source.column
+                                               : source.alias.toUpper() + QLatin1Char('_') + source.column;
 }
 
 // The weighing query: every column of the weighing and the joined columns the ticket's fields read.
@@ -66,10 +66,9 @@ QString weighingQuery()
 {
     QStringList columns{QStringLiteral("w.*")};
     for (const TicketField& field : ticketFields()) {
-        if (field.source && field.source->table != QStringLiteral("w")) {
-            const QString column =
-                field.source->table + QLatin1Char('.') + field.source->column + QStringLiteral(" as ") +
-                resultColumn(*field.source);
+        if (field.source && field.source->alias != QStringLiteral("w")) {
+            const QString column = field.source->alias + QLatin1Char('.') + field.source->column +
+                                   QStringLiteral(" as ") + resultColumn(*field.source);
             if (!columns.contains(column)) {
                 columns.append(column);
             }

@@ -193,8 +193,7 @@ const TicketField* ticketField(const QString& name)
 
 namespace {
 
-template <class Values>
-auto* valueIn(Values& values, const TicketField& field)
+template <class Values> auto* valueIn(Values& values, const TicketField& field)
 {
     decltype(&values.tblId) value = nullptr;
     if (field.member) {

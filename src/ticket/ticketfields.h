@@ -55,16 +55,16 @@ enum class Shown : unsigned char { Text, Weight, AbsoluteWeight, DateTime, Price
 // A database column behind a field: the alias of a table in sourceTables() ("w" is the weighing
 // itself) and the column's name, upper case as the catalogue holds it.
 struct SourceColumn {
-    QString table{};
+    QString alias{};
     QString column{};
 };
 
 struct TicketField {
-    QString name{};          // the record's field, as templates name it
+    QString name{};           // the record's field, as templates name it
     int width = kNotRecorded; // characters the record keeps, or kIntegerField, kNotRecorded
     FilledOn filledOn = FilledOn::None;
-    QString TicketValues::*member = nullptr; // the value; custom fields have customField instead
-    int customField = 0;                     // 1 to 16 for custom field n
+    QString TicketValues::*member = nullptr;  // the value; custom fields have customField instead
+    int customField = 0;                      // 1 to 16 for custom field n
     std::optional<common::Msg> placeholder{}; // the demo ticket's text; without one it prints nothing
     QString qrKey{};                          // the key of the QR payload entry, when it has one
     std::optional<SourceColumn> source{};     // where a stored weighing's value comes from

@@ -113,7 +113,7 @@ TEST(TicketFieldsTest, EveryRowIsComplete)
             EXPECT_GT(field.width, 0) << name;
         }
         if (field.source) {
-            EXPECT_FALSE(ticket::sourceTableName(field.source->table).isEmpty()) << name;
+            EXPECT_FALSE(ticket::sourceTableName(field.source->alias).isEmpty()) << name;
             EXPECT_EQ(field.source->column, field.source->column.toUpper()) << name;
         }
         // A field whose widest value is measured has a column to measure.
@@ -144,7 +144,7 @@ TEST(TicketFieldsTest, ValuesAndSources)
     EXPECT_EQ(ticket::dataMemoName(row("CompanyVatNumber")), QStringLiteral("frxDBDataset1CompanyVatNumber"));
     EXPECT_EQ(ticket::dataMemoName(row("ClientCode")), QStringLiteral("frxDBDataset1CompanyCode"));
     EXPECT_EQ(ticket::sourceTableName(QStringLiteral("w")), QStringLiteral("TBLWEIGHTS"));
-    EXPECT_EQ(ticket::sourceTableName(row("SecondUser").source->table), QStringLiteral("TBLUSERS"));
-    EXPECT_EQ(ticket::sourceTableName(row("CustomField16").source->table), QStringLiteral("TBLCUSTOMFIELD16"));
+    EXPECT_EQ(ticket::sourceTableName(row("SecondUser").source->alias), QStringLiteral("TBLUSERS"));
+    EXPECT_EQ(ticket::sourceTableName(row("CustomField16").source->alias), QStringLiteral("TBLCUSTOMFIELD16"));
     EXPECT_TRUE(ticket::sourceTableName(QStringLiteral("nope")).isEmpty());
 }

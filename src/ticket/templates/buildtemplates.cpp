@@ -166,7 +166,9 @@ void addTextRows(Band* band)
         if (row == 7) {
             g.leftTop = 775.01626;
         }
-        const auto custom = [](int n) { return pair(QStringLiteral("CustomField%1").arg(n)); };
+        const auto custom = [](int n) {
+            return pair(QStringLiteral("CustomField%1").arg(n));
+        };
         addRow(band, g, custom(right), custom(left));
     }
 }
