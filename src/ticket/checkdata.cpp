@@ -10,33 +10,6 @@ namespace ticket {
 
 namespace {
 
-struct Source {
-    const char* field; // ticket-record field
-    const char* table;
-    const char* column;
-};
-
-// Where a stored weighing's ticket takes each text field from (see readWeighing).
-constexpr Source kSources[] = {
-    {"TrkPlate", "TBLTRUCKS", "TRKPLATE"},
-    {"Driver", "TBLDRIVERS", "NAME"},
-    {"Company", "TBLCOMPANIES", "NAME"},
-    {"CompanyAddress", "TBLCOMPANIES", "ADDRESS"},
-    {"CompanyPhone", "TBLCOMPANIES", "PHONE"},
-    {"CompanyFax", "TBLCOMPANIES", "FAX"},
-    {"CompanyVatNumber", "TBLCOMPANIES", "VATNUMBER"},
-    {"ClientCode", "TBLCOMPANIES", "CODE"},
-    {"Product", "TBLPRODUCTS", "NAME"},
-    {"Warehouse", "TBLWAREHOUSES", "NAME"},
-    {"username", "TBLUSERS", "FULLNAME"},
-    {"FirstUser", "TBLUSERS", "FULLNAME"},
-    {"SecondUser", "TBLUSERS", "FULLNAME"},
-    {"NOTES", "TBLWEIGHTS", "NOTES"},
-    {"TruckNotes", "TBLWEIGHTS", "TRUCKNOTES"},
-    {"VehicleType", "TBLTRUCKTYPE", "TRUCKTYPE"},
-    {"DiscountClassName", "MATERIALDISCOUNTCLASS", "CLASSNAME"},
-};
-
 QString key(const QString& table, const QString& column)
 {
     return table + QLatin1Char('.') + column;
@@ -78,14 +51,12 @@ QString arabicText(int length)
 
 std::vector<TextColumn> ticketTextColumns()
 {
+    // The fields without a widest value of their own are those the check measures.
     std::vector<TextColumn> columns;
-    for (const Source& entry : kSources) {
-        columns.push_back({QString::fromLatin1(entry.field), QString::fromLatin1(entry.table),
-                           QString::fromLatin1(entry.column)});
-    }
-    for (int i = 1; i <= 16; ++i) {
-        columns.push_back({QStringLiteral("CustomField%1").arg(i), QStringLiteral("TBLCUSTOMFIELD%1").arg(i),
-                           QStringLiteral("FIELDVALUE")});
+    for (const TicketField& field : ticketFields()) {
+        if (field.widest.isEmpty() && field.source) {
+            columns.push_back({field.name, sourceTableName(field.source->alias), field.source->column});
+        }
     }
     return columns;
 }
@@ -123,35 +94,11 @@ TicketValues widestValues(const FieldLengths& lengths)
 {
     // Longer than every field of the ticket record, which cuts each value to its own width.
     constexpr int kUnbounded = 4096;
-    const auto text = [&](const char* field) { return arabicText(lengths.value(QString::fromLatin1(field), kUnbounded)); };
     TicketValues v;
-    v.tblId = QStringLiteral("9999999999");
-    v.ticketNumber = QStringLiteral("9999999999");
-    v.firstWeight = v.secondWeight = v.netWeight = v.NetWeightBeforeDiscount = QStringLiteral("999999.999");
-    v.WeightDiscount = QStringLiteral("99999.999");
-    v.CargoCount = QStringLiteral("999999.999");
-    v.firstWeightDateTime = v.secondWeightDateTime = QStringLiteral("2099-12-31 23:59");
-    v.ProductUnitPrice = v.ProductTotalPrice = v.price = QStringLiteral("99999999.99");
-    v.WeightUnit = QStringLiteral("kg");
-    v.trckPlate = text("TrkPlate");
-    v.driverName = text("Driver");
-    v.company = text("Company");
-    v.CompanyAddress = text("CompanyAddress");
-    v.CompanyPhone = text("CompanyPhone");
-    v.CompanyFax = text("CompanyFax");
-    v.CompanyVatNumber = text("CompanyVatNumber");
-    v.CompanyCode = text("ClientCode");
-    v.product = text("Product");
-    v.Warehouse = text("Warehouse");
-    v.userName = text("username");
-    v.firstUser = text("FirstUser");
-    v.secondUser = text("SecondUser");
-    v.note = text("NOTES");
-    v.TruckNotes = text("TruckNotes");
-    v.VehicleType = text("VehicleType");
-    v.DiscountClassName = text("DiscountClassName");
-    for (int i = 0; i < 16; ++i) {
-        v.CustomField[std::size_t(i)] = text(QStringLiteral("CustomField%1").arg(i + 1).toLatin1().constData());
+    for (const TicketField& field : ticketFields()) {
+        if (QString* value = valueOf(v, field)) {
+            *value = field.widest.isEmpty() ? arabicText(lengths.value(field.name, kUnbounded)) : field.widest;
+        }
     }
     return v;
 }

@@ -18,121 +18,44 @@
 
 namespace ticket {
 
-using common::Msg;
 using report::MemoView;
 
 int CustomFieldCount = 0;
 
 namespace {
 
-constexpr int kMaxCustomFields = 16;
-constexpr int kQrSize = 2048;
-
-struct FieldDef {
-    const char* name;
-    int size;
-};
-
-// The ticket record: every field a display text, except TicketType.
-constexpr FieldDef kTicketFields[] = {
-    {"TBLID", 50},
-    {"TICKETNUMBER", 50},
-    {"FIRSTWEIGHT", 50},
-    {"FIRSTWEIGHTDATETIME", 50},
-    {"SECONDWEIGHT", 50},
-    {"SECONDWEIGHTDATETIME", 50},
-    {"NETWEIGHT", 50},
-    {"NOTES", 500},
-    {"TrkPlate", 200},
-    {"Product", 200},
-    {"Driver", 200},
-    {"Company", 200},
-    {"username", 200},
-    {"Warehouse", 200},
-    {"CargoCount", 200},
-    {"ProductUnitPrice", 50},
-    {"ProductTotalPrice", 50},
-    {"Price", 50},
-    {"CustomField1", 400},
-    {"CustomField2", 400},
-    {"CustomField3", 400},
-    {"CustomField4", 400},
-    {"CustomField5", 400},
-    {"CustomField6", 400},
-    {"CustomField7", 400},
-    {"CustomField8", 400},
-    {"WeightDiscount", 100},
-    {"CustomField9", 400},
-    {"CustomField10", 400},
-    {"CustomField11", 400},
-    {"CustomField12", 400},
-    {"CustomField13", 400},
-    {"CustomField14", 400},
-    {"CustomField15", 400},
-    {"CustomField16", 400},
-    {"QR", kQrSize},
-    {"CompanyAddress", 1024},
-    {"CompanyPhone", 200},
-    {"CompanyFax", 200},
-    {"CompanyVatNumber", 200},
-    {"TruckNotes", 500},
-    {"ClientCode", 1024},
-    {"NETWEIGHTBEFOREDISCOUNT", 128},
-    {"DiscountClassName", 256},
-    {"TicketType", 0},
-    {"VehicleType", 128},
-    {"FirstUser", 100},
-    {"SecondUser", 100},
-};
-
-// The QR payload's keys and the ticket-record fields they carry, in payload order.
-struct QrKey {
-    const char* key;
-    const char* field;
-};
-constexpr QrKey kQrKeys[] = {
-    {"NO", "TICKETNUMBER"},
-    {"W1", "FIRSTWEIGHT"},
-    {"D1", "FIRSTWEIGHTDATETIME"},
-    {"W2", "SECONDWEIGHT"},
-    {"D2", "SECONDWEIGHTDATETIME"},
-    {"NW", "NETWEIGHT"},
-    {"NT", "NOTES"},
-    {"PN", "TrkPlate"},
-    {"PD", "Product"},
-    {"DV", "Driver"},
-    {"CO", "Company"},
-    {"UN", "username"},
-    {"WH", "Warehouse"},
-    {"CC", "CargoCount"},
-    {"UP", "ProductUnitPrice"},
-    {"TP", "ProductTotalPrice"},
-    {"PR", "Price"},
-    {"CAD", "CompanyAddress"},
-    {"CTL", "CompanyPhone"},
-    {"CFX", "CompanyFax"},
-    {"CVT", "CompanyVatNumber"},
-    {"VN", "TruckNotes"},
-};
-
-QStringList captionMemoNames()
+// The memos of the custom fields in the built-in templates: their captions, then their values.
+QStringList customFieldMemoNames(bool captions)
 {
-    return QStringLiteral("mmCustomField1,mmCustomField2,mmCustomField3,mmCustomField4,mmCustomField5,"
-                          "mmCustomField6,mmCustomField7,mmCustomField8,mmCustomField9,mmCustomField10,"
-                          "mmCustomField11,mmCustomField12,mmCustomField13,mmCustomField14,mmCustomField15,"
-                          "mmCustomField16")
-        .split(QLatin1Char(','));
+    QStringList names;
+    for (const TicketField& field : ticketFields()) {
+        if (field.customField > 0) {
+            names.append(captions ? field.captionMemo : dataMemoName(field));
+        }
+    }
+    return names;
 }
 
-QStringList dataMemoNames()
+// Whether a ticket of this mission puts the field's value into the record.
+bool filledBy(const TicketField& field, TPrintTicketMession mission, const TicketValues& values)
 {
-    return QStringLiteral("frxDBDataset1CustomField1,frxDBDataset1CustomField2,frxDBDataset1CustomField3,"
-                          "frxDBDataset1CustomField4,frxDBDataset1CustomField5,frxDBDataset1CustomField6,"
-                          "frxDBDataset1CustomField7,frxDBDataset1CustomField8,frxDBDataset1CustomField9,"
-                          "frxDBDataset1CustomField10,frxDBDataset1CustomField11,frxDBDataset1CustomField12,"
-                          "frxDBDataset1CustomField13,frxDBDataset1CustomField14,frxDBDataset1CustomField15,"
-                          "frxDBDataset1CustomField16")
-        .split(QLatin1Char(','));
+    const bool first = mission == TPrintTicketMession::ptmFirstWeight || mission == TPrintTicketMession::ptmAll;
+    const bool second = mission == TPrintTicketMession::ptmSecondWeight || mission == TPrintTicketMession::ptmAll;
+    switch (field.filledOn) {
+    case FilledOn::None:
+        return false;
+    case FilledOn::First:
+        return first;
+    case FilledOn::Second:
+        return second;
+    case FilledOn::Every:
+        return true;
+    case FilledOn::Loaded:
+        return second || !values.secondWeight.isEmpty();
+    case FilledOn::Priced:
+        return second || common::appState().PriceSetting != 2;
+    }
+    return false;
 }
 
 // A text expression for a report variable: between single quotes, inner quotes doubled.
@@ -151,9 +74,9 @@ void openEmpty(sql::ClientDataSet& table)
 }
 
 // Stores a text cut to the field's size; an empty text stays an empty text, not null.
-void putText(sql::ClientDataSet& table, const char* fieldName, const QString& text)
+void putText(sql::ClientDataSet& table, const QString& fieldName, const QString& text)
 {
-    sql::Field& field = table.fieldByName(QString::fromLatin1(fieldName));
+    sql::Field& field = table.fieldByName(fieldName);
     field.setValue(text.isNull() ? QString(QLatin1String("")) : text.left(field.size()));
 }
 
@@ -167,21 +90,6 @@ QByteArray resource(const QString& path)
 }
 
 } // namespace
-
-QString ticketDataSetName()
-{
-    return QStringLiteral("frxDBDataset1");
-}
-
-QString snapshotsDataSetName()
-{
-    return QStringLiteral("frxDBDataset2");
-}
-
-QString multiWeightsDataSetName()
-{
-    return QStringLiteral("MultiWeights");
-}
 
 QByteArray builtinSingleTemplate()
 {
@@ -197,12 +105,11 @@ QByteArray builtinMultiTemplate()
 
 TRepBasicWeightTicketForm::TRepBasicWeightTicketForm(data::TFirebirdDataModule* module) : m_module(module)
 {
-    for (const FieldDef& def : kTicketFields) {
-        const QString name = QString::fromLatin1(def.name);
-        if (def.size == 0) {
-            cdsWeightsTable.addDataField(name, sql::FieldType::Integer);
-        } else {
-            cdsWeightsTable.addDataField(name, sql::FieldType::String, def.size);
+    for (const TicketField& field : ticketFields()) {
+        if (field.width == kIntegerField) {
+            cdsWeightsTable.addDataField(field.name, sql::FieldType::Integer);
+        } else if (field.width > 0) {
+            cdsWeightsTable.addDataField(field.name, sql::FieldType::String, field.width);
         }
     }
     cdsSnapshots.addDataField(QStringLiteral("ImageData"), sql::FieldType::Blob);
@@ -250,54 +157,15 @@ QStringList TRepBasicWeightTicketForm::customFieldTitles(int rows)
 
 void TRepBasicWeightTicketForm::fillTicketRecord(const TicketValues& v, int ticketType, TPrintTicketMession mission)
 {
-    using M = TPrintTicketMession;
-    const bool first = mission == M::ptmFirstWeight;
-    const bool second = mission == M::ptmSecondWeight;
-    const bool all = mission == M::ptmAll;
     sql::ClientDataSet& t = cdsWeightsTable;
-
     openEmpty(t);
     t.append();
     t.fieldByName(QStringLiteral("TicketType")).setValue(ticketType);
-
-    const auto put = [&](bool when, const char* field, const QString& value) {
-        if (when) {
-            putText(t, field, value);
+    for (const TicketField& field : ticketFields()) {
+        const QString* value = valueOf(v, field);
+        if (value && filledBy(field, mission, v)) {
+            putText(t, field.name, *value);
         }
-    };
-    put(first || all, "TBLID", v.tblId);
-    put(first || all, "TICKETNUMBER", v.ticketNumber);
-    put(first || all, "VehicleType", v.VehicleType);
-    put(first || all, "FirstUser", v.firstUser);
-    put(second || all, "SecondUser", v.secondUser);
-    put(true, "FIRSTWEIGHT", v.firstWeight);
-    put(true, "FIRSTWEIGHTDATETIME", v.firstWeightDateTime);
-    put(true, "SECONDWEIGHT", v.secondWeight);
-    put(true, "SECONDWEIGHTDATETIME", v.secondWeightDateTime);
-    put(second || all, "NETWEIGHT", v.netWeight);
-    put(first || all, "TrkPlate", v.trckPlate);
-    put(first || all, "NOTES", v.note);
-    put(first || all, "Driver", v.driverName);
-    put(first || all, "Company", v.company);
-    put(first || all, "username", v.userName);
-    const bool product = second || all || !v.secondWeight.isEmpty();
-    put(product, "Product", v.product);
-    put(product, "CargoCount", v.CargoCount);
-    put(true, "Warehouse", v.Warehouse);
-    put(first || all, "CompanyAddress", v.CompanyAddress);
-    put(first || all, "CompanyPhone", v.CompanyPhone);
-    put(first || all, "CompanyFax", v.CompanyFax);
-    put(first || all, "CompanyVatNumber", v.CompanyVatNumber);
-    put(first || all, "TruckNotes", v.TruckNotes);
-    put(first || all, "ClientCode", v.CompanyCode);
-    put(second || all, "ProductUnitPrice", v.ProductUnitPrice);
-    put(second || all, "ProductTotalPrice", v.ProductTotalPrice);
-    put(second || all || common::appState().PriceSetting != 2, "Price", v.price);
-    put(true, "WeightDiscount", v.WeightDiscount);
-    put(true, "NETWEIGHTBEFOREDISCOUNT", v.NetWeightBeforeDiscount);
-    put(true, "DiscountClassName", v.DiscountClassName);
-    for (int i = 0; i < kMaxCustomFields; ++i) {
-        put(first || all, QStringLiteral("CustomField%1").arg(i + 1).toLatin1().constData(), v.CustomField[size_t(i)]);
     }
     t.post();
 }
@@ -348,16 +216,18 @@ void TRepBasicWeightTicketForm::prepareQRField()
     qr.setValue(payload);
     const auto add = [&](const QString& key, const QString& field) {
         if (present(field)) {
-            payload =
-                (payload + QLatin1Char(';') + key + QLatin1Char(';') + t.fieldByName(field).asString()).left(kQrSize);
+            payload = (payload + QLatin1Char(';') + key + QLatin1Char(';') + t.fieldByName(field).asString())
+                          .left(kQrPayloadWidth);
             qr.setValue(payload);
         }
     };
-    for (const QrKey& entry : kQrKeys) {
-        add(QString::fromLatin1(entry.key), QString::fromLatin1(entry.field));
-    }
-    for (int i = 1; i <= kMaxCustomFields; ++i) {
-        add(QStringLiteral("C%1").arg(i), QStringLiteral("CustomField%1").arg(i));
+    // The entries follow the record's order, the custom fields' after all others.
+    for (const bool custom : {false, true}) {
+        for (const TicketField& field : ticketFields()) {
+            if (!field.qrKey.isEmpty() && (field.customField > 0) == custom) {
+                add(field.qrKey, field.name);
+            }
+        }
     }
 }
 
@@ -374,41 +244,20 @@ void TRepBasicWeightTicketForm::PrepareDemoReport(int customFieldCount)
 TicketValues TRepBasicWeightTicketForm::DemoValues(int customFieldCount)
 {
     TicketValues v;
-    const QStringList titles = customFieldTitles(kMaxCustomFields);
-    for (int i = 1; i <= kMaxCustomFields; ++i) {
-        v.CustomField[size_t(i - 1)] =
-            i <= customFieldCount ? QLatin1Char('<') + titles[i - 1] + QLatin1Char('>') : QString(QLatin1String(""));
+    const QStringList titles = customFieldTitles(kCustomFieldCount);
+    for (const TicketField& field : ticketFields()) {
+        QString* value = valueOf(v, field);
+        if (!value) {
+            continue;
+        }
+        if (field.placeholder) {
+            *value = common::message(*field.placeholder);
+        } else if (field.customField > 0 && field.customField <= customFieldCount) {
+            *value = QLatin1Char('<') + titles[field.customField - 1] + QLatin1Char('>');
+        } else {
+            *value = QLatin1String("");
+        }
     }
-    using common::message;
-    v.tblId = message(Msg::PhTicketId);
-    v.ticketNumber = message(Msg::PhTicketNumber);
-    v.trckPlate = message(Msg::PhTruckPlate);
-    v.driverName = message(Msg::PhDriverName);
-    v.product = message(Msg::PhProduct);
-    v.company = message(Msg::PhCompany);
-    v.userName = message(Msg::PhUserName);
-    v.note = message(Msg::PhNotes);
-    v.firstWeight = message(Msg::PhFirstWeight);
-    v.secondWeight = message(Msg::PhSecondWeight);
-    v.netWeight = message(Msg::PhNetWeight);
-    v.firstWeightDateTime = message(Msg::PhFirstWeightDate);
-    v.secondWeightDateTime = message(Msg::PhSecondWeightDate);
-    v.Warehouse = message(Msg::PhWarehouse);
-    v.CargoCount = message(Msg::PhCargoCount);
-    v.WeightUnit = message(Msg::PhWeightUnit);
-    v.ProductUnitPrice = message(Msg::PhProductUnitPrice);
-    v.ProductTotalPrice = message(Msg::PhProductTotalPrice);
-    v.price = message(Msg::PhPrice);
-    v.WeightDiscount = message(Msg::PhWeightDiscount);
-    v.CompanyAddress = message(Msg::PhCompanyAddress);
-    v.CompanyPhone = message(Msg::PhCompanyPhone);
-    v.CompanyFax = message(Msg::PhCompanyFax);
-    v.CompanyVatNumber = message(Msg::PhCompanyVatNumber);
-    v.TruckNotes = message(Msg::PhTruckNotes);
-    v.CompanyCode = message(Msg::PhCompanyCode);
-    v.NetWeightBeforeDiscount = message(Msg::PhNetBeforeDiscount);
-    v.DiscountClassName = message(Msg::PhDiscountClassName);
-    v.VehicleType = v.firstUser = v.secondUser = QLatin1String("");
     return v;
 }
 
@@ -449,9 +298,9 @@ void TRepBasicWeightTicketForm::PrepareCustomFields(int fieldsCounts)
 {
     // The template has memos for 16 custom fields: a count outside 0 to 16 is taken as the
     // nearest of them.
-    const int count = std::clamp(fieldsCounts, 0, kMaxCustomFields);
-    const QStringList captions = captionMemoNames();
-    const QStringList values = dataMemoNames();
+    const int count = std::clamp(fieldsCounts, 0, kCustomFieldCount);
+    const QStringList captions = customFieldMemoNames(true);
+    const QStringList values = customFieldMemoNames(false);
     const QStringList titles = customFieldTitles(count);
     for (int i = 0; i < count; ++i) {
         if (auto* memo = frxReport1.findObject<MemoView>(captions[i])) {
@@ -459,7 +308,7 @@ void TRepBasicWeightTicketForm::PrepareCustomFields(int fieldsCounts)
         }
     }
     for (const QStringList* names : {&captions, &values}) {
-        for (int i = count; i < kMaxCustomFields; ++i) {
+        for (int i = count; i < kCustomFieldCount; ++i) {
             if (report::ReportObject* object = frxReport1.findObject((*names)[i])) {
                 frxReport1.removeObject(object);
             }

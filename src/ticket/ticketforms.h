@@ -5,13 +5,13 @@
 #include "platform/report/model/report.h"
 #include "platform/sql/clientdataset.h"
 #include "ticket/datasetrowsource.h"
+#include "ticket/ticketfields.h"
 
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -22,22 +22,6 @@ class TFirebirdDataModule;
 namespace ticket {
 
 enum class TPrintTicketMession { ptmFirstWeight = 0, ptmSecondWeight = 1, ptmAll = 2 };
-
-// The values of one weighing, already formatted for display, in the order the ticket takes them.
-struct TicketValues {
-    QString tblId, ticketNumber, trckPlate, driverName, product, company, userName, note;
-    QString firstWeight, secondWeight, netWeight, firstWeightDateTime, secondWeightDateTime;
-    QString Warehouse, CargoCount, WeightUnit, ProductUnitPrice, ProductTotalPrice, price, WeightDiscount;
-    QString CompanyAddress, CompanyPhone, CompanyFax, CompanyVatNumber, TruckNotes, CompanyCode;
-    QString NetWeightBeforeDiscount, DiscountClassName;
-    std::array<QString, 16> CustomField;
-    QString VehicleType, firstUser, secondUser;
-};
-
-// The user names under which templates see the row sources.
-QString ticketDataSetName();       // "frxDBDataset1"
-QString snapshotsDataSetName();    // "frxDBDataset2"
-QString multiWeightsDataSetName(); // "MultiWeights"
 
 // The built-in templates, as template files.
 QByteArray builtinSingleTemplate();

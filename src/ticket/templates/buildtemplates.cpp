@@ -16,21 +16,23 @@
 #include "platform/report/model/propertytable.h"
 #include "platform/report/model/qrview.h"
 #include "platform/report/model/report.h"
+#include "ticket/ticketfields.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
 using report::Band;
 using report::MemoView;
 
-const QString kTicketData = QStringLiteral("frxDBDataset1");
-const QString kSnapshots = QStringLiteral("frxDBDataset2");
-const QString kMulti = QStringLiteral("MultiWeights");
+const QString kTicketData = ticket::ticketDataSetName();
+const QString kSnapshots = ticket::snapshotsDataSetName();
+const QString kMulti = ticket::multiWeightsDataSetName();
 constexpr double kPageWidth = 793.7013;
 
 enum class Style { Heading, Caption, Data };
@@ -63,30 +65,24 @@ MemoView* addMemo(Band* band, const QString& name, Style style, double left, dou
     return memo;
 }
 
-MemoView* addDataMemo(Band* band, const QString& name, const QString& field, double left, double top, double width,
+// One pair of a text row: a field's caption memo and the data memo to its left.
+using Pair = const ticket::TicketField*;
+
+MemoView* addDataMemo(Band* band, const ticket::TicketField& field, double left, double top, double width,
                       double height)
 {
-    MemoView* memo = addMemo(band, name, Style::Data, left, top, width, height,
-                             QStringLiteral("[%1.\"%2\"]").arg(kTicketData, field));
+    MemoView* memo = addMemo(band, ticket::dataMemoName(field), Style::Data, left, top, width, height,
+                             QStringLiteral("[%1.\"%2\"]").arg(kTicketData, field.name));
     memo->setDataSet(kTicketData);
-    memo->setDataField(field);
-    if (field == QStringLiteral("NOTES") || field == QStringLiteral("CompanyPhone") ||
-        field == QStringLiteral("CompanyVatNumber")) {
+    memo->setDataField(field.name);
+    if (field.alignRight) {
         memo->setHAlign(MemoView::HAlign::Right);
     }
-    if (field == QStringLiteral("NETWEIGHT")) {
+    if (!field.wordWrap) {
         memo->setWordWrap(false);
     }
     return memo;
 }
-
-// One pair of a text row: a caption memo and the data memo to its left.
-struct Pair {
-    QString captionName;
-    QString caption;
-    QString field;
-    QString dataName;
-};
 
 // Geometry of one text row: Left and Width of the four memos, the tops and the heights.
 struct RowGeometry {
@@ -98,19 +94,29 @@ struct RowGeometry {
     double leftValueTop; // top of the left data memo
 };
 
-void addRow(Band* band, const RowGeometry& g, const Pair& right, const Pair& left, double rightCaptionHeight = 24)
+void addRow(Band* band, const RowGeometry& g, Pair right, Pair left, double rightCaptionHeight = 24)
 {
-    addMemo(band, right.captionName, Style::Caption, g.rightCaptionLeft, g.top, 105, rightCaptionHeight, right.caption);
-    addDataMemo(band, right.dataName, right.field, g.rightValueLeft, g.top, g.rightValueWidth, g.valueHeight);
-    addMemo(band, left.captionName, Style::Caption, g.leftCaptionLeft, g.leftTop, g.leftCaptionWidth, 24, left.caption);
-    addDataMemo(band, left.dataName, left.field, g.leftValueLeft, g.leftValueTop, g.leftValueWidth, g.valueHeight);
+    addMemo(band, right->captionMemo, Style::Caption, g.rightCaptionLeft, g.top, 105, rightCaptionHeight,
+            right->caption);
+    addDataMemo(band, *right, g.rightValueLeft, g.top, g.rightValueWidth, g.valueHeight);
+    addMemo(band, left->captionMemo, Style::Caption, g.leftCaptionLeft, g.leftTop, g.leftCaptionWidth, 24,
+            left->caption);
+    addDataMemo(band, *left, g.leftValueLeft, g.leftValueTop, g.leftValueWidth, g.valueHeight);
 }
 
-Pair pair(const char* captionName, const char* caption, const char* field, const char* dataName = nullptr)
+// The row of a field the templates print with its caption.
+Pair pair(const QString& field)
 {
-    const QString f = QString::fromLatin1(field);
-    return {QString::fromLatin1(captionName), QString::fromUtf8(caption), f,
-            dataName ? QString::fromLatin1(dataName) : kTicketData + f};
+    const ticket::TicketField* row = ticket::ticketField(field);
+    if (!row || row->captionMemo.isEmpty()) {
+        throw std::runtime_error("the ticket record has no captioned field " + field.toStdString());
+    }
+    return row;
+}
+
+Pair pair(const char* field)
+{
+    return pair(QString::fromLatin1(field));
 }
 
 // The ticket band's forty caption and data memos, rows 1 to 20.
@@ -122,25 +128,18 @@ void addTextRows(Band* band)
         Pair left;
     };
     const Row rows[] = {
-        {96.89765, pair("mmTicketNumber", "رقم البطاقة", "TICKETNUMBER"),
-         pair("mmTrkPlate", "رقم السيارة", "TrkPlate")},
-        {141.89765, pair("mmDriver", "اسم السائق", "Driver"), pair("mmProduct", "مادة التحميل", "Product")},
-        {170.89765, pair("mmWarehouse", "المستودع", "Warehouse"), pair("mmCompany", "العميل", "Company")},
-        {201.89765, pair("mmFirstWeight", "الوزن الفارغ", "FIRSTWEIGHT"),
-         pair("mmFirstWeightDate", "تاريخ الوزن الفارغ", "FIRSTWEIGHTDATETIME")},
-        {235.89765, pair("mmSecondWeight", "الوزن القائم", "SECONDWEIGHT"),
-         pair("mmSecondWeightDate", "تاريخ الوزن القائم", "SECONDWEIGHTDATETIME")},
-        {265.89765, pair("mmNetWeight", "الوزن الصافي", "NETWEIGHT"), pair("mmCount", "العدد", "CargoCount")},
-        {295.89765, pair("mmProductUnitPrice", "سعر المادة", "ProductUnitPrice"),
-         pair("mmProductTotalPrice", "السعر الاجمالي", "ProductTotalPrice")},
-        {324.89765, pair("mmPrice", "الأجرة", "Price"), pair("mmUsername", "اسم المستخدم", "username")},
-        {352.61441, pair("mmWeightDiscount", "خصم الوزن", "WeightDiscount"), pair("mmNotes", "ملاحظات", "NOTES")},
-        {385.63018, pair("mmCompanyAddress", "عنوان العميل", "CompanyAddress"),
-         pair("mmCompanyPhone", "هاتف العميل", "CompanyPhone")},
-        {419.64595, pair("mmCompanyFax", "فاكس العميل", "CompanyFax"),
-         pair("mmCompanyVatNumber", "الرقم الضريبي", "CompanyVatNumber")},
-        {461.10266, pair("mmCompanyCode", "كود العميل", "ClientCode", "frxDBDataset1CompanyCode"),
-         pair("mmTruckNotes", "ملاحظات السيارة", "TruckNotes")},
+        {96.89765, pair("TICKETNUMBER"), pair("TrkPlate")},
+        {141.89765, pair("Driver"), pair("Product")},
+        {170.89765, pair("Warehouse"), pair("Company")},
+        {201.89765, pair("FIRSTWEIGHT"), pair("FIRSTWEIGHTDATETIME")},
+        {235.89765, pair("SECONDWEIGHT"), pair("SECONDWEIGHTDATETIME")},
+        {265.89765, pair("NETWEIGHT"), pair("CargoCount")},
+        {295.89765, pair("ProductUnitPrice"), pair("ProductTotalPrice")},
+        {324.89765, pair("Price"), pair("username")},
+        {352.61441, pair("WeightDiscount"), pair("NOTES")},
+        {385.63018, pair("CompanyAddress"), pair("CompanyPhone")},
+        {419.64595, pair("CompanyFax"), pair("CompanyVatNumber")},
+        {461.10266, pair("ClientCode"), pair("TruckNotes")},
     };
     for (int i = 0; i < 12; ++i) {
         const Row& r = rows[i];
@@ -175,8 +174,7 @@ void addTextRows(Band* band)
             g.leftTop = 775.01626;
         }
         const auto custom = [](int n) {
-            return Pair{QStringLiteral("mmCustomField%1").arg(n), QStringLiteral("ملاحظات"),
-                        QStringLiteral("CustomField%1").arg(n), QStringLiteral("frxDBDataset1CustomField%1").arg(n)};
+            return pair(QStringLiteral("CustomField%1").arg(n));
         };
         addRow(band, g, custom(right), custom(left));
     }
