@@ -367,11 +367,11 @@ TEST_F(PrintQueueTest, ARollTicketAsksThePrinterForPaperOfItsOwnSize)
     // ... and the job asked for paper of that size: the media the scheduler keeps with the job.
     QByteArray attributes;
     for (const QFileInfo& control : QDir(s_scheduler->folder() + QStringLiteral("/spool"))
-                                        .entryInfoList({QStringLiteral("c*")}, QDir::Files, QDir::Time)) {
+                                        .entryInfoList({QStringLiteral("c*")}, QDir::Files, QDir::Name | QDir::Reversed)) {
         QFile file(control.filePath());
         if (file.open(QIODevice::ReadOnly)) {
             attributes = file.readAll();
-            break; // the newest job
+            break; // the newest job: control files are named after the job's number
         }
     }
     const auto media = QRegularExpression(QStringLiteral("Custom\\.([\\d.]+)x([\\d.]+)mm"))
