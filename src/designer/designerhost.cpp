@@ -3,6 +3,7 @@
 #include "common/help.h"
 #include "common/terminationsignals.h"
 #include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/templatefiles.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/recoverystore.h"
 
@@ -86,7 +87,7 @@ namespace {
 // window closes, so that the launch returns and the database is closed in order.
 void endOnTermination(reportdesigner::DesignerWindow& window)
 {
-    window.endSession();
+    window.files()->endSession();
     closeModalDialogs(&window);
     auto* sweep = new QTimer(&window);
     QObject::connect(sweep, &QTimer::timeout, &window, [&window] { closeModalDialogs(&window); });
@@ -117,13 +118,13 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     }
     if (options.drive) {
         window.show();
-        window.offerRecovery();
+        window.files()->offerRecovery();
         options.drive(window);
         window.close();
         return;
     }
     // Offered from inside the window's own loop, with the window on screen behind the question.
-    QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
+    QTimer::singleShot(0, &window, [&window] { window.files()->offerRecovery(); });
     // Start-up measurements run the real program until its window is on screen, then close it.
     if (qEnvironmentVariable("MORVENDA_CLOSE_WHEN_SHOWN") == QStringLiteral("1")) {
         QTimer::singleShot(0, &window, [&window] { window.close(); });

@@ -9,6 +9,7 @@
 #include "platform/report/memoview.h"
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/templatefiles.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/recoverystore.h"
 #include "support/programrun.h"
@@ -237,7 +238,7 @@ TEST_F(SessionTest, TheNextStartOffersTheWorkAndRestoresTheExactTemplate)
     options.drive = [&](reportdesigner::DesignerWindow& window) {
         title = window.windowTitle();
         EXPECT_TRUE(window.document()->isModified());
-        EXPECT_TRUE(window.save(true));
+        EXPECT_TRUE(window.files()->save(true));
     };
     designer::LaunchDesigner(*module, {}, options);
 

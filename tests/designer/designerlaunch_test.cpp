@@ -7,6 +7,7 @@
 #include "platform/reportdesigner/datatree.h"
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/templatefiles.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/templatecheckpanel.h"
 #include "platform/sql/clientdataset.h"
@@ -137,7 +138,7 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
         EXPECT_EQ(r.findObject<report::MemoView>(QStringLiteral("mmCustomField3"))->text(), QStringLiteral("C"));
         EXPECT_EQ(r.findObject(QStringLiteral("mmCustomField4")), nullptr);
         EXPECT_NEAR(r.findObject(QStringLiteral("TicketBarcode"))->top(), 574.37044, 1e-5);
-        EXPECT_TRUE(window.save());
+        EXPECT_TRUE(window.files()->save());
         captionAfter = window.windowTitle();
         saved = r.saveToData();
     };

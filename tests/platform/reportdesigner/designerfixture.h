@@ -9,6 +9,7 @@
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designdocument.h"
 #include "platform/reportdesigner/designerwindow.h"
+#include "platform/reportdesigner/templatefiles.h"
 #include "platform/reportdesigner/filedialogprovider.h"
 #include "platform/reportdesigner/scripteditor.h"
 #include "support/recordingpresenter.h"
