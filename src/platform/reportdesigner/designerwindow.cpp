@@ -5,9 +5,11 @@
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "platform/reportdesigner/commandtable.h"
+#include "platform/reportdesigner/contextmenu.h"
 #include "platform/reportdesigner/datatree.h"
 #include "platform/reportdesigner/designcanvas.h"
 #include "platform/reportdesigner/designdocument.h"
+#include "platform/reportdesigner/designerhelp.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/editcommands.h"
 #include "platform/reportdesigner/filedialogprovider.h"
@@ -19,21 +21,17 @@
 #include "platform/reportdesigner/templatefiles.h"
 
 #include "common/messagedialog.h"
-#include "common/version.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,13 +40,10 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
@@ -326,78 +321,15 @@ void DesignerWindow::buildWidgets()
     connect(m_canvas, &DesignCanvas::zoomChanged, this, [this] { updateActions(); });
 
     connect(m_canvas, &DesignCanvas::contextMenuRequested, this,
-            [this](QPoint globalPos, QPointF sheetPos) { showContextMenu(globalPos, sheetPos); });
+            [this](QPoint globalPos, QPointF sheetPos) { showContextMenu(*this, globalPos, sheetPos); });
     m_reportTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_reportTree, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         // The entry under the pointer becomes the selection, as a click would make it.
         if (QTreeWidgetItem* item = m_reportTree->itemAt(pos)) {
             m_reportTree->setCurrentItem(item);
         }
-        showContextMenu(m_reportTree->viewport()->mapToGlobal(pos), std::nullopt);
+        showContextMenu(*this, m_reportTree->viewport()->mapToGlobal(pos), std::nullopt);
     });
-}
-
-void DesignerWindow::showContextMenu(QPoint globalPos, std::optional<QPointF> sheetPos)
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("contextMenu"));
-    menu.setTitle(texts::menuContext());
-    const auto add = [&](const char* name) {
-        if (QAction* act = action(QLatin1StringView(name)); act && act->isEnabled()) {
-            menu.addAction(act);
-        }
-    };
-    const QList<ReportObject*> chosen = m_canvas->selection();
-    const bool views = std::any_of(chosen.cbegin(), chosen.cend(), [](const ReportObject* o) { return !o->isBand(); });
-    if (chosen.size() == 1 && dynamic_cast<MemoView*>(chosen.constFirst())) {
-        add("actionEditText");
-        menu.addSeparator();
-    }
-    if (!chosen.isEmpty()) {
-        for (const char* name : {"actionCut", "actionCopy"}) {
-            add(name);
-        }
-    }
-    // Pasted where the menu was opened when it was opened over the sheet.
-    QAction* pasteHere = menu.addAction(action(QStringLiteral("actionPaste"))->text());
-    pasteHere->setObjectName(QStringLiteral("contextPaste"));
-    pasteHere->setShortcuts(action(QStringLiteral("actionPaste"))->shortcuts());
-    connect(pasteHere, &QAction::triggered, this, [this, sheetPos] { m_edits.pasteAt(sheetPos); });
-    if (!chosen.isEmpty()) {
-        for (const char* name : {"actionDuplicate", "actionDelete"}) {
-            add(name);
-        }
-    }
-    if (views) {
-        menu.addSeparator();
-        for (const char* name : {"actionBringToFront", "actionSendToBack", "actionMirrorSelection"}) {
-            add(name);
-        }
-        if (chosen.size() >= 2) {
-            menu.addSeparator();
-            for (const char* name : {"actionAlignLeft", "actionAlignRight", "actionAlignTop", "actionAlignBottom"}) {
-                add(name);
-            }
-        }
-    }
-    if (chosen.isEmpty()) {
-        add("actionSelectAll");
-        if (sheetPos) {
-            // New objects go where the menu was opened.
-            menu.addSeparator();
-            const std::pair<ViewKind, QString> kinds[] = {{ViewKind::Memo, texts::kindMemo()},
-                                                           {ViewKind::Picture, texts::kindPicture()},
-                                                           {ViewKind::Qr, texts::kindQr()},
-                                                           {ViewKind::Line, texts::kindLine()},
-                                                           {ViewKind::Rect, texts::kindRect()}};
-            QMenu* insert = menu.addMenu(texts::menuInsert());
-            for (const auto& [kind, text] : kinds) {
-                QAction* act = insert->addAction(text);
-                connect(act, &QAction::triggered, this, [this, kind, at = *sheetPos] { m_canvas->insertView(kind, at); });
-            }
-        }
-    }
-    menu.exec(globalPos);
 }
 
 std::vector<CommandRow> DesignerWindow::commandRows()
@@ -551,10 +483,10 @@ std::vector<CommandRow> DesignerWindow::commandRows()
 
         submenu(MenuBar, Help, texts::menuHelp()),
         command(Help, "actionManual", texts::cmdManual(), standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
-                [this] { openManual(); }),
-        command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(); }),
+                [this] { openManual(m_settings.manualFile); }),
+        command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(this, menuBar()); }),
         separator(Help),
-        command(Help, "actionAbout", texts::cmdAbout(), none, [this] { showAbout(); }),
+        command(Help, "actionAbout", texts::cmdAbout(), none, [] { showAbout(); }),
     };
 }
 
@@ -766,67 +698,6 @@ void DesignerWindow::deleteReportPage()
         return;
     }
     m_document->change(plain(texts::cmdDeletePage()), [&] { m_report->removeObject(shown); });
-}
-
-// ---- help
-
-void DesignerWindow::openManual()
-{
-    const QString manual = m_settings.manualFile;
-    if (manual.isEmpty() || !QFileInfo(manual).isFile()) {
-        common::AppMessageDlg(texts::noManual().arg(manual.isEmpty() ? QStringLiteral("-") : manual),
-                              common::MessageKind::Information, {common::Button::OK});
-        return;
-    }
-    // The desktop's own viewer for the file's kind; the designer keeps running beside it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()));
-}
-
-void DesignerWindow::showShortcuts()
-{
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("shortcutsDialog"));
-    dialog.setWindowTitle(texts::shortcutsTitle());
-    auto* table = new QTableWidget(&dialog);
-    table->setObjectName(QStringLiteral("shortcutsTable"));
-    table->setColumnCount(2);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // In menu order, as the menus show them.
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
-        if (menu->title().isEmpty()) {
-            continue; // the menu bar's overflow menu repeats the others
-        }
-        for (const QAction* act : menu->actions()) {
-            if (act->shortcuts().isEmpty() || act->menu()) {
-                continue;
-            }
-            QStringList keys;
-            for (const QKeySequence& key : act->shortcuts()) {
-                keys.append(key.toString(QKeySequence::NativeText));
-            }
-            const int row = table->rowCount();
-            table->insertRow(row);
-            table->setItem(row, 0, new QTableWidgetItem(act->text().remove(QLatin1Char('&'))));
-            table->setItem(row, 1, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
-        }
-    }
-    table->resizeColumnsToContents();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(table);
-    layout->addWidget(buttons);
-    dialog.resize(480, 560);
-    dialog.exec();
-}
-
-void DesignerWindow::showAbout()
-{
-    common::AppMessageDlg(texts::aboutText().arg(QLatin1StringView(common::kVersion)), common::MessageKind::Information,
-                          {common::Button::OK});
 }
 
 // ---- life cycle

@@ -129,12 +129,8 @@ private:
     std::vector<CommandRow> commandRows();
     void addReportPage();
     void deleteReportPage();
-    void openManual();
     void fitDocksToWidth();
     void saveLayout() const;
-    void showContextMenu(QPoint globalPos, std::optional<QPointF> sheetPos);
-    void showShortcuts();
-    void showAbout();
     void chooseStoredWeighing();
     // The content switch, in CanvasContent order.
     QList<QAction*> contentActions() const;
