@@ -97,6 +97,13 @@ bool CanvasTool::keyPress(QKeyEvent* event)
     return true;
 }
 
+void CanvasTool::pressAgain(QMouseEvent* event)
+{
+    DesignCanvas& canvas = m_canvas;
+    canvas.dropTool();
+    canvas.m_tool->mousePress(event);
+}
+
 // ---- select
 
 void SelectTool::mousePress(QMouseEvent* event)

@@ -49,6 +49,10 @@ public:
     virtual bool outlivesRebuild() const { return false; }
 
 protected:
+    // A press while a gesture still runs (its release went astray): the gesture is left, and the
+    // press starts what it would start from nothing.
+    void pressAgain(QMouseEvent* event);
+
     DesignCanvas& m_canvas;
 };
 
@@ -67,7 +71,7 @@ public:
 class MoveTool final : public CanvasTool {
 public:
     MoveTool(DesignCanvas& canvas, QPoint pressViewport, QPointF pressScene);
-    void mousePress(QMouseEvent*) override {}
+    void mousePress(QMouseEvent* event) override { pressAgain(event); }
     bool mouseMove(QMouseEvent* event) override;
     void mouseRelease(QMouseEvent* event) override;
     void cancel() override;
@@ -88,7 +92,7 @@ private:
 class ResizeTool final : public CanvasTool {
 public:
     ResizeTool(DesignCanvas& canvas, QPointF pressScene, int handle);
-    void mousePress(QMouseEvent*) override {}
+    void mousePress(QMouseEvent* event) override { pressAgain(event); }
     bool mouseMove(QMouseEvent* event) override;
     void mouseRelease(QMouseEvent* event) override;
     void cancel() override;
@@ -103,7 +107,7 @@ class RubberBandTool final : public CanvasTool {
 public:
     RubberBandTool(DesignCanvas& canvas, QPoint pressViewport, QPointF pressScene, bool toggle,
                    const QString& pressedBand);
-    void mousePress(QMouseEvent*) override {}
+    void mousePress(QMouseEvent* event) override { pressAgain(event); }
     bool mouseMove(QMouseEvent* event) override;
     void mouseRelease(QMouseEvent* event) override;
     void cancel() override;

@@ -165,6 +165,7 @@ protected:
 
 private:
     // The tools work the canvas from inside.
+    friend class CanvasTool;
     friend class InsertTool;
     friend class MoveTool;
     friend class ResizeTool;

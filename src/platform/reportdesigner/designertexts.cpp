@@ -337,21 +337,9 @@ QString cmdShowDemoValues()
 {
     return tr("Show &Demo Values");
 }
-QString cmdShowStoredWeighing()
-{
-    return tr("Show Stored &Weighing...");
-}
 QString cmdShowLongestValues()
 {
     return tr("Show &Longest Values");
-}
-QString ticketNumberCaption()
-{
-    return tr("Stored Weighing");
-}
-QString ticketNumberLabel()
-{
-    return tr("Ticket number:");
 }
 QString cannotShowValues()
 {

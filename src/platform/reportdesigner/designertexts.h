@@ -101,10 +101,7 @@ QString cmdRulersFromRight();
 QString cmdSnapToGuides();
 QString cmdShowExpressions();
 QString cmdShowDemoValues();
-QString cmdShowStoredWeighing();
 QString cmdShowLongestValues();
-QString ticketNumberCaption();
-QString ticketNumberLabel();
 QString cannotShowValues(); // %1: cause
 
 // Undo step names of edits that have no menu command

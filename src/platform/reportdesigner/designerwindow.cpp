@@ -46,7 +46,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <limits>
 
 namespace reportdesigner {
 
@@ -195,10 +194,11 @@ void DesignerWindow::setSampleDataProvider(SampleDataProvider* provider)
     if (!provider) {
         showContent(CanvasContent::Expressions);
     }
-    updateActions();
+    // The host's own sample has its command in the View menu.
+    rebuildMenus();
 }
 
-bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
+bool DesignerWindow::showContent(CanvasContent content, int sample)
 {
     if (content == CanvasContent::Expressions) {
         m_canvas->setValues(nullptr);
@@ -209,12 +209,9 @@ bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
     bool shown = false;
     if (m_sampleData) {
         try {
-            SampleRows rows = m_sampleData->rows(content, ticketNumber);
+            SampleRows rows = m_sampleData->rows(content, sample);
             m_canvas->setValues(std::make_unique<CanvasValues>(*m_report, std::move(rows)));
             m_content = content;
-            if (content == CanvasContent::StoredWeighing) {
-                m_ticketNumber = ticketNumber;
-            }
             shown = true;
         } catch (const std::exception& error) {
             showError(texts::cannotShowValues().arg(common::errorText(error)));
@@ -224,13 +221,11 @@ bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
     return shown;
 }
 
-void DesignerWindow::chooseStoredWeighing()
+void DesignerWindow::chooseSample()
 {
-    bool ok = false;
-    const int number = QInputDialog::getInt(this, texts::ticketNumberCaption(), texts::ticketNumberLabel(),
-                                            m_ticketNumber, 1, std::numeric_limits<int>::max(), 1, &ok);
-    if (ok) {
-        showContent(CanvasContent::StoredWeighing, number);
+    const std::optional<int> sample = m_sampleData ? m_sampleData->chooseSample(this) : std::nullopt;
+    if (sample) {
+        showContent(CanvasContent::ChosenSample, *sample);
     } else {
         updateActions();
     }
@@ -343,7 +338,7 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         return [canvas, alignment] { canvas->alignSelection(alignment); };
     };
     const QKeySequence none;
-    return {
+    std::vector<CommandRow> rows{
         submenu(MenuBar, File, texts::menuFile()),
         command(File, "actionNewReport", texts::cmdNewReport(), QKeySequence::New, [this] { m_files->newReport(); })
             .withheldBy(Restriction::DontCreateReport),
@@ -463,8 +458,6 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [this] { showContent(CanvasContent::Expressions); }),
         command(View, "actionShowDemoValues", texts::cmdShowDemoValues(), QKeySequence(Qt::CTRL | Qt::Key_2),
                 [this] { showContent(CanvasContent::DemoValues); }),
-        command(View, "actionShowStoredWeighing", texts::cmdShowStoredWeighing(), QKeySequence(Qt::CTRL | Qt::Key_3),
-                [this] { chooseStoredWeighing(); }),
         command(View, "actionShowLongestValues", texts::cmdShowLongestValues(), QKeySequence(Qt::CTRL | Qt::Key_4),
                 [this] { showContent(CanvasContent::LongestValues); }),
 
@@ -488,6 +481,16 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         separator(Help),
         command(Help, "actionAbout", texts::cmdAbout(), none, [] { showAbout(); }),
     };
+    if (const std::optional<SampleCommand> sample = m_sampleData ? m_sampleData->sampleCommand() : std::nullopt) {
+        // After the demo values, where the host's sample belongs among the contents.
+        CommandRow chosen = command(View, "", sample->text, sample->shortcut, [this] { chooseSample(); });
+        chosen.name = sample->objectName;
+        const auto longest = std::find_if(rows.begin(), rows.end(), [](const CommandRow& row) {
+            return row.name == QLatin1StringView("actionShowLongestValues");
+        });
+        rows.insert(longest, chosen);
+    }
+    return rows;
 }
 
 void DesignerWindow::rebuildMenus()
@@ -558,7 +561,7 @@ void DesignerWindow::rebuildMenus()
     // One content at a time, shown checked.
     auto* contents = new QActionGroup(this);
     viewBar->addSeparator();
-    for (QAction* act : contentActions()) {
+    for (const auto& [act, content] : contentActions()) {
         act->setCheckable(true);
         contents->addAction(act);
         viewBar->addAction(act);
@@ -621,11 +624,10 @@ void DesignerWindow::updateActions()
     if (QAction* guides = action(QStringLiteral("actionSnapToGuides"))) {
         guides->setChecked(m_canvas->isGuidesEnabled());
     }
-    const QList<QAction*> contents = contentActions();
-    for (qsizetype i = 0; i < contents.size(); ++i) {
-        contents[i]->setChecked(int(i) == int(m_content));
+    for (const auto& [act, content] : contentActions()) {
+        act->setChecked(content == m_content);
         // Values need a host that supplies them.
-        contents[i]->setEnabled(i == 0 || m_sampleData != nullptr);
+        act->setEnabled(content == CanvasContent::Expressions || m_sampleData != nullptr);
     }
 }
 
@@ -645,10 +647,21 @@ QList<QAction*> DesignerWindow::unitActions() const
     return actionsNamed({"actionUnitMillimetres", "actionUnitCentimetres", "actionUnitInches", "actionUnitLayout"});
 }
 
-QList<QAction*> DesignerWindow::contentActions() const
+QList<std::pair<QAction*, CanvasContent>> DesignerWindow::contentActions() const
 {
-    return actionsNamed(
-        {"actionShowExpressions", "actionShowDemoValues", "actionShowStoredWeighing", "actionShowLongestValues"});
+    const std::optional<SampleCommand> sample = m_sampleData ? m_sampleData->sampleCommand() : std::nullopt;
+    const std::pair<QString, CanvasContent> named[] = {
+        {QStringLiteral("actionShowExpressions"), CanvasContent::Expressions},
+        {QStringLiteral("actionShowDemoValues"), CanvasContent::DemoValues},
+        {sample ? sample->objectName : QString(), CanvasContent::ChosenSample},
+        {QStringLiteral("actionShowLongestValues"), CanvasContent::LongestValues}};
+    QList<std::pair<QAction*, CanvasContent>> found;
+    for (const auto& [name, content] : named) {
+        if (QAction* act = name.isEmpty() ? nullptr : action(name)) {
+            found.append({act, content});
+        }
+    }
+    return found;
 }
 
 // ---- script

@@ -95,9 +95,9 @@ public:
     QString caption() const;
 
     // ---- commands (also reachable from the menus; see also files() and edits())
-    // Switches the canvas between the expressions and the values of sample data (ticketNumber: the
-    // stored weighing's). False, with the reason shown, when the values cannot be had.
-    bool showContent(CanvasContent content, int ticketNumber = 0);
+    // Switches the canvas between the expressions and the values of sample data (sample: the chosen
+    // one's number). False, with the reason shown, when the values cannot be had.
+    bool showContent(CanvasContent content, int sample = 0);
     CanvasContent content() const { return m_content; }
     // The pre-flight check: prepares the report with the check's data and lists the findings.
     void checkTemplate();
@@ -131,9 +131,10 @@ private:
     void deleteReportPage();
     void fitDocksToWidth();
     void saveLayout() const;
-    void chooseStoredWeighing();
-    // The content switch, in CanvasContent order.
-    QList<QAction*> contentActions() const;
+    // The host's own sample, chosen by the user through the host's dialog.
+    void chooseSample();
+    // The content switch, in menu order, with the content each shows.
+    QList<std::pair<QAction*, CanvasContent>> contentActions() const;
     // The unit choices, in LengthUnit order.
     QList<QAction*> unitActions() const;
     QList<QAction*> actionsNamed(std::initializer_list<const char*> names) const;
@@ -164,7 +165,6 @@ private:
     bool m_loadingPreferences = false;
     SampleDataProvider* m_sampleData = nullptr;
     CanvasContent m_content = CanvasContent::Expressions;
-    int m_ticketNumber = 1;
     bool m_fitDocks = false; // the panels take their share of the next maximised size
 };
 

@@ -438,8 +438,21 @@ TEST_F(DesignerTest, PagesAreAddedShownAndRemovedWithTheirDefaults)
     EXPECT_EQ(tabs->count(), 1);
 }
 
+// A host with a sample of its own, chosen by number, as the ticket designer has its stored weighings.
+class ChosenSampleHost final : public SampleDataProvider {
+public:
+    SampleRows rows(CanvasContent, int) override { return {}; }
+    std::optional<SampleCommand> sampleCommand() const override
+    {
+        return SampleCommand{QStringLiteral("actionShowStoredWeighing"), QStringLiteral("Show Stored &Weighing..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_3)};
+    }
+};
+
 TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts)
 {
+    ChosenSampleHost host;
+    m_window->setSampleDataProvider(&host);
     struct Case {
         const char* name;
         QStringList entries;
