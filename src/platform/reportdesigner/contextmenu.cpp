@@ -39,7 +39,8 @@ void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPo
     QAction* pasteHere = menu.addAction(window.action(QStringLiteral("actionPaste"))->text());
     pasteHere->setObjectName(QStringLiteral("contextPaste"));
     pasteHere->setShortcuts(window.action(QStringLiteral("actionPaste"))->shortcuts());
-    QObject::connect(pasteHere, &QAction::triggered, &window, [&window, sheetPos] { window.edits()->pasteAt(sheetPos); });
+    QObject::connect(pasteHere, &QAction::triggered, &window,
+                     [&window, sheetPos] { window.edits()->pasteAt(sheetPos); });
     if (!chosen.isEmpty()) {
         for (const char* name : {"actionDuplicate", "actionDelete"}) {
             add(name);
@@ -70,7 +71,8 @@ void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPo
             QMenu* insert = menu.addMenu(texts::menuInsert());
             for (const auto& [kind, text] : kinds) {
                 QAction* act = insert->addAction(text);
-                QObject::connect(act, &QAction::triggered, &window, [&window, kind, at = *sheetPos] { window.canvas()->insertView(kind, at); });
+                QObject::connect(act, &QAction::triggered, &window,
+                                 [&window, kind, at = *sheetPos] { window.canvas()->insertView(kind, at); });
             }
         }
     }

@@ -23,16 +23,11 @@
 #include "common/messagedialog.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -279,7 +274,8 @@ void DesignerWindow::buildWidgets()
     setCentralWidget(central);
 
     m_inspector = new ObjectInspector(m_document, m_canvas);
-    connect(m_inspector, &ObjectInspector::imageRequested, this, [this](const QString& key) { m_edits.chooseImage(key); });
+    connect(m_inspector, &ObjectInspector::imageRequested, this,
+            [this](const QString& key) { m_edits.chooseImage(key); });
     m_reportTree = new ReportTree(m_document, m_canvas);
     m_dataTree = new DataTree(m_document);
     m_scriptEditor = new ScriptEditor;
@@ -462,8 +458,8 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [this] { showContent(CanvasContent::LongestValues); }),
 
         submenu(MenuBar, Report, texts::menuReport()),
-        command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { addReportPage(); }),
-        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { deleteReportPage(); }, TwoPages),
+        command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { m_edits.addReportPage(); }),
+        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { m_edits.deleteReportPage(); }, TwoPages),
         command(Report, "actionVariables", texts::cmdVariables(), none, [this] { m_edits.editVariables(); })
             .withheldBy(Restriction::DontEditVariables),
         command(Report, "actionReportData", texts::cmdReportData(), none, [this] { m_edits.editReportData(); })
@@ -696,21 +692,6 @@ void DesignerWindow::checkTemplate()
     m_checkPanel->setFindings(report::checkTemplate(*m_report));
     m_checkDock->show();
     m_checkDock->raise();
-}
-
-void DesignerWindow::addReportPage()
-{
-    m_document->change(plain(texts::cmdAddPage()), [&] { addPage(*m_report, m_settings); });
-    m_canvas->setPageIndex(int(m_report->reportPages().size()) - 1);
-}
-
-void DesignerWindow::deleteReportPage()
-{
-    ReportPage* shown = m_canvas->page();
-    if (!shown || m_report->reportPages().size() < 2) {
-        return;
-    }
-    m_document->change(plain(texts::cmdDeletePage()), [&] { m_report->removeObject(shown); });
 }
 
 // ---- life cycle

@@ -127,8 +127,6 @@ private:
     void loadScript();
     // Every menu command, in menu order: see CommandTable.
     std::vector<CommandRow> commandRows();
-    void addReportPage();
-    void deleteReportPage();
     void fitDocksToWidth();
     void saveLayout() const;
     // The host's own sample, chosen by the user through the host's dialog.

@@ -46,6 +46,16 @@ void showError(const QString& text)
 
 } // namespace
 
+Report& EditCommands::report() const
+{
+    return *m_window.document()->report();
+}
+
+DesignDocument& EditCommands::document() const
+{
+    return *m_window.document();
+}
+
 void EditCommands::copy()
 {
     const QByteArray data = m_window.canvas()->selectionAsTemplate();
@@ -123,12 +133,12 @@ void EditCommands::editMemoText()
         return;
     }
     QStringList expressions;
-    for (const QString& dataSet : m_window.document()->report()->dataSetNames()) {
+    for (const QString& dataSet : report().dataSetNames()) {
         for (const QString& field : m_window.dataTree()->fieldsOf(dataSet)) {
             expressions.append(QStringLiteral("[%1.\"%2\"]").arg(dataSet, field));
         }
     }
-    for (const QString& name : m_window.document()->report()->variables().names()) {
+    for (const QString& name : report().variables().names()) {
         expressions.append(QLatin1Char('[') + name + QLatin1Char(']'));
     }
     MemoTextDialog dialog(memo->text(), expressions, &m_window);
@@ -137,8 +147,8 @@ void EditCommands::editMemoText()
     }
     const QString name = memo->name();
     const QString text = dialog.text();
-    m_window.document()->change(texts::stepEditText(), [&] {
-        if (auto* target = dynamic_cast<MemoView*>(m_window.document()->report()->findObject(name))) {
+    document().change(texts::stepEditText(), [&] {
+        if (auto* target = dynamic_cast<MemoView*>(report().findObject(name))) {
             target->setText(text);
         }
     });
@@ -149,8 +159,8 @@ void EditCommands::previewReport()
 {
     PreparedReport prepared;
     try {
-        m_window.document()->report()->prepare();
-        prepared = m_window.document()->report()->prepared();
+        report().prepare();
+        prepared = report().prepared();
     } catch (const std::exception& error) {
         showError(texts::cannotPreview().arg(common::errorText(error)));
         return;
@@ -161,27 +171,43 @@ void EditCommands::previewReport()
 
 void EditCommands::editVariables()
 {
-    VariablesDialog dialog(m_window.document()->report()->variables(), &m_window);
+    VariablesDialog dialog(report().variables(), &m_window);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    m_window.document()->change(plain(texts::cmdVariables()), [&] { dialog.applyTo(m_window.document()->report()->variables()); });
+    document().change(plain(texts::cmdVariables()), [&] { dialog.applyTo(report().variables()); });
 }
 
 void EditCommands::editReportData()
 {
-    QStringList candidates = m_window.document()->report()->dataSetNames();
-    for (auto it = m_window.dataTree()->knownFields().cbegin(); it != m_window.dataTree()->knownFields().cend(); ++it) {
+    QStringList candidates = report().dataSetNames();
+    const auto& known = m_window.dataTree()->knownFields();
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
         if (!candidates.contains(it.key())) {
             candidates.append(it.key());
         }
     }
-    ReportDataDialog dialog(candidates, m_window.document()->report()->dataSetNames(), &m_window);
+    ReportDataDialog dialog(candidates, report().dataSetNames(), &m_window);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const QStringList chosen = dialog.chosen();
-    m_window.document()->change(plain(texts::cmdReportData()), [&] { m_window.document()->report()->setDataSetNames(chosen); });
+    document().change(plain(texts::cmdReportData()), [&] { report().setDataSetNames(chosen); });
+}
+
+void EditCommands::addReportPage()
+{
+    document().change(plain(texts::cmdAddPage()), [&] { addPage(report(), m_window.settings()); });
+    m_window.canvas()->setPageIndex(int(report().reportPages().size()) - 1);
+}
+
+void EditCommands::deleteReportPage()
+{
+    ReportPage* shown = m_window.canvas()->page();
+    if (!shown || report().reportPages().size() < 2) {
+        return;
+    }
+    document().change(plain(texts::cmdDeletePage()), [&] { report().removeObject(shown); });
 }
 
 void EditCommands::chooseGridStep()
@@ -196,8 +222,9 @@ void EditCommands::chooseGridStep()
 
 void EditCommands::chooseImage(const QString& key)
 {
-    const QString path = m_window.fileDialogs()->openFileName(
-        &m_window, texts::chooseImageCaption(), m_imageDir.isEmpty() ? QDir::homePath() : m_imageDir, texts::imageFilter());
+    const QString folder = m_imageDir.isEmpty() ? QDir::homePath() : m_imageDir;
+    const QString path =
+        m_window.fileDialogs()->openFileName(&m_window, texts::chooseImageCaption(), folder, texts::imageFilter());
     if (path.isEmpty()) {
         return;
     }

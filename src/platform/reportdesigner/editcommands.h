@@ -1,7 +1,8 @@
 #pragma once
 // The window's edit and report commands that take more than one call on the canvas: the clipboard
 // (copy, cut, paste, duplicate), the dialogs that edit the report (memo text, variables, report
-// data, grid step, a picture's image) and the preview. Each change is one undo step.
+// data, grid step, a picture's image), adding and removing pages, and the preview. Each change is
+// one undo step.
 
 #include <QObject>
 #include <QPointF>
@@ -9,8 +10,13 @@
 
 #include <optional>
 
+namespace report {
+class Report;
+}
+
 namespace reportdesigner {
 
+class DesignDocument;
 class DesignerWindow;
 
 // The clipboard format of report objects: a template file's bytes.
@@ -33,12 +39,18 @@ public:
     void editMemoText();
     void editVariables();
     void editReportData();
+    // A page with the default margins, shown; the shown page removed (never the last one).
+    void addReportPage();
+    void deleteReportPage();
     void chooseGridStep();
     void previewReport();
     // Embeds an image file, chosen through the file dialogs, in the inspected pictures.
     void chooseImage(const QString& key);
 
 private:
+    report::Report& report() const;
+    DesignDocument& document() const;
+
     DesignerWindow& m_window;
     QString m_imageDir;
 };
