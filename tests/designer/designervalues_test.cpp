@@ -184,6 +184,11 @@ TEST_F(ValuesViewTest, MultiTemplateShowsTheStoredWeighing)
     design(in, {QStringLiteral("-m")}, [&](reportdesigner::DesignerWindow& window) {
         report::Report* report = window.document()->report();
         ASSERT_EQ(report, &designer::RepWeightTicketSample1()->repMultiWeightsTicket);
+        // The ticket's own sample, a stored weighing, has its command among the contents.
+        const QAction* stored = window.action(QStringLiteral("actionShowStoredWeighing"));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->text(), QStringLiteral("Show Stored &Weighing..."));
+        EXPECT_EQ(stored->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
         ASSERT_TRUE(window.showContent(CanvasContent::ChosenSample, kTicket));
         QStringList shownValues;
         for (const report::ReportObject* object : report->objects()) {
