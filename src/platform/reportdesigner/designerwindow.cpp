@@ -186,6 +186,8 @@ void DesignerWindow::setDataSetFields(const QString& userName, const QStringList
 void DesignerWindow::setSampleDataProvider(SampleDataProvider* provider)
 {
     m_sampleData = provider;
+    // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
+    m_sampleCommand = provider ? provider->sampleCommand() : std::nullopt;
     if (!provider) {
         showContent(CanvasContent::Expressions);
     }
@@ -477,7 +479,7 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         separator(Help),
         command(Help, "actionAbout", texts::cmdAbout(), none, [] { showAbout(); }),
     };
-    if (const std::optional<SampleCommand> sample = m_sampleData ? m_sampleData->sampleCommand() : std::nullopt) {
+    if (const std::optional<SampleCommand>& sample = m_sampleCommand) {
         // After the demo values, where the host's sample belongs among the contents.
         CommandRow chosen = command(View, "", sample->text, sample->shortcut, [this] { chooseSample(); });
         chosen.name = sample->objectName;
@@ -645,7 +647,7 @@ QList<QAction*> DesignerWindow::unitActions() const
 
 QList<std::pair<QAction*, CanvasContent>> DesignerWindow::contentActions() const
 {
-    const std::optional<SampleCommand> sample = m_sampleData ? m_sampleData->sampleCommand() : std::nullopt;
+    const std::optional<SampleCommand>& sample = m_sampleCommand;
     const std::pair<QString, CanvasContent> named[] = {
         {QStringLiteral("actionShowExpressions"), CanvasContent::Expressions},
         {QStringLiteral("actionShowDemoValues"), CanvasContent::DemoValues},

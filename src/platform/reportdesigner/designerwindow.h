@@ -163,6 +163,7 @@ private:
     bool m_loadingPreferences = false;
     SampleDataProvider* m_sampleData = nullptr;
     CanvasContent m_content = CanvasContent::Expressions;
+    std::optional<SampleCommand> m_sampleCommand;
     bool m_fitDocks = false; // the panels take their share of the next maximised size
 };
 
