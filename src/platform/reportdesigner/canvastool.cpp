@@ -521,6 +521,11 @@ void TextEditTool::cancel()
 void TextEditTool::finish(bool keep)
 {
     DesignCanvas& canvas = m_canvas;
+    if (!m_editor) {
+        // Gone with the viewport: there is no text to keep.
+        canvas.setTool(std::make_unique<SelectTool>(canvas));
+        return;
+    }
     const QString text = closeEditor();
     const QString memoName = m_memoName;
     canvas.setTool(std::make_unique<SelectTool>(canvas));
