@@ -7,6 +7,7 @@
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ namespace {
 // window closes, so that the launch returns and the database is closed in order.
 void endOnTermination(reportdesigner::DesignerWindow& window)
 {
-    window.endSession();
+    window.files()->endSession();
     closeModalDialogs(&window);
     auto* sweep = new QTimer(&window);
     QObject::connect(sweep, &QTimer::timeout, &window, [&window] { closeModalDialogs(&window); });
@@ -163,13 +164,13 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     }
     if (options.drive) {
         window.show();
-        window.offerRecovery();
+        window.files()->offerRecovery();
         options.drive(window);
         window.close();
         return;
     }
     // Offered from inside the window's own loop, with the window on screen behind the question.
-    QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
+    QTimer::singleShot(0, &window, [&window] { window.files()->offerRecovery(); });
     // Desktop tests read how the window came up (its direction, where its menus and panels lie).
     if (const QString statePath = qEnvironmentVariable("MORVENDA_SHOWN_STATE"); !statePath.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, statePath] { writeShownState(window, statePath); });

@@ -7,10 +7,36 @@
 #include "ticket/ticketforms.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
+
+#include <limits>
 
 namespace designer {
 
 using reportdesigner::CanvasContent;
+
+namespace {
+
+// Beside the designer's own texts, and translated with them.
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("reportdesigner", text);
+}
+
+QString cmdShowStoredWeighing()
+{
+    return tr("Show Stored &Weighing...");
+}
+QString ticketNumberCaption()
+{
+    return tr("Stored Weighing");
+}
+QString ticketNumberLabel()
+{
+    return tr("Ticket number:");
+}
+
+} // namespace
 
 TicketSampleData::TicketSampleData(ticket::TRepBasicWeightTicketForm& form, data::TFirebirdDataModule* module,
                                    int customFieldCount)
@@ -27,22 +53,39 @@ reportdesigner::SampleRows TicketSampleData::rows(CanvasContent content, int tic
     case CanvasContent::DemoValues:
         values = m_form.DemoValues(m_customFieldCount);
         break;
-    case CanvasContent::StoredWeighing:
+    case CanvasContent::ChosenSample:
     case CanvasContent::LongestValues:
         if (!m_module) {
             throw common::Error(
                 QCoreApplication::translate("designer", "There is no database to read the values from."));
         }
         // The longest values: as long as the longest each column holds, as the template check has them.
-        values = content == CanvasContent::StoredWeighing
-                     ? ticket::readWeighing(*m_module, ticketNumber).values
-                     : ticket::widestValues(ticket::storedFieldLengths(*m_module, ticket::LengthSource::Longest));
+        if (content == CanvasContent::ChosenSample) {
+            values = ticket::readWeighing(*m_module, ticketNumber).values;
+            m_ticketNumber = ticketNumber; // the next question starts from it
+        } else {
+            values = ticket::widestValues(ticket::storedFieldLengths(*m_module, ticket::LengthSource::Longest));
+        }
         break;
     }
     const QVariantMap row = ticket::TicketRecordRow(values);
     auto source = std::make_shared<report::MemoryRowSource>(row.keys());
     source->appendRow(row);
     return {{ticket::ticketDataSetName(), source}};
+}
+
+std::optional<reportdesigner::SampleCommand> TicketSampleData::sampleCommand() const
+{
+    return reportdesigner::SampleCommand{QStringLiteral("actionShowStoredWeighing"), cmdShowStoredWeighing(),
+                                         QKeySequence(Qt::CTRL | Qt::Key_3)};
+}
+
+std::optional<int> TicketSampleData::chooseSample(QWidget* parent)
+{
+    bool ok = false;
+    const int number = QInputDialog::getInt(parent, ticketNumberCaption(), ticketNumberLabel(), m_ticketNumber, 1,
+                                            std::numeric_limits<int>::max(), 1, &ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }
 
 } // namespace designer

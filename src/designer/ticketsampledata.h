@@ -19,12 +19,17 @@ public:
     // module may be null (no database): only the demo placeholders are then available.
     TicketSampleData(ticket::TRepBasicWeightTicketForm& form, data::TFirebirdDataModule* module, int customFieldCount);
 
+    // ChosenSample is a stored weighing, by its ticket number.
     reportdesigner::SampleRows rows(reportdesigner::CanvasContent content, int ticketNumber) override;
+    std::optional<reportdesigner::SampleCommand> sampleCommand() const override;
+    // Asks for a ticket number, starting from the last one shown.
+    std::optional<int> chooseSample(QWidget* parent) override;
 
 private:
     ticket::TRepBasicWeightTicketForm& m_form;
     data::TFirebirdDataModule* m_module;
     int m_customFieldCount;
+    int m_ticketNumber = 1;
 };
 
 } // namespace designer

@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 #include "support/programrun.h"
 #include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
@@ -237,7 +238,7 @@ TEST_F(SessionTest, TheNextStartOffersTheWorkAndRestoresTheExactTemplate)
     options.drive = [&](reportdesigner::DesignerWindow& window) {
         title = window.windowTitle();
         EXPECT_TRUE(window.document()->isModified());
-        EXPECT_TRUE(window.save(true));
+        EXPECT_TRUE(window.files()->save(true));
     };
     designer::LaunchDesigner(*module, {}, options);
 

@@ -9,6 +9,7 @@
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/dialogs/templatecheckpanel.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 #include "platform/sql/clientdataset.h"
 #include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
@@ -137,7 +138,7 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
         EXPECT_EQ(r.findObject<report::MemoView>(QStringLiteral("mmCustomField3"))->text(), QStringLiteral("C"));
         EXPECT_EQ(r.findObject(QStringLiteral("mmCustomField4")), nullptr);
         EXPECT_NEAR(r.findObject(QStringLiteral("TicketBarcode"))->top(), 574.37044, 1e-5);
-        EXPECT_TRUE(window.save());
+        EXPECT_TRUE(window.files()->save());
         captionAfter = window.windowTitle();
         saved = r.saveToData();
     };

@@ -155,7 +155,7 @@ TEST_F(ValuesViewTest, SingleTemplateShowsPlaceholdersStoredAndLongestValues)
         EXPECT_EQ(shown("frxDBDataset1Company"), QStringLiteral("<العميل>"));
         EXPECT_EQ(shown("frxDBDataset1CustomField16"), QString(QLatin1Char('<') + in.titles[15] + QLatin1Char('>')));
 
-        ASSERT_TRUE(window.showContent(CanvasContent::StoredWeighing, kTicket));
+        ASSERT_TRUE(window.showContent(CanvasContent::ChosenSample, kTicket));
         EXPECT_EQ(shown("frxDBDataset1Company"), in.shortCompany);
         EXPECT_EQ(shown("frxDBDataset1TrkPlate"), in.plate);
         EXPECT_EQ(shown("frxDBDataset1CustomField1"), in.values[0]);
@@ -171,7 +171,7 @@ TEST_F(ValuesViewTest, SingleTemplateShowsPlaceholdersStoredAndLongestValues)
         EXPECT_TRUE(canvas->cutMemos().contains(QStringLiteral("frxDBDataset1CompanyAddress")));
 
         // A ticket number with no weighing is reported and the view stays as it was.
-        EXPECT_FALSE(window.showContent(CanvasContent::StoredWeighing, 999));
+        EXPECT_FALSE(window.showContent(CanvasContent::ChosenSample, 999));
         EXPECT_EQ(window.content(), CanvasContent::LongestValues);
         EXPECT_EQ(shown("frxDBDataset1Company").size(), in.company.size());
     });
@@ -184,7 +184,12 @@ TEST_F(ValuesViewTest, MultiTemplateShowsTheStoredWeighing)
     design(in, {QStringLiteral("-m")}, [&](reportdesigner::DesignerWindow& window) {
         report::Report* report = window.document()->report();
         ASSERT_EQ(report, &designer::RepWeightTicketSample1()->repMultiWeightsTicket);
-        ASSERT_TRUE(window.showContent(CanvasContent::StoredWeighing, kTicket));
+        // The ticket's own sample, a stored weighing, has its command among the contents.
+        const QAction* stored = window.action(QStringLiteral("actionShowStoredWeighing"));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->text(), QStringLiteral("Show Stored &Weighing..."));
+        EXPECT_EQ(stored->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+        ASSERT_TRUE(window.showContent(CanvasContent::ChosenSample, kTicket));
         QStringList shownValues;
         for (const report::ReportObject* object : report->objects()) {
             shownValues.append(window.canvas()->shownText(object));

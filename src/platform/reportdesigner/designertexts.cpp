@@ -333,10 +333,6 @@ QString cmdShowDemoValues()
 {
     return QCoreApplication::translate("reportdesigner", "Show &Demo Values");
 }
-QString cmdShowStoredWeighing()
-{
-    return QCoreApplication::translate("reportdesigner", "Show Stored &Weighing...");
-}
 QString cmdShowLongestValues()
 {
     return QCoreApplication::translate("reportdesigner", "Show &Longest Values");
@@ -361,14 +357,6 @@ QString languageAtNextStart()
 {
     return QCoreApplication::translate("reportdesigner",
                                        "The designer shows the language you chose the next time it starts.");
-}
-QString ticketNumberCaption()
-{
-    return QCoreApplication::translate("reportdesigner", "Stored Weighing");
-}
-QString ticketNumberLabel()
-{
-    return QCoreApplication::translate("reportdesigner", "Ticket number:");
 }
 QString cannotShowValues()
 {

@@ -102,7 +102,6 @@ QString cmdRulersFromRight();
 QString cmdSnapToGuides();
 QString cmdShowExpressions();
 QString cmdShowDemoValues();
-QString cmdShowStoredWeighing();
 QString cmdShowLongestValues();
 // View > Language: the choice applies at the next start. The two languages are named in their own
 // words, whatever the interface's language.
@@ -111,8 +110,6 @@ QString cmdLanguageAutomatic();
 QString cmdLanguageEnglish();
 QString cmdLanguageArabic();
 QString languageAtNextStart();
-QString ticketNumberCaption();
-QString ticketNumberLabel();
 QString cannotShowValues(); // %1: cause
 
 // Undo step names of edits that have no menu command

@@ -46,7 +46,7 @@ public:
     SampleRows rows(CanvasContent content, int ticketNumber) override
     {
         asked.append(content);
-        if (content == CanvasContent::StoredWeighing && ticketNumber != 7) {
+        if (content == CanvasContent::ChosenSample && ticketNumber != 7) {
             throw std::runtime_error("There is no weighing with the ticket number 99.");
         }
         auto source = std::make_shared<report::MemoryRowSource>(
@@ -183,8 +183,8 @@ TEST_F(DesignerTest, ValuesViewsDrawEachViewWhereAndAsLargeAsItPrints)
     };
     const auto drawn = [&](const char* name) { return canvas()->sheetRectOf(object(QString::fromLatin1(name))); };
     std::map<int, double> grownSymbol;
-    for (const CanvasContent content : {CanvasContent::StoredWeighing, CanvasContent::LongestValues}) {
-        SCOPED_TRACE(content == CanvasContent::StoredWeighing ? "stored weighing" : "longest values");
+    for (const CanvasContent content : {CanvasContent::ChosenSample, CanvasContent::LongestValues}) {
+        SCOPED_TRACE(content == CanvasContent::ChosenSample ? "stored weighing" : "longest values");
         sameAsPrint(content);
         // What was compared differs from the design: the note grew and pushed the memo under it, the
         // symbol grew past its box but stayed in the printable room and pushed only what is under it.
@@ -200,8 +200,8 @@ TEST_F(DesignerTest, ValuesViewsDrawEachViewWhereAndAsLargeAsItPrints)
     // A band that reaches down to the end of the page's body: grown, the symbol would take it past,
     // so on the canvas as in print its modules shrink until the band fits.
     m_window->document()->change(QStringLiteral("taller"), [&] { band->setHeight(page->contentHeight() - 40); });
-    for (const CanvasContent content : {CanvasContent::StoredWeighing, CanvasContent::LongestValues}) {
-        SCOPED_TRACE(content == CanvasContent::StoredWeighing ? "stored weighing, tall band" : "longest values, tall band");
+    for (const CanvasContent content : {CanvasContent::ChosenSample, CanvasContent::LongestValues}) {
+        SCOPED_TRACE(content == CanvasContent::ChosenSample ? "stored weighing, tall band" : "longest values, tall band");
         sameAsPrint(content);
         EXPECT_LT(drawn("qrTicket").height(), grownSymbol[int(content)]);
         for (const QString& name : views) {
@@ -237,7 +237,7 @@ TEST_F(DesignerTest, ValuesViewShowsSampleValuesAndMarksMemosThatCutThem)
     EXPECT_TRUE(canvas()->cutMemos().isEmpty());
 
     // The stored weighing's 50-character plate does not fit the 160-unit memo of one line.
-    ASSERT_TRUE(m_window->showContent(CanvasContent::StoredWeighing, 7));
+    ASSERT_TRUE(m_window->showContent(CanvasContent::ChosenSample, 7));
     EXPECT_EQ(canvas()->shownText(plate), QStringLiteral("Plate: ") + isolated(kPlate));
     EXPECT_EQ(canvas()->cutMemos(), QStringList{QStringLiteral("mmPlate")});
     // Under the pointer the mark says what it means; unmarked memos say nothing.
@@ -278,7 +278,7 @@ TEST_F(DesignerTest, ValuesThatCannotBeHadAreReportedAndTheViewStays)
     FakeSampleData host;
     m_window->setSampleDataProvider(&host);
     ASSERT_TRUE(m_window->showContent(CanvasContent::DemoValues));
-    EXPECT_FALSE(m_window->showContent(CanvasContent::StoredWeighing, 99));
+    EXPECT_FALSE(m_window->showContent(CanvasContent::ChosenSample, 99));
     ASSERT_EQ(m_messages.messages.size(), 1);
     EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
     EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("99")));

@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/dialogs/scripteditor.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 #include "support/recordingpresenter.h"
 
 #include <QStringList>

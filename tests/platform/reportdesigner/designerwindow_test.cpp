@@ -90,7 +90,7 @@ TEST_F(DesignerTest, CaptionNamesTheFileAfterTheFirstSaveAndLaterSavesGoThereWit
 
     // A name typed without extension gets the template extension.
     m_dialogs.answers = {m_folder + QStringLiteral("/single")};
-    ASSERT_TRUE(m_window->save());
+    ASSERT_TRUE(m_window->files()->save());
     ASSERT_EQ(m_dialogs.calls.size(), 1);
     EXPECT_TRUE(m_dialogs.calls[0].save);
     EXPECT_EQ(m_dialogs.calls[0].dir, m_folder);
@@ -102,7 +102,7 @@ TEST_F(DesignerTest, CaptionNamesTheFileAfterTheFirstSaveAndLaterSavesGoThereWit
     EXPECT_TRUE(m_report->lastChange().isValid());
 
     canvas()->moveSelection(8, 0);
-    ASSERT_TRUE(m_window->save());
+    ASSERT_TRUE(m_window->files()->save());
     EXPECT_EQ(m_dialogs.calls.size(), 1);
     EXPECT_FALSE(m_window->document()->isModified());
     keepScreenshot(QStringLiteral("after-save"));
@@ -113,7 +113,7 @@ TEST_F(DesignerTest, CancelledSaveWritesNothingAndKeepsTheChanges)
     canvas()->setSelectedNames({QStringLiteral("mmPlate")});
     canvas()->moveSelection(0, 8);
     m_dialogs.answers = {QString()};
-    EXPECT_FALSE(m_window->save());
+    EXPECT_FALSE(m_window->files()->save());
     EXPECT_TRUE(m_window->document()->isModified());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - Untitled.tkt"));
     EXPECT_TRUE(QDir(m_folder).entryList(QDir::Files).isEmpty());
@@ -139,7 +139,7 @@ TEST_F(DesignerTest, SavingOverAnExistingFileAsksFirst)
         m_messages.answer = c.answer;
         m_dialogs.calls.clear();
         m_dialogs.answers = {path, QString()};
-        EXPECT_EQ(m_window->save(true), c.replaced) << c.name;
+        EXPECT_EQ(m_window->files()->save(true), c.replaced) << c.name;
         ASSERT_EQ(m_messages.messages.size(), 1) << c.name;
         EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Confirmation);
         EXPECT_TRUE(m_messages.messages[0].text.contains(QStringLiteral("existing.tkt")));
@@ -158,13 +158,13 @@ TEST_F(DesignerTest, SavedTemplateReopensIdenticallyInANewDesigner)
     canvas()->insertBand(report::Band::Type::PageFooter);
     m_window->scriptEditor()->setPlainText(QStringLiteral("begin end."));
     m_dialogs.answers = {m_folder + QStringLiteral("/roundtrip.tkt")};
-    ASSERT_TRUE(m_window->save());
+    ASSERT_TRUE(m_window->files()->save());
     const QByteArray saved = m_report->saveToData();
     keepScreenshot(QStringLiteral("designer-single"));
 
     DesignerWindow* second = openDesigner(false);
     m_dialogs.answers = {m_folder + QStringLiteral("/roundtrip.tkt")};
-    ASSERT_TRUE(second->open());
+    ASSERT_TRUE(second->files()->open());
     EXPECT_EQ(m_dialogs.calls.last().dir, m_folder);
     EXPECT_FALSE(m_dialogs.calls.last().save);
     EXPECT_EQ(m_report->saveToData(), saved);
@@ -193,7 +193,7 @@ TEST_F(DesignerTest, OpenOffersToSaveUnsavedChangesFirst)
         m_messages.answer = c.answer;
         m_dialogs.calls.clear();
         m_dialogs.answers = {other};
-        EXPECT_EQ(m_window->open(), c.opened) << c.name;
+        EXPECT_EQ(m_window->files()->open(), c.opened) << c.name;
         ASSERT_EQ(m_messages.messages.size(), 1) << c.name;
         EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Confirmation);
         EXPECT_EQ(m_dialogs.calls.size(), c.opened ? 1 : 0) << c.name;
@@ -218,7 +218,7 @@ TEST_F(DesignerTest, UnreadableFileIsReportedAndLeavesTheTemplateAsItWas)
         m_messages.messages.clear();
         m_messages.answer = common::mrNo; // discard the change for the file asked for
         m_dialogs.answers = {fixture(QLatin1StringView(name))};
-        EXPECT_FALSE(m_window->open());
+        EXPECT_FALSE(m_window->files()->open());
         ASSERT_EQ(m_messages.messages.size(), 2);
         EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Confirmation);
         EXPECT_EQ(m_messages.messages[1].kind, common::MessageKind::Error);
@@ -277,19 +277,19 @@ TEST_F(DesignerTest, RecentFilesKeepTheNewestEightFirstAndSurviveTheWindow)
     for (int i = 1; i <= 10; ++i) {
         paths.append(m_folder + QStringLiteral("/t%1.tkt").arg(i));
         m_dialogs.answers = {paths.last()};
-        ASSERT_TRUE(m_window->save(true));
+        ASSERT_TRUE(m_window->files()->save(true));
     }
     // Saving an older name again brings it to the front.
     m_dialogs.answers = {paths.at(4)};
     m_messages.answer = common::mrYes;
-    ASSERT_TRUE(m_window->save(true));
+    ASSERT_TRUE(m_window->files()->save(true));
 
     const QStringList expected = {paths.at(4), paths.at(9), paths.at(8), paths.at(7),
                                   paths.at(6), paths.at(5), paths.at(3), paths.at(2)};
-    EXPECT_EQ(m_window->recentFiles(), expected);
+    EXPECT_EQ(m_window->files()->recentFiles(), expected);
 
     DesignerWindow* next = openDesigner();
-    EXPECT_EQ(next->recentFiles(), expected);
+    EXPECT_EQ(next->files()->recentFiles(), expected);
     auto* menu = next->findChild<QMenu*>(QStringLiteral("recentMenu"));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 8);
@@ -370,7 +370,7 @@ TEST_F(DesignerTest, ClipboardHoldsTemplateTextThatPastesAnywhere)
     // Pasted at a point of the sheet (the pointer, or where the context menu was opened): the
     // copies' top left corner is there.
     canvas()->clearSelection();
-    m_window->pasteAt(QPointF(300, 500));
+    m_window->edits()->pasteAt(QPointF(300, 500));
     const QList<report::ReportObject*> placed = canvas()->selection();
     ASSERT_EQ(placed.size(), 2);
     QRectF group;
@@ -438,8 +438,21 @@ TEST_F(DesignerTest, PagesAreAddedShownAndRemovedWithTheirDefaults)
     EXPECT_EQ(tabs->count(), 1);
 }
 
+// A host with a sample of its own, chosen by number, as the ticket designer has its stored weighings.
+class ChosenSampleHost final : public SampleDataProvider {
+public:
+    SampleRows rows(CanvasContent, int) override { return {}; }
+    std::optional<SampleCommand> sampleCommand() const override
+    {
+        return SampleCommand{QStringLiteral("actionShowStoredWeighing"), QStringLiteral("Show Stored &Weighing..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_3)};
+    }
+};
+
 TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts)
 {
+    ChosenSampleHost host;
+    m_window->setSampleDataProvider(&host);
     struct Case {
         const char* name;
         QStringList entries;

@@ -42,7 +42,7 @@ QByteArray readAll(const QString& path)
 // Runs the worker's queue and the event loop until nothing is pending.
 void drain(reportdesigner::DesignerWindow* window)
 {
-    window->recovery()->flush();
+    window->files()->recovery()->flush();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -126,7 +126,7 @@ TEST_F(RecoveryTest, AChangeIsKeptInAPrivateCopyAndASaveRemovesIt)
 
     ASSERT_EQ(copies().size(), 1);
     const QString path = copies().first();
-    EXPECT_EQ(path, m_window->recovery()->copyPath());
+    EXPECT_EQ(path, m_window->files()->recovery()->copyPath());
     EXPECT_EQ(modeOf(m_recoveryFolder), 0700);
     EXPECT_EQ(modeOf(path), 0600);
     const RecoveryCopy copy = RecoveryStore(m_recoveryFolder).read(path);
@@ -138,7 +138,7 @@ TEST_F(RecoveryTest, AChangeIsKeptInAPrivateCopyAndASaveRemovesIt)
     EXPECT_LE(qAbs(copy.time.secsTo(QDateTime::currentDateTimeUtc())), 60);
 
     m_dialogs.answers = {m_folder + QStringLiteral("/ticket.tkt")};
-    ASSERT_TRUE(m_window->save());
+    ASSERT_TRUE(m_window->files()->save());
     drain(m_window);
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -200,7 +200,7 @@ TEST_F(RecoveryTest, EndingTheSessionWritesTheCopyAtOnceAndClosesWithoutAsking)
     edit();
     bool closed = false;
     QObject::connect(m_window, &reportdesigner::DesignerWindow::closed, [&] { closed = true; });
-    m_window->endSession();
+    m_window->files()->endSession();
     ASSERT_EQ(copies().size(), 1) << "written before endSession returns";
     const RecoveryCopy copy = RecoveryStore(m_recoveryFolder).read(copies().first());
     EXPECT_EQ(copy.templateBytes, m_report->saveToData());
@@ -215,7 +215,7 @@ TEST_F(RecoveryTest, RestoringGivesTheExactTemplateUnderItsOwnFileName)
     const QString plantedPath = copies().first();
     openKeepingDesigner(60000, 60000);
     m_messages.answer = common::mrYes;
-    ASSERT_TRUE(m_window->offerRecovery());
+    ASSERT_TRUE(m_window->files()->offerRecovery());
 
     ASSERT_EQ(m_messages.messages.size(), 1);
     const QString question = m_messages.messages.first().text;
@@ -225,7 +225,7 @@ TEST_F(RecoveryTest, RestoringGivesTheExactTemplateUnderItsOwnFileName)
     EXPECT_EQ(m_report->saveToData(), planted);
     EXPECT_TRUE(m_window->document()->isModified());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Morvenda - تذكرة-الوزن.tkt"));
-    EXPECT_EQ(m_window->recovery()->copyPath(), plantedPath) << "the window continues the copy it restored";
+    EXPECT_EQ(m_window->files()->recovery()->copyPath(), plantedPath) << "the window continues the copy it restored";
 
     // Undo goes back to the template the designer had opened with.
     m_window->document()->undoStack()->undo();
@@ -234,7 +234,7 @@ TEST_F(RecoveryTest, RestoringGivesTheExactTemplateUnderItsOwnFileName)
     EXPECT_EQ(m_report->saveToData(), planted);
 
     m_dialogs.answers = {m_folder + QStringLiteral("/restored.tkt")};
-    ASSERT_TRUE(m_window->save(true));
+    ASSERT_TRUE(m_window->files()->save(true));
     drain(m_window);
     EXPECT_TRUE(copies().isEmpty());
     report::Report reopened;
@@ -261,7 +261,7 @@ TEST_F(RecoveryTest, TheAnswerDiscardsOrKeepsTheCopy)
         const QByteArray before = m_report->saveToData();
         m_messages.messages.clear();
         m_messages.answer = c.answer;
-        EXPECT_FALSE(m_window->offerRecovery());
+        EXPECT_FALSE(m_window->files()->offerRecovery());
         EXPECT_EQ(m_messages.messages.size(), 1);
         EXPECT_TRUE(m_messages.messages.value(0).text.contains(QStringLiteral("Untitled.tkt")));
         EXPECT_EQ(m_report->saveToData(), before);
@@ -323,7 +323,7 @@ TEST_F(RecoveryTest, UnusableCopiesAreReportedNotLoadedAndSetAside)
         const QByteArray before = m_report->saveToData();
         m_messages.messages.clear();
         m_messages.answer = common::mrYes;
-        EXPECT_FALSE(m_window->offerRecovery());
+        EXPECT_FALSE(m_window->files()->offerRecovery());
         ASSERT_EQ(m_messages.messages.size(), 1);
         const QString text = m_messages.messages.first().text;
         EXPECT_EQ(m_messages.messages.first().kind, common::MessageKind::Warning);
@@ -335,7 +335,7 @@ TEST_F(RecoveryTest, UnusableCopiesAreReportedNotLoadedAndSetAside)
         EXPECT_TRUE(text.contains(path + QStringLiteral(".unused"))) << text.toStdString();
         EXPECT_EQ(readAll(path + QStringLiteral(".unused")), damaged);
         m_messages.messages.clear();
-        EXPECT_FALSE(m_window->offerRecovery());
+        EXPECT_FALSE(m_window->files()->offerRecovery());
         EXPECT_TRUE(m_messages.messages.isEmpty());
     }
 }
@@ -362,14 +362,14 @@ TEST_F(RecoveryTest, WorkIsOfferedOnlyToTheDesignerOfItsOwnTemplate)
         EXPECT_EQ(RecoveryStore(m_recoveryFolder).read(path).templateName,
                   c.madeInMulti ? QStringLiteral("multi") : QStringLiteral("single"));
         // The session ends keeping the work.
-        m_window->endSession();
+        m_window->files()->endSession();
 
         // The other template's designer neither offers, reports, removes nor sets the copy aside.
         const QByteArray untouched = readAll(path);
         openTemplateDesigner(c.offeredInMulti);
         m_messages.messages.clear();
         m_messages.answer = common::mrYes;
-        EXPECT_FALSE(m_window->offerRecovery());
+        EXPECT_FALSE(m_window->files()->offerRecovery());
         EXPECT_TRUE(m_messages.messages.isEmpty());
         EXPECT_FALSE(m_window->document()->isModified());
         EXPECT_EQ(readAll(path), untouched);
@@ -377,7 +377,7 @@ TEST_F(RecoveryTest, WorkIsOfferedOnlyToTheDesignerOfItsOwnTemplate)
         // Its own designer offers it, naming the template.
         openTemplateDesigner(c.madeInMulti);
         m_messages.answer = common::mrCancel;
-        EXPECT_FALSE(m_window->offerRecovery());
+        EXPECT_FALSE(m_window->files()->offerRecovery());
         ASSERT_EQ(m_messages.messages.size(), 1);
         const QString offer = m_messages.messages.first().text;
         EXPECT_TRUE(offer.contains(c.madeInMulti ? QStringLiteral("Untitled.tkt (multi-weighing ticket)")
@@ -417,11 +417,11 @@ TEST_F(RecoveryTest, ACopyFromBeforeCopiesNamedTheirTemplateIsTheSingleTicketsWo
 
     openTemplateDesigner(true);
     m_messages.answer = common::mrYes;
-    EXPECT_FALSE(m_window->offerRecovery());
+    EXPECT_FALSE(m_window->files()->offerRecovery());
     EXPECT_TRUE(m_messages.messages.isEmpty()) << "not the multi-weighing ticket's";
 
     openTemplateDesigner(false);
-    ASSERT_TRUE(m_window->offerRecovery());
+    ASSERT_TRUE(m_window->files()->offerRecovery());
     ASSERT_EQ(m_messages.messages.size(), 1);
     EXPECT_TRUE(m_messages.messages.first().text.contains(QStringLiteral("old.tkt (single-weighing ticket)")));
     EXPECT_EQ(m_report->saveToData(), bytes);
@@ -443,7 +443,7 @@ TEST_F(RecoveryTest, AnotherUsersCopyIsNeverOfferedNorRead)
 
     openKeepingDesigner(60000, 60000);
     m_messages.answer = common::mrYes;
-    EXPECT_FALSE(m_window->offerRecovery());
+    EXPECT_FALSE(m_window->files()->offerRecovery());
     EXPECT_TRUE(m_messages.messages.isEmpty());
     EXPECT_FALSE(m_window->document()->isModified());
     EXPECT_EQ(readAll(theirs), untouched);

@@ -4,20 +4,16 @@
 #include "platform/report/model/memoview.h"
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
-#include "platform/report/model/reporterror.h"
 #include "platform/reportdesigner/canvas/canvasitems.h"
+#include "platform/reportdesigner/canvas/canvastool.h"
 #include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/canvas/designrender.h"
 #include "platform/reportdesigner/canvas/samplevalues.h"
 #include "platform/reportdesigner/canvas/selectiondrag.h"
 
-#include "common/messagedialog.h"
-
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsPathItem>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -37,16 +33,12 @@ constexpr double kSceneMargin = 40;
 // The strip at the top of a band that grabs the band itself; elsewhere a press starts a rubber band.
 constexpr double kBandGrip = 12;
 
-void showError(const std::exception& error)
-{
-    common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
-}
-
 } // namespace
 
 DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& settings, QWidget* parent)
     : QGraphicsView(parent), m_document(document), m_scene(new QGraphicsScene(this)),
-      m_drag(std::make_unique<SelectionDrag>([this](double value) { return snap(value); }))
+      m_drag(std::make_unique<SelectionDrag>([this](double value) { return snap(value); })),
+      m_tool(std::make_unique<SelectTool>(*this))
 {
     setObjectName(QStringLiteral("designCanvas"));
     setScene(m_scene);
@@ -68,9 +60,8 @@ DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& set
 
 DesignCanvas::~DesignCanvas()
 {
-    if (m_textEditor) {
-        m_textEditor->removeEventFilter(this);
-    }
+    // An open editor lets go of the canvas before the canvas goes.
+    m_tool.reset();
 }
 
 void DesignCanvas::setSettings(const DesignerSettings& settings)
@@ -135,9 +126,7 @@ void DesignCanvas::setZoom(double zoom)
     }
     m_zoom = clamped;
     applyTransform();
-    if (m_textEditor) {
-        commitTextEdit();
-    }
+    commitTextEdit();
     emit zoomChanged(m_zoom);
 }
 
@@ -193,13 +182,6 @@ void DesignCanvas::setGridVisible(bool visible)
     m_scene->update();
 }
 
-void DesignCanvas::placeAt(ReportObject& object, QPointF sheetPos) const
-{
-    const QPointF origin = parentOrigin(object);
-    object.setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
-    object.setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
-}
-
 double DesignCanvas::snap(double value) const
 {
     if (!m_snap || m_gridStep <= 0) {
@@ -245,32 +227,6 @@ QList<QLineF> DesignCanvas::guideLines() const
 QList<QLineF> DesignCanvas::spacingMarks() const
 {
     return m_drag->spacingMarks();
-}
-
-void DesignCanvas::showGuides()
-{
-    if (!m_guideItem || !m_spacingItem) {
-        return;
-    }
-    QPainterPath guides;
-    for (const QLineF& line : m_drag->guideLines()) {
-        guides.moveTo(line.p1());
-        guides.lineTo(line.p2());
-    }
-    m_guideItem->setPath(guides);
-    QPainterPath spacing;
-    // Each gap: its line with short end bars.
-    const double bar = 4 / std::max(transform().m11(), 1e-6);
-    for (const QLineF& line : m_drag->spacingMarks()) {
-        spacing.moveTo(line.p1());
-        spacing.lineTo(line.p2());
-        const QPointF across = line.dx() != 0 ? QPointF(0, bar) : QPointF(bar, 0);
-        for (const QPointF& end : {line.p1(), line.p2()}) {
-            spacing.moveTo(end - across);
-            spacing.lineTo(end + across);
-        }
-    }
-    m_spacingItem->setPath(spacing);
 }
 
 // ---- values view
@@ -346,16 +302,15 @@ void DesignCanvas::onContentChanged(bool)
 
 void DesignCanvas::rebuild()
 {
-    if (m_textEditor) {
-        cancelTextEdit();
+    // A gesture ends with the scene it draws in; inserting goes on.
+    if (!m_tool->outlivesRebuild()) {
+        dropTool();
     }
-    m_gesture = Gesture::None;
     m_drag->clear();
     m_items.clear();
     m_scene->clear();
     m_pageItem = nullptr;
     m_selectionItem = nullptr;
-    m_rubberBand = nullptr;
     m_guideItem = nullptr;
     m_spacingItem = nullptr;
     ReportPage* shown = page();
@@ -420,6 +375,18 @@ ObjectItem* DesignCanvas::itemAt(QPointF scenePos) const
         }
     }
     return nullptr;
+}
+
+ObjectItem* DesignCanvas::pickAt(QPointF scenePos, QString* bandBody) const
+{
+    ObjectItem* hit = itemAt(scenePos);
+    if (hit && hit->object()->isBand() && hit->mapFromScene(scenePos).y() > kBandGrip) {
+        if (bandBody) {
+            *bandBody = hit->object()->name();
+        }
+        return nullptr;
+    }
+    return hit;
 }
 
 ReportObject* DesignCanvas::containerAt(QPointF sheetPos, ObjectKind kind) const
@@ -560,319 +527,90 @@ int DesignCanvas::handleAt(QPoint viewportPos) const
     return -1;
 }
 
-void DesignCanvas::changeAndSelect(const QString& text, const std::function<QList<ReportObject*>()>& edit)
+void DesignCanvas::showHandleCursor(QPoint viewportPos)
 {
-    QStringList names;
-    try {
-        m_document->change(text, [&] {
-            const QList<ReportObject*> result = edit();
-            for (const ReportObject* object : result) {
-                names.append(object->name());
-            }
-        });
-    } catch (const std::exception& error) {
-        showError(error);
-        return;
+    static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                                             Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                             Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    const int handle = handleAt(viewportPos);
+    if (handle >= 0) {
+        viewport()->setCursor(shapes[handle]);
+    } else {
+        viewport()->unsetCursor();
     }
-    setSelectedNames(names);
 }
 
-// ---- commands
+// ---- tools
 
-void DesignCanvas::moveSelection(double dx, double dy)
+std::unique_ptr<CanvasTool> DesignCanvas::setTool(std::unique_ptr<CanvasTool> tool)
 {
-    const QList<ReportObject*> moving = topLevelOnly(selection());
-    if (moving.isEmpty()) {
-        return;
-    }
-    const QStringList keep = m_selected;
-    m_document->change(texts::stepMove(), [&] {
-        for (ReportObject* object : moving) {
-            if (!object->isBand()) {
-                object->setLeft(object->left() + dx);
-            }
-            object->setTop(object->top() + dy);
-        }
-    });
-    setSelectedNames(keep);
+    std::swap(m_tool, tool);
+    return tool;
 }
 
-void DesignCanvas::resizeSelection(double dw, double dh)
+void DesignCanvas::dropTool()
 {
-    const QList<ReportObject*> chosen = selection();
-    if (chosen.isEmpty()) {
-        return;
-    }
-    const QStringList keep = m_selected;
-    m_document->change(texts::stepResize(), [&] {
-        for (ReportObject* object : chosen) {
-            if (!object->isBand()) {
-                object->setWidth(std::max(0.0, object->width() + dw));
-            }
-            object->setHeight(std::max(0.0, object->height() + dh));
-        }
-    });
-    setSelectedNames(keep);
-}
-
-void DesignCanvas::deleteSelection()
-{
-    const QList<ReportObject*> chosen = selection();
-    if (chosen.isEmpty()) {
-        return;
-    }
-    m_selected.clear();
-    m_document->change(texts::cmdDelete().remove(QLatin1Char('&')), [&] { removeObjects(chosen); });
-    updateSelectionItems();
-    emit selectionChanged();
-}
-
-void DesignCanvas::alignSelection(Alignment alignment)
-{
-    const QList<ReportObject*> chosen = selection();
-    const QStringList keep = m_selected;
-    m_document->change(texts::stepMove(), [&] { align(chosen, alignment); });
-    setSelectedNames(keep);
-}
-
-void DesignCanvas::mirrorSelection()
-{
-    const QList<ReportObject*> chosen = selection();
-    if (chosen.isEmpty()) {
-        return;
-    }
-    const QStringList keep = m_selected;
-    m_document->change(texts::stepMirror(), [&] { mirrorHorizontally(chosen); });
-    setSelectedNames(keep);
-}
-
-void DesignCanvas::mirrorBand()
-{
-    const QList<ReportObject*> chosen = selection();
-    ReportObject* band = nullptr;
-    for (ReportObject* object = chosen.value(0); object && !band; object = object->parent()) {
-        if (object->isBand()) {
-            band = object;
-        }
-    }
-    if (!band) {
-        return;
-    }
-    const QStringList keep = m_selected;
-    m_document->change(texts::stepMirror(), [&] { mirrorHorizontally({band}); });
-    setSelectedNames(keep);
-}
-
-void DesignCanvas::mirrorPage()
-{
-    ReportPage* shown = page();
-    if (!shown) {
-        return;
-    }
-    const QStringList keep = m_selected;
-    m_document->change(texts::stepMirror(), [&] { mirrorHorizontally(viewsOnPage(*shown)); });
-    setSelectedNames(keep);
-}
-
-void DesignCanvas::bringSelectionToFront()
-{
-    const QList<ReportObject*> chosen = selection();
-    changeAndSelect(texts::cmdBringToFront().remove(QLatin1Char('&')), [&] { return bringToFront(chosen); });
-}
-
-void DesignCanvas::sendSelectionToBack()
-{
-    const QList<ReportObject*> chosen = selection();
-    changeAndSelect(texts::cmdSendToBack().remove(QLatin1Char('&')), [&] { return sendToBack(chosen); });
+    m_tool->cancel();
+    setTool(std::make_unique<SelectTool>(*this));
 }
 
 void DesignCanvas::beginInsert(ViewKind kind)
 {
-    m_inserting = true;
-    m_insertKind = kind;
-    viewport()->setCursor(Qt::CrossCursor);
+    commitTextEdit();
+    m_tool->cancel();
+    setTool(std::make_unique<InsertTool>(*this, kind));
 }
 
-ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
+bool DesignCanvas::isInserting() const
 {
-    ReportPage* shown = page();
-    if (!shown) {
-        return nullptr;
-    }
-    QString name;
-    changeAndSelect(texts::stepInsert().arg(texts::kindName(objectKindOf(kind))), [&]() -> QList<ReportObject*> {
-        ReportObject* container = containerAt(sheetPos, ObjectKind::Memo);
-        if (!container) {
-            container = shown;
-        }
-        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
-        ReportObject* added = container->addChild(std::move(view));
-        placeAt(*added, sheetPos);
-        name = added->name();
-        return {added};
-    });
-    return m_document->report()->findObject(name);
+    return dynamic_cast<const InsertTool*>(m_tool.get()) != nullptr;
 }
 
-ReportObject* DesignCanvas::insertBand(Band::Type type)
+TextEditTool* DesignCanvas::textTool() const
 {
-    ReportPage* shown = page();
-    if (!shown) {
-        return nullptr;
-    }
-    QString name;
-    changeAndSelect(texts::stepInsert().arg(texts::kindBand()), [&]() -> QList<ReportObject*> {
-        Band* band = addBand(*shown, type);
-        name = band->name();
-        return {band};
-    });
-    return m_document->report()->findObject(name);
+    return dynamic_cast<TextEditTool*>(m_tool.get());
 }
 
-ReportObject* DesignCanvas::insertField(const QString& dataSet, const QString& field, QPointF sheetPos)
+QPlainTextEdit* DesignCanvas::textEditor() const
 {
-    ReportObject* band = containerAt(sheetPos, ObjectKind::Memo);
-    if (!band) {
-        return nullptr;
-    }
-    QString name;
-    changeAndSelect(texts::stepDropField(), [&]() -> QList<ReportObject*> {
-        std::unique_ptr<View> view =
-            createView(ViewKind::Memo, *m_document->report(), m_settings, page() && readsRightToLeft(*page()));
-        auto* memo = static_cast<MemoView*>(view.get());
-        memo->setDataSet(dataSet);
-        memo->setDataField(field);
-        ReportObject* added = band->addChild(std::move(view));
-        placeAt(*added, sheetPos);
-        name = added->name();
-        return {added};
-    });
-    return m_document->report()->findObject(name);
+    const TextEditTool* tool = textTool();
+    return tool ? tool->editor() : nullptr;
 }
-
-QByteArray DesignCanvas::selectionAsTemplate() const
-{
-    const QList<ReportObject*> chosen = selection();
-    if (chosen.isEmpty()) {
-        return {};
-    }
-    return objectsToTemplate(chosen);
-}
-
-QList<ReportObject*> DesignCanvas::pasteTemplate(const QByteArray& data, QPointF offset)
-{
-    ReportPage* shown = page();
-    if (!shown || data.isEmpty()) {
-        return {};
-    }
-    // Into the selected band, or the band of the selected view; else where the objects fit best.
-    ReportObject* container = nullptr;
-    const QList<ReportObject*> chosen = selection();
-    if (!chosen.isEmpty()) {
-        ReportObject* first = chosen.constFirst();
-        container = first->isBand() ? first : first->parent();
-    }
-    if (!container) {
-        for (const auto& child : shown->children()) {
-            if (child->isBand()) {
-                container = child.get();
-                break;
-            }
-        }
-    }
-    QList<ReportObject*> added;
-    changeAndSelect(texts::cmdPaste().remove(QLatin1Char('&')), [&] {
-        added = insertTemplate(data, *shown, container, offset);
-        return added;
-    });
-    return selection();
-}
-
-// ---- text editing in place
 
 void DesignCanvas::beginTextEdit(MemoView* memo)
 {
     if (!memo || !itemOf(memo)) {
         return;
     }
-    if (m_textEditor) {
-        commitTextEdit();
-    }
+    commitTextEdit();
     setSelection({memo});
-    m_editedName = memo->name();
-    auto* editor = new QPlainTextEdit(viewport());
-    editor->setObjectName(QStringLiteral("inPlaceTextEditor"));
-    editor->setPlainText(memo->text());
-    QFont font = memoFont(*memo);
-    font.setPixelSize(std::max(6, int(std::lround(std::abs(memo->fontHeight()) * m_zoom))));
-    editor->setFont(font);
-    QRect area = viewportRectOf(memo);
-    area.setHeight(std::max(area.height(), editor->fontMetrics().height() * 2 + 8));
-    area.setWidth(std::max(area.width(), 120));
-    editor->setGeometry(area);
-    editor->installEventFilter(this);
-    editor->show();
-    editor->setFocus();
-    editor->selectAll();
-    m_textEditor = editor;
+    m_tool->cancel();
+    setTool(std::make_unique<TextEditTool>(*this, *memo));
 }
 
 void DesignCanvas::commitTextEdit()
 {
-    if (!m_textEditor) {
-        return;
+    if (TextEditTool* tool = textTool()) {
+        tool->finish(true);
     }
-    const QString text = closeTextEditor();
-    auto* memo = dynamic_cast<MemoView*>(m_document->report()->findObject(m_editedName));
-    if (memo && memo->text() != text) {
-        const QStringList keep = m_selected;
-        m_document->change(texts::stepEditText(), [&] { memo->setText(text); });
-        setSelectedNames(keep);
-    }
-    setFocus();
 }
 
 void DesignCanvas::cancelTextEdit()
 {
-    if (m_textEditor) {
-        closeTextEditor();
+    if (isEditingText()) {
+        dropTool();
     }
-}
-
-QString DesignCanvas::closeTextEditor()
-{
-    QPlainTextEdit* editor = m_textEditor;
-    m_textEditor = nullptr;
-    editor->removeEventFilter(this);
-    const QString text = editor->toPlainText();
-    editor->hide();
-    editor->deleteLater();
-    return text;
 }
 
 bool DesignCanvas::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_textEditor) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape) {
-                cancelTextEdit();
-                setFocus();
-                return true;
-            }
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (key->modifiers() & Qt::ControlModifier)) {
-                commitTextEdit();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            commitTextEdit();
-        }
+    if (TextEditTool* tool = textTool(); tool && watched == tool->editor() && tool->editorEvent(event)) {
+        return true;
     }
     return QGraphicsView::eventFilter(watched, event);
 }
 
-// ---- mouse and keyboard
+// ---- mouse and keyboard: the current tool first
 
 void DesignCanvas::mousePressEvent(QMouseEvent* event)
 {
@@ -880,77 +618,34 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
         QGraphicsView::mousePressEvent(event);
         return;
     }
-    if (m_textEditor) {
-        commitTextEdit();
-    }
+    commitTextEdit();
     setFocus();
-    m_pressViewport = event->position().toPoint();
-    m_pressScene = mapToScene(m_pressViewport);
-    m_gesture = Gesture::None;
-    if (m_inserting) {
-        m_inserting = false;
-        viewport()->unsetCursor();
-        insertView(m_insertKind, m_pressScene);
-        emit insertFinished();
+    m_tool->mousePress(event);
+}
+
+void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_tool->mouseMove(event)) {
+        QGraphicsView::mouseMoveEvent(event);
+    }
+}
+
+void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsView::mouseReleaseEvent(event);
         return;
     }
-    const int handle = handleAt(m_pressViewport);
-    if (handle >= 0) {
-        m_gesture = Gesture::Resizing;
-        m_drag->beginResize(m_pressScene, handle, *selection().constFirst());
-        return;
-    }
-    const bool toggle = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    ObjectItem* hit = itemAt(m_pressScene);
-    m_pressedBand.clear();
-    if (hit && hit->object()->isBand() && hit->mapFromScene(m_pressScene).y() > kBandGrip) {
-        m_pressedBand = hit->object()->name();
-        hit = nullptr;
-    }
-    if (hit) {
-        const QString name = hit->object()->name();
-        if (toggle) {
-            QStringList names = m_selected;
-            if (names.contains(name)) {
-                names.removeAll(name);
-            } else {
-                names.append(name);
-            }
-            setSelectedNames(names);
-        } else if (!m_selected.contains(name)) {
-            setSelectedNames({name});
-        }
-        if (m_selected.contains(name)) {
-            m_gesture = Gesture::Pending;
-        }
-        return;
-    }
-    m_rubberBase = toggle ? m_selected : QStringList();
-    if (!toggle) {
-        clearSelection();
-    }
-    m_gesture = Gesture::RubberBand;
-    m_rubberBand = new QGraphicsRectItem;
-    m_rubberBand->setPen(QPen(kSelectionColor, 0, Qt::DashLine));
-    m_rubberBand->setBrush(QColor(0, 120, 215, 30));
-    m_rubberBand->setZValue(2000);
-    m_rubberBand->setRect(QRectF(m_pressScene, QSizeF(0, 0)));
-    m_scene->addItem(m_rubberBand);
+    m_tool->mouseRelease(event);
 }
 
 void DesignCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (m_textEditor) {
-        commitTextEdit();
-    }
+    commitTextEdit();
     setFocus();
     const QPointF sheetPos = mapToScene(event->pos());
     // As on a desktop: the menu is about what is under the pointer; a selection it is part of stays.
-    ObjectItem* hit = itemAt(sheetPos);
-    if (hit && hit->object()->isBand() && hit->mapFromScene(sheetPos).y() > kBandGrip) {
-        hit = nullptr;
-    }
-    if (hit) {
+    if (ObjectItem* hit = pickAt(sheetPos)) {
         if (!m_selected.contains(hit->object()->name())) {
             setSelectedNames({hit->object()->name()});
         }
@@ -961,216 +656,11 @@ void DesignCanvas::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const QPointF scenePos = mapToScene(pos);
-    switch (m_gesture) {
-    case Gesture::None:
-        if (!m_inserting) {
-            const int handle = handleAt(pos);
-            static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
-                                                     Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
-                                                     Qt::SizeBDiagCursor, Qt::SizeHorCursor};
-            if (handle >= 0) {
-                viewport()->setCursor(shapes[handle]);
-            } else {
-                viewport()->unsetCursor();
-            }
-        }
-        QGraphicsView::mouseMoveEvent(event);
-        return;
-    case Gesture::Pending: {
-        if ((pos - m_pressViewport).manhattanLength() < QApplication::startDragDistance()) {
-            return;
-        }
-        m_gesture = Gesture::Moving;
-        QList<ObjectItem*> items;
-        const QList<ReportObject*> moving = topLevelOnly(selection());
-        for (ReportObject* object : moving) {
-            if (ObjectItem* item = itemOf(object)) {
-                items.append(item);
-            }
-        }
-        QList<QRectF> targets;
-        if (m_preferences.guides) {
-            // Every other view of the page, but not those that move along inside a moved one.
-            for (const ObjectItem* item : m_items) {
-                const ReportObject* object = item->object();
-                bool carried = false;
-                for (const ReportObject* up = object; up && !carried; up = up->parent()) {
-                    carried = moving.contains(up);
-                }
-                if (object->isView() && !carried) {
-                    targets.append(item->mapRectToScene(item->objectRect()));
-                }
-            }
-        }
-        // Guides catch within a few pixels on the screen, whatever the zoom.
-        m_drag->setGuideTargets(targets, 5 / std::max(transform().m11(), 1e-6));
-        m_drag->beginMove(m_pressScene, items);
-        [[fallthrough]];
-    }
-    case Gesture::Moving: {
-        if (m_drag->moveTo(scenePos)) {
-            updateSelectionItems();
-            showGuides();
-        }
-        return;
-    }
-    case Gesture::Resizing: {
-        ReportObject* object = selection().value(0);
-        ObjectItem* item = itemOf(object);
-        if (!object || !item) {
-            return;
-        }
-        // The object takes the new size while the gesture lasts so that it draws as it will be;
-        // the document records the change when the button is released.
-        const QPointF parentOrigin = item->parentItem() == m_pageItem ? marginOrigin(*page()) : QPointF();
-        m_drag->resizeTo(scenePos, *object, *item, parentOrigin);
-        if (m_values) {
-            // The views around it print elsewhere with the new size too.
-            placeItems();
-        }
-        updateSelectionItems();
-        return;
-    }
-    case Gesture::RubberBand: {
-        if (m_rubberBand) {
-            m_rubberBand->setRect(QRectF(m_pressScene, scenePos).normalized());
-        }
-        return;
-    }
-    }
-}
-
-void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QGraphicsView::mouseReleaseEvent(event);
-        return;
-    }
-    const Gesture gesture = m_gesture;
-    m_gesture = Gesture::None;
-    switch (gesture) {
-    case Gesture::Moving:
-        finishMove();
-        break;
-    case Gesture::Resizing:
-        finishResize();
-        break;
-    case Gesture::RubberBand: {
-        QRectF area;
-        if (m_rubberBand) {
-            area = m_rubberBand->rect();
-            m_scene->removeItem(m_rubberBand);
-            delete m_rubberBand;
-            m_rubberBand = nullptr;
-        }
-        QStringList names = m_rubberBase;
-        const QPoint pulled = event->position().toPoint() - m_pressViewport;
-        if (pulled.manhattanLength() < QApplication::startDragDistance()) {
-            // A click on a band's empty area selects the band.
-            if (!m_pressedBand.isEmpty()) {
-                if (names.contains(m_pressedBand)) {
-                    names.removeAll(m_pressedBand);
-                } else {
-                    names.append(m_pressedBand);
-                }
-            }
-            setSelectedNames(names);
-            break;
-        }
-        for (ObjectItem* item : m_items) {
-            const QString name = item->object()->name();
-            if (item->object()->isView() && !names.contains(name) &&
-                item->mapRectToScene(item->objectRect()).intersects(area)) {
-                names.append(name);
-            }
-        }
-        setSelectedNames(names);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void DesignCanvas::finishMove()
-{
-    m_drag->setGuideTargets({}, 0);
-    const QList<ObjectItem*> moved = m_drag->takeMoved();
-    const QPointF delta = m_drag->moveDelta();
-    m_drag->clear();
-    showGuides();
-    if (moved.isEmpty() || delta.isNull()) {
-        return;
-    }
-    const QStringList keep = m_selected;
-    QList<ReportObject*> objects;
-    for (ObjectItem* item : moved) {
-        objects.append(item->object());
-    }
-    finishGesture(texts::stepMove(), keep, [&] {
-        for (ReportObject* object : std::as_const(objects)) {
-            if (!object->isBand()) {
-                object->setLeft(object->left() + delta.x());
-            }
-            object->setTop(object->top() + delta.y());
-        }
-        // A view dropped over another band goes into that band.
-        for (ReportObject* object : std::as_const(objects)) {
-            if (!object->isView()) {
-                continue;
-            }
-            ReportObject* target = containerAt(sheetRect(*object).center(), object->kind());
-            if (target && target != object->parent()) {
-                moveToParent(object, target);
-            }
-        }
-    });
-}
-
-void DesignCanvas::finishGesture(const QString& step, const QStringList& keep, const std::function<void()>& change)
-{
-    try {
-        m_document->change(step, change);
-    } catch (const std::exception& error) {
-        showError(error);
-    }
-    setSelectedNames(keep);
-}
-
-void DesignCanvas::finishResize()
-{
-    ReportObject* object = selection().value(0);
-    if (!object) {
-        return;
-    }
-    const QRectF start = m_drag->resizeStart();
-    const QRectF final = m_drag->resizeRect();
-    const QStringList keep = m_selected;
-    // Back to where the gesture started, so that the step records the whole change.
-    object->setGeometry(start.left(), start.top(), start.width(), start.height());
-    if (final == start) {
-        rebuild();
-        return;
-    }
-    finishGesture(texts::stepResize(), keep, [&] {
-        if (object->isBand()) {
-            object->setHeight(final.height());
-        } else {
-            object->setGeometry(final.left(), final.top(), final.width(), final.height());
-        }
-    });
-}
-
 void DesignCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         ObjectItem* hit = itemAt(mapToScene(event->position().toPoint()));
         if (hit && hit->object()->isMemo()) {
-            m_gesture = Gesture::None;
             beginTextEdit(static_cast<MemoView*>(hit->object()));
             return;
         }
@@ -1180,54 +670,8 @@ void DesignCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DesignCanvas::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const double step = (mods & (Qt::ControlModifier | Qt::AltModifier)) ? 1.0 : m_gridStep;
-    double dx = 0;
-    double dy = 0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        dx = -step;
-        break;
-    case Qt::Key_Right:
-        dx = step;
-        break;
-    case Qt::Key_Up:
-        dy = -step;
-        break;
-    case Qt::Key_Down:
-        dy = step;
-        break;
-    case Qt::Key_Escape:
-        if (m_inserting) {
-            m_inserting = false;
-            viewport()->unsetCursor();
-            emit insertFinished();
-        } else {
-            clearSelection();
-        }
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_selected.size() == 1) {
-            if (auto* memo = dynamic_cast<MemoView*>(selection().value(0))) {
-                beginTextEdit(memo);
-                return;
-            }
-        }
+    if (!m_tool->keyPress(event)) {
         QGraphicsView::keyPressEvent(event);
-        return;
-    default:
-        QGraphicsView::keyPressEvent(event);
-        return;
-    }
-    if (m_selected.isEmpty()) {
-        QGraphicsView::keyPressEvent(event);
-        return;
-    }
-    if (mods & Qt::ShiftModifier) {
-        resizeSelection(dx, dy);
-    } else {
-        moveSelection(dx, dy);
     }
 }
 
@@ -1282,8 +726,8 @@ void DesignCanvas::dropEvent(QDropEvent* event)
 void DesignCanvas::scrollContentsBy(int dx, int dy)
 {
     QGraphicsView::scrollContentsBy(dx, dy);
-    if (m_textEditor) {
-        m_textEditor->move(m_textEditor->pos() + QPoint(dx, dy));
+    if (QPlainTextEdit* editor = textEditor()) {
+        editor->move(editor->pos() + QPoint(dx, dy));
     }
     emit viewportMoved();
 }

@@ -9,7 +9,6 @@
 #include "platform/reportdesigner/lengthunit.h"
 
 #include <QGraphicsView>
-#include <QPointer>
 #include <QStringList>
 
 #include <QPlainTextEdit>
@@ -17,7 +16,6 @@
 #include <memory>
 
 class QGraphicsPathItem;
-class QGraphicsRectItem;
 
 namespace report {
 class MemoView;
@@ -27,12 +25,14 @@ class ReportPage;
 
 namespace reportdesigner {
 
+class CanvasTool;
 class CanvasValues;
 class DesignDocument;
 class ObjectItem;
 class PageItem;
 class SelectionDrag;
 class SelectionItem;
+class TextEditTool;
 
 // The drag-and-drop form of a data field: "dataset\nfield".
 inline constexpr char kFieldMimeType[] = "application/x-morvenda-report-field";
@@ -119,7 +119,7 @@ public:
     void sendSelectionToBack();
     // The next click on the page places a new view of that kind; Escape cancels.
     void beginInsert(ViewKind kind);
-    bool isInserting() const { return m_inserting; }
+    bool isInserting() const;
     // Places a new view at a point of the sheet, inside the band there (or on the page).
     report::ReportObject* insertView(ViewKind kind, QPointF sheetPos);
     report::ReportObject* insertBand(report::Band::Type type);
@@ -131,8 +131,8 @@ public:
 
     // Editing a memo's text in place (double-click); commitTextEdit ends it, keeping the text.
     void beginTextEdit(report::MemoView* memo);
-    bool isEditingText() const { return m_textEditor != nullptr; }
-    QPlainTextEdit* textEditor() const { return m_textEditor; }
+    bool isEditingText() const { return textEditor() != nullptr; }
+    QPlainTextEdit* textEditor() const;
     void commitTextEdit();
     void cancelTextEdit();
 
@@ -164,7 +164,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Gesture { None, Pending, Moving, Resizing, RubberBand };
+    // The tools work the canvas from inside.
+    friend class CanvasTool;
+    friend class InsertTool;
+    friend class MoveTool;
+    friend class ResizeTool;
+    friend class RubberBandTool;
+    friend class SelectTool;
+    friend class TextEditTool;
 
     void rebuild();
     // Lays the shown page out with the values (when they are shown) and puts every item where its
@@ -177,27 +184,32 @@ private:
     void applyTransform();
     ObjectItem* itemOf(const report::ReportObject* object) const;
     ObjectItem* itemAt(QPointF scenePos) const;
+    // The item a press at a scene point takes: a view, or a band by its grip; below the grip a band
+    // takes nothing, and its name goes to bandBody.
+    ObjectItem* pickAt(QPointF scenePos, QString* bandBody = nullptr) const;
     report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
     int handleAt(QPoint viewportPos) const;
+    // The resize pointer over a handle of the selection, the usual one elsewhere.
+    void showHandleCursor(QPoint viewportPos);
     double snap(double value) const;
     // Puts a new object with its top left corner at a sheet position, on the grid, inside its parent.
     void placeAt(report::ReportObject& object, QPointF sheetPos) const;
-    void finishMove();
-    void showGuides();
-    void finishResize();
     // Applies the change a mouse gesture ends with as one undo step, then selects `keep` again; a
     // change the document refuses is shown, and leaves the template as it was.
     void finishGesture(const QString& step, const QStringList& keep, const std::function<void()>& change);
-    // Removes the in-place editor and returns its text.
-    QString closeTextEditor();
     void changeAndSelect(const QString& text, const std::function<QList<report::ReportObject*>()>& edit);
+    // Makes a tool the current one and returns the one it replaces (a tool that replaces itself
+    // keeps the result while it finishes).
+    std::unique_ptr<CanvasTool> setTool(std::unique_ptr<CanvasTool> tool);
+    // Leaves the current tool before it ended, for the select tool.
+    void dropTool();
+    TextEditTool* textTool() const;
 
     DesignDocument* m_document;
     DesignerSettings m_settings;
     QGraphicsScene* m_scene;
     PageItem* m_pageItem = nullptr;
     SelectionItem* m_selectionItem = nullptr;
-    QGraphicsRectItem* m_rubberBand = nullptr;
     QGraphicsPathItem* m_guideItem = nullptr;
     QGraphicsPathItem* m_spacingItem = nullptr;
     CanvasPreferences m_preferences;
@@ -210,17 +222,8 @@ private:
     QStringList m_selected;
     std::unique_ptr<CanvasValues> m_values;
 
-    Gesture m_gesture = Gesture::None;
-    QPoint m_pressViewport;
-    QPointF m_pressScene;
     std::unique_ptr<SelectionDrag> m_drag;
-    QStringList m_rubberBase;
-    QString m_pressedBand;
-    bool m_inserting = false;
-    ViewKind m_insertKind = ViewKind::Memo;
-
-    QPointer<QPlainTextEdit> m_textEditor;
-    QString m_editedName;
+    std::unique_ptr<CanvasTool> m_tool;
 };
 
 } // namespace reportdesigner

@@ -1,6 +1,6 @@
 #pragma once
-// The canvas's values view: what each view would print with sample rows (placeholders, a stored
-// weighing, the longest stored values) instead of its expressions, which memos would cut their
+// The canvas's values view: what each view would print with sample rows (placeholders, a sample the
+// host lets the user choose, the longest stored values) instead of its expressions, which memos would cut their
 // text, and where and how large each view prints with them. The rows come from the host through
 // SampleDataProvider, so the designer knows no database; evaluating never writes anything back.
 
@@ -9,6 +9,7 @@
 #include "platform/report/layout/viewlayout.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -25,9 +26,19 @@ class RowSource;
 class View;
 } // namespace report
 
+class QWidget;
+
 namespace reportdesigner {
 
-enum class CanvasContent { Expressions, DemoValues, StoredWeighing, LongestValues };
+// ChosenSample: a sample of the host's that the user picks by its number.
+enum class CanvasContent { Expressions, DemoValues, ChosenSample, LongestValues };
+
+// The View menu's command that offers the host's ChosenSample: its object name, text and keys.
+struct SampleCommand {
+    QString objectName;
+    QString text;
+    QKeySequence shortcut;
+};
 
 // Sample rows by dataset user name; the first row of each is shown.
 using SampleRows = std::map<QString, std::shared_ptr<report::RowSource>>;
@@ -46,19 +57,27 @@ using SampleRows = std::map<QString, std::shared_ptr<report::RowSource>>;
 //     public:
 //         SampleRows rows(CanvasContent, int) override
 //         {
-//             auto ticket = std::make_shared<report::MemoryRowSource>();
-//             ticket->setFieldNames({QStringLiteral("TrkPlate")});
-//             ticket->appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("ABC 123")}});
-//             return {{QStringLiteral("frxDBDataset1"), ticket}};
+//             auto sample = std::make_shared<report::MemoryRowSource>();
+//             sample->setFieldNames({QStringLiteral("TrkPlate")});
+//             sample->appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("ABC 123")}});
+//             return {{QStringLiteral("frxDBDataset1"), sample}};
 //         }
 //     };
 class SampleDataProvider {
 public:
     virtual ~SampleDataProvider() = default;
-    // Rows for a kind of content other than Expressions (ticketNumber: the stored weighing's).
-    // Throws std::exception with a sentence for the user when they cannot be had; the designer
-    // shows the sentence and stays on the content it showed.
-    virtual SampleRows rows(CanvasContent content, int ticketNumber) = 0;
+    // Rows for a kind of content other than Expressions (sample: the number of the one chosen, for
+    // ChosenSample). Throws std::exception with a sentence for the user when they cannot be had; the
+    // designer shows the sentence and stays on the content it showed.
+    virtual SampleRows rows(CanvasContent content, int sample) = 0;
+    // The command that offers ChosenSample, after the demo values; none: the host has no such sample.
+    virtual std::optional<SampleCommand> sampleCommand() const { return std::nullopt; }
+    // Asks the user, in a dialog over parent, which sample to show; none when the user cancels.
+    virtual std::optional<int> chooseSample(QWidget* parent)
+    {
+        Q_UNUSED(parent);
+        return std::nullopt;
+    }
 };
 
 class CanvasValues {

@@ -1,70 +1,48 @@
 #include "platform/reportdesigner/window/designerwindow.h"
 
-#include "platform/report/model/imagedata.h"
 #include "platform/report/model/memoview.h"
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
 #include "platform/reportdesigner/window/commandtable.h"
+#include "platform/reportdesigner/window/contextmenu.h"
 #include "platform/reportdesigner/inspector/datatree.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/window/designerhelp.h"
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/window/editcommands.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
-#include "platform/reportdesigner/interfacelanguage.h"
-#include "platform/reportdesigner/dialogs/memotextdialog.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
-#include "platform/reportdesigner/dialogs/previewdialog.h"
-#include "platform/reportdesigner/recovery/recoverykeeper.h"
-#include "platform/reportdesigner/recovery/recoverystore.h"
-#include "platform/reportdesigner/dialogs/reportdatadialog.h"
 #include "platform/reportdesigner/inspector/reporttree.h"
 #include "platform/reportdesigner/canvas/ruler.h"
 #include "platform/reportdesigner/dialogs/scripteditor.h"
 #include "platform/reportdesigner/dialogs/templatecheckpanel.h"
-#include "platform/reportdesigner/dialogs/variablesdialog.h"
+#include "platform/reportdesigner/window/templatefiles.h"
+#include "platform/reportdesigner/interfacelanguage.h"
 
 #include "common/messagedialog.h"
-#include "common/version.h"
 
 #include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
-#include <QDateTime>
-#include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QUndoStack>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace reportdesigner {
 
@@ -93,13 +71,19 @@ void showError(const QString& text)
 
 DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_report(report), m_settings(settings), m_document(new DesignDocument(report, this)),
-      m_systemDialogs(std::make_unique<SystemFileDialogProvider>()),
-      m_recent(settings.settingsOrganization, settings.settingsApplication)
+      m_edits(*this),
+      m_systemDialogs(std::make_unique<SystemFileDialogProvider>())
 {
     setObjectName(QStringLiteral("designerWindow"));
     // Laid out in the application's direction, which the interface's language sets (right to left in
     // Arabic); the canvas and its rulers keep the sheet's own.
     m_dialogs = m_systemDialogs.get();
+    m_files = std::make_unique<TemplateFiles>(*this, [this] { commitScript(); });
+    connect(m_files.get(), &TemplateFiles::fileChanged, this, [this] {
+        updateCaption();
+        updateActions();
+    });
+    connect(m_files.get(), &TemplateFiles::recentFilesChanged, this, [this] { rebuildRecentMenu(); });
     buildWidgets();
     rebuildMenus();
     connect(m_document, &DesignDocument::modifiedChanged, this, [this] { updateActions(); });
@@ -123,16 +107,14 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     loadScript();
     updateCaption();
     updateActions();
-    updateRecovery();
+    m_files->applySettings();
     resize(1200, 800); // until showForEditing knows better
 }
 
 DesignerWindow::~DesignerWindow()
 {
-    // First, with its pending writes finished: the document's undo history reports itself clean
-    // as it is torn down, which the keeper must not take for a save and remove the copy.
-    delete m_recovery;
-    m_recovery = nullptr;
+    // First, with the recovery copy's pending writes finished (see TemplateFiles).
+    m_files.reset();
     // An open in-place editor would otherwise commit into a document that is going away.
     m_canvas->cancelTextEdit();
     // The document and the canvas outlive this object's members while the children go; their
@@ -158,7 +140,7 @@ void DesignerWindow::setSettings(const DesignerSettings& settings)
     }
     rebuildMenus();
     updateCaption();
-    updateRecovery();
+    m_files->applySettings();
 }
 
 void DesignerWindow::setRestrictions(Restrictions restrictions)
@@ -209,13 +191,16 @@ void DesignerWindow::setDataSetFields(const QString& userName, const QStringList
 void DesignerWindow::setSampleDataProvider(SampleDataProvider* provider)
 {
     m_sampleData = provider;
+    // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
+    m_sampleCommand = provider ? provider->sampleCommand() : std::nullopt;
     if (!provider) {
         showContent(CanvasContent::Expressions);
     }
-    updateActions();
+    // The host's own sample has its command in the View menu.
+    rebuildMenus();
 }
 
-bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
+bool DesignerWindow::showContent(CanvasContent content, int sample)
 {
     if (content == CanvasContent::Expressions) {
         m_canvas->setValues(nullptr);
@@ -226,12 +211,9 @@ bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
     bool shown = false;
     if (m_sampleData) {
         try {
-            SampleRows rows = m_sampleData->rows(content, ticketNumber);
+            SampleRows rows = m_sampleData->rows(content, sample);
             m_canvas->setValues(std::make_unique<CanvasValues>(*m_report, std::move(rows)));
             m_content = content;
-            if (content == CanvasContent::StoredWeighing) {
-                m_ticketNumber = ticketNumber;
-            }
             shown = true;
         } catch (const std::exception& error) {
             showError(texts::cannotShowValues().arg(common::errorText(error)));
@@ -241,13 +223,11 @@ bool DesignerWindow::showContent(CanvasContent content, int ticketNumber)
     return shown;
 }
 
-void DesignerWindow::chooseStoredWeighing()
+void DesignerWindow::chooseSample()
 {
-    bool ok = false;
-    const int number = QInputDialog::getInt(this, texts::ticketNumberCaption(), texts::ticketNumberLabel(),
-                                            m_ticketNumber, 1, std::numeric_limits<int>::max(), 1, &ok);
-    if (ok) {
-        showContent(CanvasContent::StoredWeighing, number);
+    const std::optional<int> sample = m_sampleData ? m_sampleData->chooseSample(this) : std::nullopt;
+    if (sample) {
+        showContent(CanvasContent::ChosenSample, *sample);
     } else {
         updateActions();
     }
@@ -255,10 +235,7 @@ void DesignerWindow::chooseStoredWeighing()
 
 QString DesignerWindow::caption() const
 {
-    const QString fileName = m_report->fileName();
-    const QString shown = fileName.isEmpty() ? texts::untitledBase() + QLatin1Char('.') + m_settings.templatesExt
-                                             : QFileInfo(fileName).fileName();
-    return m_settings.captionPrefix + shown;
+    return m_settings.captionPrefix + shownFileName(m_report->fileName(), m_settings.templatesExt);
 }
 
 void DesignerWindow::updateCaption()
@@ -308,7 +285,8 @@ void DesignerWindow::buildWidgets()
     setCentralWidget(central);
 
     m_inspector = new ObjectInspector(m_document, m_canvas);
-    connect(m_inspector, &ObjectInspector::imageRequested, this, &DesignerWindow::chooseImage);
+    connect(m_inspector, &ObjectInspector::imageRequested, this,
+            [this](const QString& key) { m_edits.chooseImage(key); });
     m_reportTree = new ReportTree(m_document, m_canvas);
     m_dataTree = new DataTree(m_document);
     m_scriptEditor = new ScriptEditor;
@@ -352,78 +330,15 @@ void DesignerWindow::buildWidgets()
     connect(m_canvas, &DesignCanvas::zoomChanged, this, [this] { updateActions(); });
 
     connect(m_canvas, &DesignCanvas::contextMenuRequested, this,
-            [this](QPoint globalPos, QPointF sheetPos) { showContextMenu(globalPos, sheetPos); });
+            [this](QPoint globalPos, QPointF sheetPos) { showContextMenu(*this, globalPos, sheetPos); });
     m_reportTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_reportTree, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         // The entry under the pointer becomes the selection, as a click would make it.
         if (QTreeWidgetItem* item = m_reportTree->itemAt(pos)) {
             m_reportTree->setCurrentItem(item);
         }
-        showContextMenu(m_reportTree->viewport()->mapToGlobal(pos), std::nullopt);
+        showContextMenu(*this, m_reportTree->viewport()->mapToGlobal(pos), std::nullopt);
     });
-}
-
-void DesignerWindow::showContextMenu(QPoint globalPos, std::optional<QPointF> sheetPos)
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("contextMenu"));
-    menu.setTitle(texts::menuContext());
-    const auto add = [&](const char* name) {
-        if (QAction* act = action(QLatin1StringView(name)); act && act->isEnabled()) {
-            menu.addAction(act);
-        }
-    };
-    const QList<ReportObject*> chosen = m_canvas->selection();
-    const bool views = std::any_of(chosen.cbegin(), chosen.cend(), [](const ReportObject* o) { return !o->isBand(); });
-    if (chosen.size() == 1 && dynamic_cast<MemoView*>(chosen.constFirst())) {
-        add("actionEditText");
-        menu.addSeparator();
-    }
-    if (!chosen.isEmpty()) {
-        for (const char* name : {"actionCut", "actionCopy"}) {
-            add(name);
-        }
-    }
-    // Pasted where the menu was opened when it was opened over the sheet.
-    QAction* pasteHere = menu.addAction(action(QStringLiteral("actionPaste"))->text());
-    pasteHere->setObjectName(QStringLiteral("contextPaste"));
-    pasteHere->setShortcuts(action(QStringLiteral("actionPaste"))->shortcuts());
-    connect(pasteHere, &QAction::triggered, this, [this, sheetPos] { pasteAt(sheetPos); });
-    if (!chosen.isEmpty()) {
-        for (const char* name : {"actionDuplicate", "actionDelete"}) {
-            add(name);
-        }
-    }
-    if (views) {
-        menu.addSeparator();
-        for (const char* name : {"actionBringToFront", "actionSendToBack", "actionMirrorSelection"}) {
-            add(name);
-        }
-        if (chosen.size() >= 2) {
-            menu.addSeparator();
-            for (const char* name : {"actionAlignLeft", "actionAlignRight", "actionAlignTop", "actionAlignBottom"}) {
-                add(name);
-            }
-        }
-    }
-    if (chosen.isEmpty()) {
-        add("actionSelectAll");
-        if (sheetPos) {
-            // New objects go where the menu was opened.
-            menu.addSeparator();
-            const std::pair<ViewKind, QString> kinds[] = {{ViewKind::Memo, texts::kindMemo()},
-                                                           {ViewKind::Picture, texts::kindPicture()},
-                                                           {ViewKind::Qr, texts::kindQr()},
-                                                           {ViewKind::Line, texts::kindLine()},
-                                                           {ViewKind::Rect, texts::kindRect()}};
-            QMenu* insert = menu.addMenu(texts::menuInsert());
-            for (const auto& [kind, text] : kinds) {
-                QAction* act = insert->addAction(text);
-                connect(act, &QAction::triggered, this, [this, kind, at = *sheetPos] { m_canvas->insertView(kind, at); });
-            }
-        }
-    }
-    menu.exec(globalPos);
 }
 
 std::vector<CommandRow> DesignerWindow::commandRows()
@@ -437,18 +352,18 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         return [canvas, alignment] { canvas->alignSelection(alignment); };
     };
     const QKeySequence none;
-    return {
+    std::vector<CommandRow> rows{
         submenu(MenuBar, File, texts::menuFile()),
-        command(File, "actionNewReport", texts::cmdNewReport(), QKeySequence::New, [this] { newReport(); })
+        command(File, "actionNewReport", texts::cmdNewReport(), QKeySequence::New, [this] { m_files->newReport(); })
             .withheldBy(Restriction::DontCreateReport),
-        command(File, "actionOpen", texts::cmdOpen(), QKeySequence::Open, [this] { open(); }),
-        command(File, "actionSave", texts::cmdSave(), QKeySequence::Save, [this] { save(false); }),
+        command(File, "actionOpen", texts::cmdOpen(), QKeySequence::Open, [this] { m_files->open(); }),
+        command(File, "actionSave", texts::cmdSave(), QKeySequence::Save, [this] { m_files->save(false); }),
         command(File, "actionSaveAs", texts::cmdSaveAs(),
                 standardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
-                [this] { save(true); }),
+                [this] { m_files->save(true); }),
         separator(File).withheldBy(Restriction::DontPreviewReport),
         command(File, "actionPreview", texts::cmdPreview(), QKeySequence(Qt::CTRL | Qt::Key_P),
-                [this] { previewReport(); })
+                [this] { m_edits.previewReport(); })
             .withheldBy(Restriction::DontPreviewReport),
         separator(File),
         submenu(File, Recent, texts::menuRecent(), QStringLiteral("recentMenu")),
@@ -465,17 +380,17 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                              {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
                 [this] { m_document->undoStack()->redo(); }, CanRedo),
         separator(Edit),
-        command(Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { cut(); }, OneSelected),
-        command(Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { copy(); }, OneSelected),
-        command(Edit, "actionPaste", texts::cmdPaste(), QKeySequence::Paste, [this] { paste(); }),
+        command(Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { m_edits.cut(); }, OneSelected),
+        command(Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { m_edits.copy(); }, OneSelected),
+        command(Edit, "actionPaste", texts::cmdPaste(), QKeySequence::Paste, [this] { m_edits.paste(); }),
         command(Edit, "actionDuplicate", texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
-                [this] { duplicate(); }, OneSelected),
+                [this] { m_edits.duplicate(); }, OneSelected),
         command(Edit, "actionDelete", texts::cmdDelete(), QKeySequence::Delete, [canvas] { canvas->deleteSelection(); },
                 OneSelected),
         separator(Edit),
         command(Edit, "actionSelectAll", texts::cmdSelectAll(), QKeySequence::SelectAll, [canvas] { canvas->selectAll(); }),
         command(Edit, "actionEditText", texts::cmdEditText(), QKeySequence(Qt::CTRL | Qt::Key_E),
-                [this] { editMemoText(); }),
+                [this] { m_edits.editMemoText(); }),
 
         submenu(MenuBar, Insert, texts::menuInsert()),
         command(Insert, "actionInsertMemo", texts::kindMemo(), none, insertView(ViewKind::Memo))
@@ -537,7 +452,7 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                [canvas](bool on) { canvas->setGridVisible(on); }),
         toggle(View, "actionSnapToGrid", texts::cmdSnapToGrid(), canvas->isSnapToGrid(),
                [canvas](bool on) { canvas->setSnapToGrid(on); }),
-        command(View, "actionGridStep", texts::cmdGridStep(), none, [this] { chooseGridStep(); }),
+        command(View, "actionGridStep", texts::cmdGridStep(), none, [this] { m_edits.chooseGridStep(); }),
         toggle(View, "actionSnapToGuides", texts::cmdSnapToGuides(), canvas->isGuidesEnabled(),
                [canvas](bool on) { canvas->setGuidesEnabled(on); }),
         toggle(View, "actionRulersFromRight", texts::cmdRulersFromRight(), canvas->rulersFromRight(),
@@ -561,17 +476,15 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [this] { showContent(CanvasContent::Expressions); }),
         command(View, "actionShowDemoValues", texts::cmdShowDemoValues(), QKeySequence(Qt::CTRL | Qt::Key_2),
                 [this] { showContent(CanvasContent::DemoValues); }),
-        command(View, "actionShowStoredWeighing", texts::cmdShowStoredWeighing(), QKeySequence(Qt::CTRL | Qt::Key_3),
-                [this] { chooseStoredWeighing(); }),
         command(View, "actionShowLongestValues", texts::cmdShowLongestValues(), QKeySequence(Qt::CTRL | Qt::Key_4),
                 [this] { showContent(CanvasContent::LongestValues); }),
 
         submenu(MenuBar, Report, texts::menuReport()),
-        command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { addReportPage(); }),
-        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { deleteReportPage(); }, TwoPages),
-        command(Report, "actionVariables", texts::cmdVariables(), none, [this] { editVariables(); })
+        command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { m_edits.addReportPage(); }),
+        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { m_edits.deleteReportPage(); }, TwoPages),
+        command(Report, "actionVariables", texts::cmdVariables(), none, [this] { m_edits.editVariables(); })
             .withheldBy(Restriction::DontEditVariables),
-        command(Report, "actionReportData", texts::cmdReportData(), none, [this] { editReportData(); })
+        command(Report, "actionReportData", texts::cmdReportData(), none, [this] { m_edits.editReportData(); })
             .withheldBy(Restriction::DontEditReportData),
         separator(Report),
         command(Report, "actionCheckTemplate", texts::cmdCheckTemplate(), QKeySequence(Qt::Key_F7),
@@ -581,11 +494,21 @@ std::vector<CommandRow> DesignerWindow::commandRows()
 
         submenu(MenuBar, Help, texts::menuHelp()),
         command(Help, "actionManual", texts::cmdManual(), standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
-                [this] { openManual(); }),
-        command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(); }),
+                [this] { openManual(m_settings.manualFile); }),
+        command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(this, menuBar()); }),
         separator(Help),
-        command(Help, "actionAbout", texts::cmdAbout(), none, [this] { showAbout(); }),
+        command(Help, "actionAbout", texts::cmdAbout(), none, [] { showAbout(); }),
     };
+    if (const std::optional<SampleCommand>& sample = m_sampleCommand) {
+        // After the demo values, where the host's sample belongs among the contents.
+        CommandRow chosen = command(View, "", sample->text, sample->shortcut, [this] { chooseSample(); });
+        chosen.name = sample->objectName;
+        const auto longest = std::find_if(rows.begin(), rows.end(), [](const CommandRow& row) {
+            return row.name == QLatin1StringView("actionShowLongestValues");
+        });
+        rows.insert(longest, chosen);
+    }
+    return rows;
 }
 
 void DesignerWindow::rebuildMenus()
@@ -658,7 +581,7 @@ void DesignerWindow::rebuildMenus()
     // One content at a time, shown checked.
     auto* contents = new QActionGroup(this);
     viewBar->addSeparator();
-    for (QAction* act : contentActions()) {
+    for (const auto& [act, content] : contentActions()) {
         act->setCheckable(true);
         contents->addAction(act);
         viewBar->addAction(act);
@@ -673,11 +596,12 @@ void DesignerWindow::rebuildRecentMenu()
     }
     m_recentMenu->clear();
     int number = 1;
-    for (const QString& path : m_recent.files()) {
+    const QStringList recent = m_files->recentFiles();
+    for (const QString& path : recent) {
         QAction* act = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path));
-        connect(act, &QAction::triggered, this, [this, path] { openFile(path); });
+        connect(act, &QAction::triggered, this, [this, path] { m_files->openFile(path); });
     }
-    m_recentMenu->setEnabled(!m_recent.files().isEmpty());
+    m_recentMenu->setEnabled(!recent.isEmpty());
 }
 
 void DesignerWindow::rebuildPageTabs()
@@ -720,11 +644,10 @@ void DesignerWindow::updateActions()
     if (QAction* guides = action(QStringLiteral("actionSnapToGuides"))) {
         guides->setChecked(m_canvas->isGuidesEnabled());
     }
-    const QList<QAction*> contents = contentActions();
-    for (qsizetype i = 0; i < contents.size(); ++i) {
-        contents[i]->setChecked(int(i) == int(m_content));
+    for (const auto& [act, content] : contentActions()) {
+        act->setChecked(content == m_content);
         // Values need a host that supplies them.
-        contents[i]->setEnabled(i == 0 || m_sampleData != nullptr);
+        act->setEnabled(content == CanvasContent::Expressions || m_sampleData != nullptr);
     }
 }
 
@@ -744,10 +667,21 @@ QList<QAction*> DesignerWindow::unitActions() const
     return actionsNamed({"actionUnitMillimetres", "actionUnitCentimetres", "actionUnitInches", "actionUnitLayout"});
 }
 
-QList<QAction*> DesignerWindow::contentActions() const
+QList<std::pair<QAction*, CanvasContent>> DesignerWindow::contentActions() const
 {
-    return actionsNamed(
-        {"actionShowExpressions", "actionShowDemoValues", "actionShowStoredWeighing", "actionShowLongestValues"});
+    const std::optional<SampleCommand>& sample = m_sampleCommand;
+    const std::pair<QString, CanvasContent> named[] = {
+        {QStringLiteral("actionShowExpressions"), CanvasContent::Expressions},
+        {QStringLiteral("actionShowDemoValues"), CanvasContent::DemoValues},
+        {sample ? sample->objectName : QString(), CanvasContent::ChosenSample},
+        {QStringLiteral("actionShowLongestValues"), CanvasContent::LongestValues}};
+    QList<std::pair<QAction*, CanvasContent>> found;
+    for (const auto& [name, content] : named) {
+        if (QAction* act = name.isEmpty() ? nullptr : action(name)) {
+            found.append({act, content});
+        }
+    }
+    return found;
 }
 
 // ---- script
@@ -769,226 +703,6 @@ void DesignerWindow::commitScript()
 
 // ---- files
 
-QString DesignerWindow::askSavePath()
-{
-    const QString filter = toQtFilter(m_settings.fileFilter);
-    for (;;) {
-        QString path =
-            m_dialogs->saveFileName(this, texts::saveCaption(), m_settings.saveDir, filter, m_settings.templatesExt);
-        if (path.isEmpty()) {
-            return {};
-        }
-        path = withDefaultSuffix(path, m_settings.templatesExt);
-        if (!QFile::exists(path)) {
-            return path;
-        }
-        const int answer =
-            common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
-                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No});
-        if (answer == common::mrYes) {
-            return path;
-        }
-        // "No": choose another name.
-    }
-}
-
-bool DesignerWindow::save(bool saveAs)
-{
-    // The script editor's text and the time of this change go into the report first.
-    commitScript();
-    m_report->setScript(m_scriptEditor->toPlainText());
-    m_report->setLastChange(QDateTime::currentDateTime());
-
-    QString path;
-    if (!saveAs && !m_report->fileName().isEmpty()) {
-        path = m_report->fileName();
-    } else {
-        path = askSavePath();
-    }
-    bool written = false;
-    if (!path.isEmpty()) {
-        try {
-            m_document->save(path);
-            written = true;
-        } catch (const std::exception& error) {
-            showError(texts::cannotSave().arg(QDir::toNativeSeparators(path), common::errorText(error)));
-        }
-    }
-    if (!m_report->fileName().isEmpty()) {
-        m_recent.add(m_report->fileName());
-        rebuildRecentMenu();
-    }
-    updateCaption();
-    updateActions();
-    return written;
-}
-
-bool DesignerWindow::confirmDiscard()
-{
-    commitScript();
-    if (!m_document->isModified()) {
-        return true;
-    }
-    const int answer = common::AppMessageDlg(
-        texts::saveChangesQuestion().arg(caption().mid(m_settings.captionPrefix.size())),
-        common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No, common::Button::Cancel});
-    if (answer == common::mrYes) {
-        return save(false);
-    }
-    return answer == common::mrNo;
-}
-
-bool DesignerWindow::open()
-{
-    if (!confirmDiscard()) {
-        return false;
-    }
-    const QString path =
-        m_dialogs->openFileName(this, texts::openCaption(), m_settings.openDir, toQtFilter(m_settings.fileFilter));
-    if (path.isEmpty()) {
-        return false;
-    }
-    return load(path);
-}
-
-bool DesignerWindow::openFile(const QString& path)
-{
-    if (!confirmDiscard()) {
-        return false;
-    }
-    return load(path);
-}
-
-bool DesignerWindow::load(const QString& path)
-{
-    try {
-        m_document->load(path);
-    } catch (const std::exception& error) {
-        showError(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)));
-        return false;
-    }
-    m_canvas->setPageIndex(0);
-    m_recent.add(path);
-    rebuildRecentMenu();
-    updateCaption();
-    return true;
-}
-
-void DesignerWindow::newReport()
-{
-    if (!confirmDiscard()) {
-        return;
-    }
-    m_document->reset([this] {
-        for (ReportPage* page : m_report->reportPages()) {
-            applyPageDefaults(*page, m_settings);
-        }
-    });
-    m_canvas->setPageIndex(0);
-    updateCaption();
-}
-
-// ---- clipboard
-
-void DesignerWindow::copy()
-{
-    const QByteArray data = m_canvas->selectionAsTemplate();
-    if (data.isEmpty()) {
-        return;
-    }
-    auto* mime = new QMimeData;
-    mime->setData(QLatin1String(kTemplateMimeType), data);
-    mime->setText(QString::fromUtf8(data));
-    QApplication::clipboard()->setMimeData(mime);
-}
-
-void DesignerWindow::cut()
-{
-    copy();
-    m_canvas->deleteSelection();
-}
-
-void DesignerWindow::paste()
-{
-    // From a key or the menu: where the pointer is, when it is over the page.
-    std::optional<QPointF> at;
-    const QPoint pointer = m_canvas->viewport()->mapFromGlobal(QCursor::pos());
-    if (m_canvas->viewport()->rect().contains(pointer)) {
-        at = m_canvas->mapToScene(pointer);
-    }
-    pasteAt(at);
-}
-
-void DesignerWindow::pasteAt(std::optional<QPointF> sheetPos)
-{
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    if (!mime) {
-        return;
-    }
-    QByteArray data = mime->data(QLatin1String(kTemplateMimeType));
-    if (data.isEmpty()) {
-        data = mime->text().trimmed().toUtf8();
-    }
-    if (data.isEmpty()) {
-        return;
-    }
-    std::optional<QPointF> topLeft;
-    try {
-        // Check first, so that text that is no template is reported without an undo step.
-        topLeft = templateTopLeft(data);
-    } catch (const std::exception&) {
-        common::AppMessageDlg(texts::clipboardHasNoObjects(), common::MessageKind::Information, {common::Button::OK});
-        return;
-    }
-    // Never exactly on the objects copied, where it would look as if nothing happened.
-    const double step = m_canvas->gridStep();
-    QPointF offset(step, step);
-    const ReportPage* shown = m_canvas->page();
-    if (sheetPos && topLeft && shown &&
-        QRectF(0, 0, shown->sheetWidth(), shown->sheetHeight()).contains(*sheetPos)) {
-        offset = *sheetPos - *topLeft;
-    }
-    m_canvas->pasteTemplate(data, offset);
-}
-
-void DesignerWindow::duplicate()
-{
-    const QByteArray data = m_canvas->selectionAsTemplate();
-    if (!data.isEmpty()) {
-        const double step = m_canvas->gridStep();
-        m_canvas->pasteTemplate(data, QPointF(step, step));
-    }
-}
-
-void DesignerWindow::editMemoText()
-{
-    auto* memo = dynamic_cast<MemoView*>(m_canvas->selection().value(0));
-    if (!memo) {
-        return;
-    }
-    QStringList expressions;
-    for (const QString& dataSet : m_report->dataSetNames()) {
-        for (const QString& field : m_dataTree->fieldsOf(dataSet)) {
-            expressions.append(QStringLiteral("[%1.\"%2\"]").arg(dataSet, field));
-        }
-    }
-    for (const QString& name : m_report->variables().names()) {
-        expressions.append(QLatin1Char('[') + name + QLatin1Char(']'));
-    }
-    MemoTextDialog dialog(memo->text(), expressions, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const QString name = memo->name();
-    const QString text = dialog.text();
-    m_document->change(texts::stepEditText(), [&] {
-        if (auto* target = dynamic_cast<MemoView*>(m_report->findObject(name))) {
-            target->setText(text);
-        }
-    });
-    m_canvas->setSelectedNames({name});
-}
-
 // ---- report commands
 
 void DesignerWindow::checkTemplate()
@@ -1002,255 +716,6 @@ void DesignerWindow::checkTemplate()
     m_checkPanel->setFindings(report::checkTemplate(*m_report));
     m_checkDock->show();
     m_checkDock->raise();
-}
-
-void DesignerWindow::previewReport()
-{
-    PreparedReport prepared;
-    try {
-        m_report->prepare();
-        prepared = m_report->prepared();
-    } catch (const std::exception& error) {
-        showError(texts::cannotPreview().arg(common::errorText(error)));
-        return;
-    }
-    PreviewDialog dialog(prepared, this);
-    dialog.exec();
-}
-
-void DesignerWindow::editVariables()
-{
-    VariablesDialog dialog(m_report->variables(), this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    m_document->change(plain(texts::cmdVariables()), [&] { dialog.applyTo(m_report->variables()); });
-}
-
-void DesignerWindow::editReportData()
-{
-    QStringList candidates = m_report->dataSetNames();
-    for (auto it = m_dataTree->knownFields().cbegin(); it != m_dataTree->knownFields().cend(); ++it) {
-        if (!candidates.contains(it.key())) {
-            candidates.append(it.key());
-        }
-    }
-    ReportDataDialog dialog(candidates, m_report->dataSetNames(), this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const QStringList chosen = dialog.chosen();
-    m_document->change(plain(texts::cmdReportData()), [&] { m_report->setDataSetNames(chosen); });
-}
-
-void DesignerWindow::addReportPage()
-{
-    m_document->change(plain(texts::cmdAddPage()), [&] { addPage(*m_report, m_settings); });
-    m_canvas->setPageIndex(int(m_report->reportPages().size()) - 1);
-}
-
-void DesignerWindow::deleteReportPage()
-{
-    ReportPage* shown = m_canvas->page();
-    if (!shown || m_report->reportPages().size() < 2) {
-        return;
-    }
-    m_document->change(plain(texts::cmdDeletePage()), [&] { m_report->removeObject(shown); });
-}
-
-void DesignerWindow::chooseGridStep()
-{
-    bool ok = false;
-    const double step = QInputDialog::getDouble(this, texts::gridStepCaption(), texts::gridStepLabel(),
-                                                m_canvas->gridStep(), 1, 96, 1, &ok);
-    if (ok) {
-        m_canvas->setGridStep(step);
-    }
-}
-
-// ---- help
-
-void DesignerWindow::openManual()
-{
-    const QString manual = m_settings.manualFile;
-    if (manual.isEmpty() || !QFileInfo(manual).isFile()) {
-        common::AppMessageDlg(texts::noManual().arg(manual.isEmpty() ? QStringLiteral("-") : manual),
-                              common::MessageKind::Information, {common::Button::OK});
-        return;
-    }
-    // The desktop's own viewer for the file's kind; the designer keeps running beside it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()));
-}
-
-void DesignerWindow::showShortcuts()
-{
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("shortcutsDialog"));
-    dialog.setWindowTitle(texts::shortcutsTitle());
-    auto* table = new QTableWidget(&dialog);
-    table->setObjectName(QStringLiteral("shortcutsTable"));
-    table->setColumnCount(2);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // In menu order, as the menus show them.
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
-        if (menu->title().isEmpty()) {
-            continue; // the menu bar's overflow menu repeats the others
-        }
-        for (const QAction* act : menu->actions()) {
-            if (act->shortcuts().isEmpty() || act->menu()) {
-                continue;
-            }
-            QStringList keys;
-            for (const QKeySequence& key : act->shortcuts()) {
-                keys.append(key.toString(QKeySequence::NativeText));
-            }
-            const int row = table->rowCount();
-            table->insertRow(row);
-            table->setItem(row, 0, new QTableWidgetItem(act->text().remove(QLatin1Char('&'))));
-            table->setItem(row, 1, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
-        }
-    }
-    table->resizeColumnsToContents();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(table);
-    layout->addWidget(buttons);
-    dialog.resize(480, 560);
-    dialog.exec();
-}
-
-void DesignerWindow::showAbout()
-{
-    common::AppMessageDlg(texts::aboutText().arg(QLatin1StringView(common::kVersion)), common::MessageKind::Information,
-                          {common::Button::OK});
-}
-
-void DesignerWindow::chooseImage(const QString& key)
-{
-    const QString path = m_dialogs->openFileName(
-        this, texts::chooseImageCaption(), m_imageDir.isEmpty() ? QDir::homePath() : m_imageDir, texts::imageFilter());
-    if (path.isEmpty()) {
-        return;
-    }
-    QByteArray bytes;
-    try {
-        bytes = report::readImageFile(path);
-    } catch (const std::exception& error) {
-        showError(common::errorText(error));
-        return;
-    }
-    m_imageDir = QFileInfo(path).absolutePath();
-    m_inspector->setValue(key, bytes);
-}
-
-// ---- unsaved work
-
-void DesignerWindow::updateRecovery()
-{
-    if (m_recovery && m_recovery->store().folder() != m_settings.recoveryFolder) {
-        delete m_recovery;
-        m_recovery = nullptr;
-    }
-    if (!m_recovery && !m_settings.recoveryFolder.isEmpty()) {
-        m_recovery = new RecoveryKeeper(m_document, RecoveryStore(m_settings.recoveryFolder), this);
-        connect(m_recovery, &RecoveryKeeper::failed, this,
-                [this](const QString& cause) { statusBar()->showMessage(texts::statusRecoveryFailed().arg(cause)); });
-        connect(m_recovery, &RecoveryKeeper::written, this, [this] { statusBar()->clearMessage(); });
-    }
-    if (m_recovery) {
-        m_recovery->setDelays(m_settings.recoveryDelay, m_settings.recoveryLongestDelay);
-        m_recovery->setTemplateName(m_settings.recoveryTemplate);
-    }
-}
-
-bool DesignerWindow::offerRecovery()
-{
-    if (!m_recovery) {
-        return false;
-    }
-    const RecoveryStore& store = m_recovery->store();
-    const auto shownName = [this](const RecoveryCopy& copy) {
-        const QString file = copy.originalFile.isEmpty()
-                                 ? texts::untitledBase() + QLatin1Char('.') + m_settings.templatesExt
-                                 : QFileInfo(copy.originalFile).fileName();
-        return m_settings.recoveryTemplateTitle.isEmpty()
-                   ? file
-                   : texts::recoveredFileOfTemplate().arg(file, m_settings.recoveryTemplateTitle);
-    };
-    // The other template's work waits for a start in its own mode, untouched.
-    const auto belongsHere = [this](const RecoveryCopy& copy) {
-        return copy.templateName.isEmpty() ? m_settings.recoveryTakesUnnamedCopies
-                                           : copy.templateName == m_settings.recoveryTemplate;
-    };
-    const auto shownTime = [](const RecoveryCopy& copy) {
-        return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                   : texts::unknownTime();
-    };
-    for (const QString& path : store.copies()) {
-        const RecoveryCopy copy = store.read(path);
-        if (copy.problem == RecoveryCopy::Problem::Foreign || !belongsHere(copy)) {
-            continue;
-        }
-        if (copy.problem != RecoveryCopy::Problem::None) {
-            const QString kept = RecoveryStore::setAside(path);
-            common::AppMessageDlg(texts::recoveryUnusable().arg(shownName(copy), shownTime(copy), copy.problemText,
-                                                                QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
-                                  common::MessageKind::Warning, {common::Button::OK});
-            continue;
-        }
-        const int answer = common::AppMessageDlg(texts::recoveryOffer().arg(shownName(copy), shownTime(copy)),
-                                                 common::MessageKind::Confirmation,
-                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel});
-        if (answer == common::mrYes) {
-            // One window continues one copy; any others wait for a later start.
-            if (restoreRecovered(copy)) {
-                return true;
-            }
-        } else if (answer == common::mrNo) {
-            RecoveryStore::remove(path);
-        }
-    }
-    return false;
-}
-
-bool DesignerWindow::restoreRecovered(const RecoveryCopy& copy)
-{
-    try {
-        m_document->restoreRecovered(copy.templateBytes, copy.originalFile, texts::stepRestoreRecovered());
-    } catch (const std::exception& error) {
-        showError(texts::recoveryNotRestored().arg(
-            copy.originalFile.isEmpty() ? texts::untitledBase() : QFileInfo(copy.originalFile).fileName(),
-            common::errorText(error)));
-        return false;
-    }
-    if (m_recovery) {
-        m_recovery->takeOver(copy.path);
-    }
-    m_canvas->setPageIndex(0);
-    updateCaption();
-    updateActions();
-    return true;
-}
-
-void DesignerWindow::endSession()
-{
-    if (m_ending) {
-        return;
-    }
-    m_ending = true;
-    if (m_canvas->isEditingText()) {
-        m_canvas->commitTextEdit();
-    }
-    commitScript();
-    if (m_recovery && m_document->isModified()) {
-        m_recovery->writeNow();
-    }
-    // Closed from the event loop: a dialog's own loop may be what is running now.
-    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 // ---- life cycle
@@ -1337,24 +802,9 @@ int DesignerWindow::exec()
 
 void DesignerWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_ending) {
-        // The recovery copy holds the unsaved work; there is nobody left to ask.
-        if (m_recovery) {
-            m_recovery->flush();
-        }
-    } else {
-        if (m_canvas->isEditingText()) {
-            m_canvas->commitTextEdit();
-        }
-        if (!confirmDiscard()) {
-            event->ignore();
-            return;
-        }
-        // Changes the user chose to give up leave nothing to recover.
-        if (m_recovery && m_document->isModified()) {
-            m_recovery->discard();
-            m_recovery->flush();
-        }
+    if (!m_files->closing()) {
+        event->ignore();
+        return;
     }
     if (isVisible()) {
         saveLayout();

@@ -6,8 +6,8 @@
 
 #include "platform/reportdesigner/window/commandtable.h"
 #include "platform/reportdesigner/designersettings.h"
+#include "platform/reportdesigner/window/editcommands.h"
 #include "platform/reportdesigner/document/editoperations.h"
-#include "platform/reportdesigner/window/recentfiles.h"
 #include "platform/reportdesigner/canvas/samplevalues.h"
 
 #include <QMainWindow>
@@ -38,14 +38,10 @@ class DesignCanvas;
 class DesignDocument;
 class FileDialogProvider;
 class ObjectInspector;
-class RecoveryKeeper;
-struct RecoveryCopy;
 class ReportTree;
 class ScriptEditor;
 class TemplateCheckPanel;
-
-// The clipboard format of report objects: a template file's bytes.
-inline constexpr char kTemplateMimeType[] = "application/x-morvenda-report-template";
+class TemplateFiles;
 
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
@@ -72,6 +68,7 @@ public:
     void setDefaultMargins(double left, double top, double right, double bottom);
     // Not owned; nullptr restores the platform's dialogs.
     void setFileDialogProvider(FileDialogProvider* provider);
+    FileDialogProvider* fileDialogs() const { return m_dialogs; }
     // Field names the data tree lists for a dataset that has no registered row source.
     void setDataSetFields(const QString& userName, const QStringList& fields);
     // Where the values view gets its rows (not owned); without one only the expressions are shown.
@@ -88,34 +85,19 @@ public:
     DataTree* dataTree() const { return m_dataTree; }
     ScriptEditor* scriptEditor() const { return m_scriptEditor; }
     TemplateCheckPanel* checkPanel() const { return m_checkPanel; }
-    QStringList recentFiles() const { return m_recent.files(); }
+    // The file commands (new, open, save, recent files) and the recovery copy of unsaved work.
+    TemplateFiles* files() const { return m_files.get(); }
+    // The clipboard and the dialogs that edit the report.
+    EditCommands* edits() { return &m_edits; }
     // The command of that object name ("actionSave", ...); nullptr when absent.
     QAction* action(const QString& objectName) const;
     // The caption for the current file: prefix + file name, or prefix + "Untitled." + extension.
     QString caption() const;
 
-    // ---- commands (also reachable from the menus)
-    // The save command (saveAs: always ask for a name). True when the report was written.
-    bool save(bool saveAs = false);
-    // The open command: offers to save changes, asks for a file and loads it.
-    bool open();
-    // Loads a file after offering to save changes, without a file dialog (recent files, hosts).
-    bool openFile(const QString& path);
-    // Offers to save unsaved changes: true when the caller may go on (saved or discarded).
-    bool confirmDiscard();
-    void newReport();
-    void copy();
-    void cut();
-    // Pastes at the pointer when it is over the page, else one grid step from where the objects
-    // were copied.
-    void paste();
-    // Pastes with the objects' top left corner at that point of the sheet (none: one grid step on).
-    void pasteAt(std::optional<QPointF> sheetPos);
-    void duplicate();
-    void editMemoText();
-    // Switches the canvas between the expressions and the values of sample data (ticketNumber: the
-    // stored weighing's). False, with the reason shown, when the values cannot be had.
-    bool showContent(CanvasContent content, int ticketNumber = 0);
+    // ---- commands (also reachable from the menus; see also files() and edits())
+    // Switches the canvas between the expressions and the values of sample data (sample: the chosen
+    // one's number). False, with the reason shown, when the values cannot be had.
+    bool showContent(CanvasContent content, int sample = 0);
     CanvasContent content() const { return m_content; }
     // The pre-flight check: prepares the report with the check's data and lists the findings.
     void checkTemplate();
@@ -125,19 +107,6 @@ public:
     // Shows the window as the user left it last time (size, place, panels), or maximised the first
     // time, with the page's whole width in view.
     void showForEditing();
-
-    // ---- unsaved work
-    // The keeper of this window's recovery copy; null when the settings name no recovery folder.
-    RecoveryKeeper* recovery() const { return m_recovery; }
-    // Offers the recovery copies found in the folder, newest first: restore, discard, or keep for a
-    // later start. Copies that cannot be used are reported and set aside. True when one was restored.
-    bool offerRecovery();
-    // Loads recovered work as an unsaved change of this window, which continues its copy.
-    bool restoreRecovered(const RecoveryCopy& copy);
-    // The session ends (a termination signal): the copy of unsaved work is written now, and the
-    // window closes without asking anything. Closing dialogs is the host's business.
-    void endSession();
-    bool isEnding() const { return m_ending; }
 
 signals:
     void closed();
@@ -158,35 +127,22 @@ private:
     void updateActions();
     void commitScript();
     void loadScript();
-    QString askSavePath();
-    bool load(const QString& path);
     // Every menu command, in menu order: see CommandTable.
     std::vector<CommandRow> commandRows();
-    void previewReport();
-    void editVariables();
-    void editReportData();
-    void addReportPage();
-    void deleteReportPage();
-    void chooseGridStep();
-    void openManual();
     void fitDocksToWidth();
     void saveLayout() const;
-    void showContextMenu(QPoint globalPos, std::optional<QPointF> sheetPos);
-    void showShortcuts();
-    void showAbout();
-    void chooseStoredWeighing();
-    // Embeds an image file, chosen through the file dialogs, in the inspected pictures.
-    void chooseImage(const QString& key);
-    // The content switch, in CanvasContent order.
-    QList<QAction*> contentActions() const;
+    // The host's own sample, chosen by the user through the host's dialog.
+    void chooseSample();
+    // The content switch, in menu order, with the content each shows.
+    QList<std::pair<QAction*, CanvasContent>> contentActions() const;
     // The unit choices, in LengthUnit order.
     QList<QAction*> unitActions() const;
     QList<QAction*> actionsNamed(std::initializer_list<const char*> names) const;
-    void updateRecovery();
 
     report::Report* m_report;
     DesignerSettings m_settings;
     DesignDocument* m_document;
+    EditCommands m_edits;
     DesignCanvas* m_canvas = nullptr;
     ObjectInspector* m_inspector = nullptr;
     ReportTree* m_reportTree = nullptr;
@@ -203,17 +159,14 @@ private:
     CommandTable m_commands;
     std::unique_ptr<FileDialogProvider> m_systemDialogs;
     FileDialogProvider* m_dialogs = nullptr;
-    RecentFiles m_recent;
+    std::unique_ptr<TemplateFiles> m_files;
     QEventLoop* m_loop = nullptr;
     bool m_syncingTabs = false;
     bool m_loadingPreferences = false;
     SampleDataProvider* m_sampleData = nullptr;
     CanvasContent m_content = CanvasContent::Expressions;
-    int m_ticketNumber = 1;
-    RecoveryKeeper* m_recovery = nullptr;
-    bool m_ending = false;
+    std::optional<SampleCommand> m_sampleCommand;
     bool m_fitDocks = false; // the panels take their share of the next maximised size
-    QString m_imageDir;
 };
 
 } // namespace reportdesigner

@@ -1,0 +1,18 @@
+#pragma once
+// The context menu of the canvas and the report tree: the window's commands that fit what is
+// selected (or, over an empty place of the sheet, pasting and inserting there).
+
+#include <QPoint>
+#include <QPointF>
+
+#include <optional>
+
+namespace reportdesigner {
+
+class DesignerWindow;
+
+// Opens the menu at globalPos and returns when it closes; sheetPos: where on the sheet it was asked
+// for (none: from the report tree).
+void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPointF> sheetPos);
+
+} // namespace reportdesigner

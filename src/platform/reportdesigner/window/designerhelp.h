@@ -1,0 +1,18 @@
+#pragma once
+// The Help menu: the manual in the desktop's viewer, the keyboard shortcuts of the menus, the
+// program's version.
+
+#include <QString>
+
+class QMenuBar;
+class QWidget;
+
+namespace reportdesigner {
+
+// Opens the manual file, or says that there is none where it should be.
+void openManual(const QString& manual);
+// Lists every command of the menus that has keys, in menu order.
+void showShortcuts(QWidget* parent, const QMenuBar* menus);
+void showAbout();
+
+} // namespace reportdesigner
