@@ -22,6 +22,18 @@
         <source>There is no database to read the values from.</source>
         <translation>لا توجد قاعدة بيانات تُقرأ منها القيم.</translation>
     </message>
+    <message>
+        <source>Show Stored &amp;Weighing...</source>
+        <translation>إظهار &amp;وزنة محفوظة...</translation>
+    </message>
+    <message>
+        <source>Stored Weighing</source>
+        <translation>وزنة محفوظة</translation>
+    </message>
+    <message>
+        <source>Ticket number:</source>
+        <translation>رقم البطاقة:</translation>
+    </message>
 </context>
 <context>
     <name>report</name>
@@ -807,10 +819,6 @@ The ticket designer of the Kestrova weighbridge.</source>
         <translation>إظهار القيم ال&amp;تجريبية</translation>
     </message>
     <message>
-        <source>Show Stored &amp;Weighing...</source>
-        <translation>إظهار &amp;وزنة محفوظة...</translation>
-    </message>
-    <message>
         <source>Show &amp;Longest Values</source>
         <translation>إظهار القيم الأ&amp;طول</translation>
     </message>
@@ -825,14 +833,6 @@ The ticket designer of the Kestrova weighbridge.</source>
     <message>
         <source>The designer shows the language you chose the next time it starts.</source>
         <translation>يظهر المصمم باللغة التي اخترتها عند تشغيله في المرة القادمة.</translation>
-    </message>
-    <message>
-        <source>Stored Weighing</source>
-        <translation>وزنة محفوظة</translation>
-    </message>
-    <message>
-        <source>Ticket number:</source>
-        <translation>رقم البطاقة:</translation>
     </message>
     <message>
         <source>The values cannot be shown: %1</source>
