@@ -17,23 +17,18 @@ using reportdesigner::CanvasContent;
 
 namespace {
 
-// Beside the designer's own texts, and translated with them.
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("reportdesigner", text);
-}
-
+// The host's own texts, translated in its context as lupdate finds them.
 QString cmdShowStoredWeighing()
 {
-    return tr("Show Stored &Weighing...");
+    return QCoreApplication::translate("designer", "Show Stored &Weighing...");
 }
 QString ticketNumberCaption()
 {
-    return tr("Stored Weighing");
+    return QCoreApplication::translate("designer", "Stored Weighing");
 }
 QString ticketNumberLabel()
 {
-    return tr("Ticket number:");
+    return QCoreApplication::translate("designer", "Ticket number:");
 }
 
 } // namespace
