@@ -19,6 +19,7 @@
 #include <QTemporaryFile>
 
 #include <cmath>
+#include <functional>
 
 namespace report {
 
@@ -62,14 +63,16 @@ QByteArray withExactRollWidths(QByteArray pdf, const PreparedReport& report)
 
 // Qt's PDF engine writes the file; the text layer then gives ligatures and shared glyphs their
 // characters (see PdfTextLayer).
-QByteArray pdfOf(const PreparedReport& report, const QString& title)
+// One PDF page a prepared page, each of its page's size, at the resolution given; `drawPage` paints
+// page i with a painter in the writer's units.
+QByteArray pagesPdf(const PreparedReport& report, int resolution, const QString& title,
+                    const std::function<void(QPainter&, std::size_t)>& drawPage)
 {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    PdfTextLayer textLayer;
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
+    writer.setResolution(resolution);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Morvenda"));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -80,19 +83,28 @@ QByteArray pdfOf(const PreparedReport& report, const QString& title)
     if (!painter.begin(&writer)) {
         throw ReportError(QStringLiteral("Cannot start the PDF output."));
     }
-    const double scale = kPdfResolution / 96.0;
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
             writer.setPageSize(pageSizeOf(report.pages[i]));
             writer.newPage();
         }
+        drawPage(painter, i);
+    }
+    painter.end();
+    buffer.close();
+    return data;
+}
+
+QByteArray pdfOf(const PreparedReport& report, const QString& title)
+{
+    PdfTextLayer textLayer;
+    const double scale = kPdfResolution / 96.0;
+    const QByteArray data = pagesPdf(report, kPdfResolution, title, [&](QPainter& painter, std::size_t i) {
         painter.save();
         painter.scale(scale, scale);
         PagePainter::paint(painter, report.pages[i], &textLayer);
         painter.restore();
-    }
-    painter.end();
-    buffer.close();
+    });
     return withExactRollWidths(textLayer.apply(data), report);
 }
 
@@ -203,34 +215,12 @@ QByteArray Exporter::rasterPdfData(const PreparedReport& report, double dpi, boo
         }
         return monoPicturesPdf(pictures, dpi, title);
     }
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(qRound(dpi));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Morvenda"));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!report.pages.empty()) {
-        writer.setPageSize(pageSizeOf(report.pages.front()));
-    }
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        throw ReportError(QStringLiteral("Cannot start the PDF output."));
-    }
-    // Without JPEG's blur, which would put grey around every edge.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    for (std::size_t i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(pageSizeOf(report.pages[i]));
-            writer.newPage();
-        }
+    return pagesPdf(report, qRound(dpi), title, [&](QPainter& painter, std::size_t i) {
+        // Without JPEG's blur, which would put grey around every edge.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         // One picture pixel a device unit: the printer gets the dots as they were drawn.
         painter.drawImage(QPointF(0, 0), renderPage(report.pages[i], dpi));
-    }
-    painter.end();
-    buffer.close();
-    return data;
+    });
 }
 
 QStringList Exporter::rasterWarnings(const PreparedReport& report, double dpi)
