@@ -550,17 +550,21 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
     QTest::qWait(500);
     EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-inspector")).isEmpty());
 
+    // The Open dialog takes the focus; it is told by its caption, read back from the window system.
     m_desktop.keys({QStringLiteral("ctrl+o")});
-    const QString dialog = m_desktop.waitForWindow(QStringLiteral("فتح قالب"), 30000);
-    if (dialog.isEmpty()) {
-        keepScreenshot(QStringLiteral("arabic-no-open-dialog"));
-    }
-    ASSERT_FALSE(dialog.isEmpty()) << "no Open dialog with its Arabic caption";
+    QString dialog;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            dialog = m_desktop.xdotool({QStringLiteral("getactivewindow")});
+            return !dialog.isEmpty() && dialog != window;
+        },
+        30000))
+        << "no dialog came up";
+    EXPECT_EQ(m_desktop.windowName(dialog), QStringLiteral("فتح قالب"));
     QTest::qWait(500);
     EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-open-dialog")).isEmpty());
-    ASSERT_TRUE(m_desktop.activate(dialog));
     m_desktop.keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.findWindow(QStringLiteral("فتح قالب")).isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.xdotool({QStringLiteral("getactivewindow")}) == window; }, 15000));
     designer.signal(SIGTERM);
     EXPECT_GE(designer.waitForEnd(10000), 0);
 }
