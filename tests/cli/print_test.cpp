@@ -125,6 +125,7 @@ public:
         writeFile(root + QStringLiteral("/etc/cupsd.conf"),
                   QStringLiteral("Listen %1\n"
                                  "LogLevel info\n"
+                                 "DirtyCleanInterval 0\n"
                                  "Browsing No\n"
                                  "WebInterface No\n"
                                  "DefaultAuthType None\n"
@@ -364,15 +365,24 @@ TEST_F(PrintQueueTest, ARollTicketAsksThePrinterForPaperOfItsOwnSize)
     ASSERT_TRUE(box.hasMatch()) << info.toStdString();
     EXPECT_NEAR(box.captured(1).toDouble(), 226.77, 0.01);
     const double heightMm = box.captured(2).toDouble() * 25.4 / 72;
-    // ... and the job asked for paper of that size: the media the scheduler keeps with the job.
+    // ... and the job asked for paper of that size: the media the scheduler keeps with the job, in
+    // the control file it writes once the job is settled.
     QByteArray attributes;
-    for (const QFileInfo& control : QDir(s_scheduler->folder() + QStringLiteral("/spool"))
-                                        .entryInfoList({QStringLiteral("c*")}, QDir::Files, QDir::Name | QDir::Reversed)) {
-        QFile file(control.filePath());
-        if (file.open(QIODevice::ReadOnly)) {
-            attributes = file.readAll();
-            break; // the newest job: control files are named after the job's number
+    const auto newestControlFile = [&] {
+        for (const QFileInfo& control : QDir(s_scheduler->folder() + QStringLiteral("/spool"))
+                                            .entryInfoList({QStringLiteral("c*")}, QDir::Files, QDir::Name | QDir::Reversed)) {
+            QFile file(control.filePath());
+            if (file.open(QIODevice::ReadOnly)) {
+                attributes = file.readAll();
+                return attributes.contains("repRollTicket"); // control files are named after the job's number
+            }
         }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!newestControlFile() && waited.elapsed() < 20000) {
+        QThread::msleep(100);
     }
     const auto media = QRegularExpression(QStringLiteral("Custom\\.([\\d.]+)x([\\d.]+)mm"))
                            .match(QString::fromLatin1(attributes));

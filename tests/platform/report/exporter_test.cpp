@@ -252,9 +252,10 @@ TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(given.size(), 7);
+    // Two copies are the pages of one job, each copy its own preparation; the spooler makes none.
     EXPECT_EQ(given.mid(0, 4), QStringList({QStringLiteral("-d"), QStringLiteral("Ticket Printer"),
-                                            QStringLiteral("-n"), QStringLiteral("2")}));
-    EXPECT_TRUE(pdfText(folder + QStringLiteral("/spooled.pdf")).contains(QStringLiteral("plate 2")));
+                                            QStringLiteral("-n"), QStringLiteral("1")}));
+    EXPECT_EQ(pdfText(folder + QStringLiteral("/spooled.pdf")).count(QStringLiteral("plate 2")), 2);
 
     // No spooler, or a spooler that refuses the job: a clear error, never silence.
     qputenv("MORVENDA_LP", "/nonexistent/lp");
