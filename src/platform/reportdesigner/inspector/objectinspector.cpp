@@ -18,9 +18,11 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -65,8 +67,8 @@ ObjectInspector::ObjectInspector(DesignDocument* document, DesignCanvas* canvas,
     setObjectName(QStringLiteral("objectInspector"));
     setColumnCount(2);
     setHorizontalHeaderLabels({texts::inspectorProperty(), texts::inspectorValue()});
-    // Labels are read whole in every language; the values take the rest.
-    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Labels are read whole in every language where the panel is wide enough; the values take the rest.
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -240,7 +242,21 @@ void ObjectInspector::refreshNow()
         editor->setObjectName(QStringLiteral("property_") + key);
         setCellWidget(row, 1, editor);
     }
-    resizeColumnToContents(0);
+    fitLabelColumn();
+}
+
+void ObjectInspector::fitLabelColumn()
+{
+    // The labels' own width, as long as the values keep room to be read and edited.
+    constexpr int kLeastValueWidth = 90;
+    const int room = viewport()->width();
+    setColumnWidth(0, std::min(sizeHintForColumn(0), std::max(room - kLeastValueWidth, room / 2)));
+}
+
+void ObjectInspector::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    fitLabelColumn();
 }
 
 bool ObjectInspector::setValue(const QString& key, const QVariant& value)

@@ -29,8 +29,12 @@ signals:
     // owns the file dialogs, answers with setValue.
     void imageRequested(const QString& key);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void scheduleRefresh();
+    void fitLabelColumn();
 
     DesignDocument* m_document;
     DesignCanvas* m_canvas;
