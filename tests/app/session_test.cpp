@@ -360,8 +360,10 @@ struct XServer {
                 continue;
             }
             display = QStringLiteral(":%1").arg(number);
-            server.start(xvfb, {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+            // -noreset: the server would otherwise start over each time its last client leaves, and
+            // the next program of the test could find it, for that moment, not answering.
+            server.start(xvfb, {display, QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
             if (QTest::qWaitFor(
                     [&] {
                         return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
