@@ -5,6 +5,8 @@
 #include "platform/report/model/reporterror.h"
 #include "platform/report/file/templatefile.h"
 
+#include <QScopeGuard>
+
 #include <iterator>
 #include <optional>
 
@@ -285,35 +287,30 @@ void Report::prepare(int copies)
         const QString copyKey = nameKey(copyLabelVariable());
         const std::optional<QString> given =
             m_runValues.contains(copyKey) ? std::optional<QString>(m_runValues.value(copyKey)) : std::nullopt;
-        const auto restore = [&] {
+        // The caller's own label comes back however the copies end.
+        const auto restore = qScopeGuard([&] {
             if (given) {
                 m_runValues.insert(copyKey, *given);
             } else {
                 m_runValues.remove(copyKey);
             }
-        };
+        });
         PreparedReport all;
-        try {
-            for (int copy = 1; copy <= copies; ++copy) {
-                m_runValues.insert(copyKey, m_settings.copyLabel(copy));
-                Preparer preparer(*this);
-                PreparedReport one = preparer.run();
-                if (qint64(all.pages.size()) + qint64(one.pages.size()) > Preparer::kMaxPages) {
-                    throw ReportError(
-                        QStringLiteral("%1 copies would make more than %2 pages.").arg(copies).arg(Preparer::kMaxPages));
-                }
-                std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
-                for (const QString& warning : one.warnings) {
-                    if (!all.warnings.contains(warning)) {
-                        all.warnings.append(warning);
-                    }
+        for (int copy = 1; copy <= copies; ++copy) {
+            m_runValues.insert(copyKey, m_settings.copyLabel(copy));
+            Preparer preparer(*this);
+            PreparedReport one = preparer.run();
+            if (qint64(all.pages.size()) + qint64(one.pages.size()) > Preparer::kMaxPages) {
+                throw ReportError(
+                    QStringLiteral("%1 copies would make more than %2 pages.").arg(copies).arg(Preparer::kMaxPages));
+            }
+            std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
+            for (const QString& warning : one.warnings) {
+                if (!all.warnings.contains(warning)) {
+                    all.warnings.append(warning);
                 }
             }
-        } catch (...) {
-            restore();
-            throw;
         }
-        restore();
         m_prepared = std::move(all);
     }
     if (!m_printOffsetMm.isNull()) {
