@@ -105,6 +105,366 @@
         <source>lies over &quot;%1&quot; in &quot;%2&quot;</source>
         <translation>يقع فوق &quot;%1&quot; في &quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>division by zero</source>
+        <translation>قسمة على صفر</translation>
+    </message>
+    <message>
+        <source>empty expression</source>
+        <translation>تعبير فارغ</translation>
+    </message>
+    <message>
+        <source>unexpected &quot;%1&quot;</source>
+        <translation>&quot;%1&quot; في غير موضعه</translation>
+    </message>
+    <message>
+        <source>%1 in &quot;%2&quot;</source>
+        <translation>%1 في &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>expression nested too deeply</source>
+        <translation>تعبير متداخل بعمق زائد</translation>
+    </message>
+    <message>
+        <source>unterminated text</source>
+        <translation>نص لم يُغلق</translation>
+    </message>
+    <message>
+        <source>the expression ends too early</source>
+        <translation>ينتهي التعبير قبل أوانه</translation>
+    </message>
+    <message>
+        <source>missing &quot;)&quot;</source>
+        <translation>ينقص &quot;)&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>&quot;%1&quot; ليس عددًا</translation>
+    </message>
+    <message>
+        <source>a field name must follow &quot;%1&quot;</source>
+        <translation>يجب أن يلي &quot;%1&quot; اسم حقل</translation>
+    </message>
+    <message>
+        <source>the field name after &quot;%1.&quot; must be in double quotes</source>
+        <translation>يجب أن يكون اسم الحقل بعد &quot;%1.&quot; بين علامتي تنصيص مزدوجتين</translation>
+    </message>
+    <message>
+        <source>unknown variable &quot;%1#&quot;</source>
+        <translation>متغير غير معروف &quot;%1#&quot;</translation>
+    </message>
+    <message>
+        <source>unknown function &quot;%1&quot;</source>
+        <translation>دالة غير معروفة &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>missing &quot;)&quot; after the arguments of %1</source>
+        <translation>ينقص &quot;)&quot; بعد وسائط %1</translation>
+    </message>
+    <message>
+        <source>the function &quot;%1&quot; takes %2 argument(s), not %3</source>
+        <translation>تأخذ الدالة &quot;%1&quot; عدد %2 من الوسائط، لا %3</translation>
+    </message>
+    <message>
+        <source>unknown variable &quot;%1&quot;</source>
+        <translation>متغير غير معروف &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown field &quot;%1&quot; in dataset &quot;%2&quot;</source>
+        <translation>حقل غير معروف &quot;%1&quot; في مجموعة البيانات &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the variable &quot;%1&quot; refers to itself</source>
+        <translation>المتغير &quot;%1&quot; يشير إلى نفسه</translation>
+    </message>
+    <message>
+        <source>variable &quot;%1&quot;: %2</source>
+        <translation>المتغير &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;[&quot; without &quot;]&quot; in &quot;%1&quot;</source>
+        <translation>&quot;[&quot; بلا &quot;]&quot; في &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date</source>
+        <translation>&quot;%1&quot; ليس تاريخًا</translation>
+    </message>
+    <message>
+        <source>the file holds no template</source>
+        <translation>لا يحوي الملف قالبًا</translation>
+    </message>
+    <message>
+        <source>not a report template: the root element is &quot;%1&quot;, not &quot;%2&quot;</source>
+        <translation>ليس قالب تقرير: العنصر الجذر هو &quot;%1&quot; لا &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the template has no page</source>
+        <translation>لا صفحة في القالب</translation>
+    </message>
+    <message>
+        <source>document type declarations are not allowed in a template</source>
+        <translation>تعريفات نوع المستند غير مسموح بها في القالب</translation>
+    </message>
+    <message>
+        <source>the file ends inside an element</source>
+        <translation>ينتهي الملف داخل عنصر</translation>
+    </message>
+    <message>
+        <source>elements are nested more than %1 deep</source>
+        <translation>العناصر متداخلة بعمق يتجاوز %1</translation>
+    </message>
+    <message>
+        <source>unexpected text &quot;%1&quot;</source>
+        <translation>نص في غير موضعه &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unexpected element &quot;%1&quot;</source>
+        <translation>عنصر في غير موضعه &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>unknown element &quot;%1&quot;</source>
+        <translation>عنصر غير معروف &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the template holds more than %1 objects</source>
+        <translation>يحوي القالب أكثر من %1 عنصر</translation>
+    </message>
+    <message>
+        <source>the template has no format version</source>
+        <translation>لا إصدار تنسيق في القالب</translation>
+    </message>
+    <message>
+        <source>the format version &quot;%1&quot; is not valid</source>
+        <translation>إصدار التنسيق &quot;%1&quot; غير صالح</translation>
+    </message>
+    <message>
+        <source>the template was made by a newer version (format %1)</source>
+        <translation>أُنشئ القالب بإصدار أحدث (التنسيق %1)</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;lastChange&quot; is not a date and time: &quot;%1&quot;</source>
+        <translation>السمة &quot;lastChange&quot; ليست تاريخًا ووقتًا: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the number of copies must be between 1 and 999</source>
+        <translation>يجب أن يكون عدد النسخ بين 1 و999</translation>
+    </message>
+    <message>
+        <source>a dataset has no name</source>
+        <translation>مجموعة بيانات بلا اسم</translation>
+    </message>
+    <message>
+        <source>a variable has no name</source>
+        <translation>متغير بلا اسم</translation>
+    </message>
+    <message>
+        <source>the variable &quot;%1&quot; is declared twice</source>
+        <translation>المتغير &quot;%1&quot; معرَّف مرتين</translation>
+    </message>
+    <message>
+        <source>unknown object kind &quot;%1&quot;</source>
+        <translation>نوع عنصر غير معروف &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a %1 has no name</source>
+        <translation>عنصر %1 بلا اسم</translation>
+    </message>
+    <message>
+        <source>an object name is longer than 256 characters</source>
+        <translation>اسم عنصر أطول من 256 حرفًا</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot hold a %2</source>
+        <translation>لا يمكن أن يحوي &quot;%1&quot; عنصر %2</translation>
+    </message>
+    <message>
+        <source>a %1 must be on a page</source>
+        <translation>يجب أن يكون عنصر %1 على صفحة</translation>
+    </message>
+    <message>
+        <source>the template is larger than %1 MiB</source>
+        <translation>القالب أكبر من %1 ميبيبايت</translation>
+    </message>
+    <message>
+        <source>Cannot open the template &quot;%1&quot;: %2</source>
+        <translation>تعذر فتح القالب &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the template &quot;%1&quot;: %2</source>
+        <translation>تعذرت كتابة القالب &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>the text is taller than the page; %1 of its %2 lines are printed</source>
+        <translation>النص أطول من الصفحة؛ يُطبع %1 من أسطره الـ %2</translation>
+    </message>
+    <message>
+        <source>The report would have more than %1 pages.</source>
+        <translation>سيتجاوز التقرير %1 صفحة.</translation>
+    </message>
+    <message>
+        <source>the text does not fit; %1 of its %2 lines are printed</source>
+        <translation>النص لا يتسع؛ يُطبع %1 من أسطره الـ %2</translation>
+    </message>
+    <message>
+        <source>the text does not fit; its line is cut at the memo&apos;s width</source>
+        <translation>النص لا يتسع؛ يُقطع سطره عند عرض النص</translation>
+    </message>
+    <message>
+        <source>the text prints smaller to fit (%1 of %2 pixels)</source>
+        <translation>يُطبع النص أصغر ليتسع (%1 من %2 بكسل)</translation>
+    </message>
+    <message>
+        <source>The report would draw more than %1 objects.</source>
+        <translation>سيرسم التقرير أكثر من %1 عنصر.</translation>
+    </message>
+    <message>
+        <source>the text (%1 bytes) is too long for a QR symbol at level %2</source>
+        <translation>النص (%1 بايت) أطول من أن يتسع له رمز QR في المستوى %2</translation>
+    </message>
+    <message>
+        <source>the first %1 of its %2 entries</source>
+        <translation>أول %1 من مدخلاته الـ %2</translation>
+    </message>
+    <message>
+        <source>its first %1 characters</source>
+        <translation>أول %1 حرفًا منه</translation>
+    </message>
+    <message>
+        <source>the text (%1 bytes) is too long for a QR symbol at level %2 on the page; it holds %3 (%4 bytes)</source>
+        <translation>النص (%1 بايت) أطول من أن يتسع له رمز QR في المستوى %2 على الصفحة؛ يحوي الرمز %3 (%4 بايت)</translation>
+    </message>
+    <message>
+        <source>the QR symbol was made smaller to stay on the page (module %1 mm)</source>
+        <translation>صُغِّر رمز QR ليبقى على الصفحة (الوحدة %1 مم)</translation>
+    </message>
+    <message>
+        <source>no installed font can draw U+%1</source>
+        <translation>لا يوجد خط مثبت يرسم U+%1</translation>
+    </message>
+    <message>
+        <source>the picture cannot be read</source>
+        <translation>تعذرت قراءة الصورة</translation>
+    </message>
+    <message>
+        <source>it is not an image in a format this program reads (%1)</source>
+        <translation>ليست صورة بتنسيق يقرؤه هذا البرنامج (%1)</translation>
+    </message>
+    <message>
+        <source>it has %1 x %2 pixels, more than %3 million</source>
+        <translation>فيها %1 × %2 بكسل، أي أكثر من %3 مليون</translation>
+    </message>
+    <message>
+        <source>it cannot be decoded (%1)</source>
+        <translation>تعذر فك ترميزها (%1)</translation>
+    </message>
+    <message>
+        <source>The image &quot;%1&quot; cannot be used: %2.</source>
+        <translation>لا يمكن استخدام الصورة &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>ليست ملفًا</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>غير موجودة</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>حجمها أكبر من %1 ميبيبايت</translation>
+    </message>
+    <message>
+        <source>the paper size %1 x %2 mm is out of range</source>
+        <translation>مقاس الورق %1 × %2 مم خارج النطاق</translation>
+    </message>
+    <message>
+        <source>the margins leave no room on the page</source>
+        <translation>لا تترك الهوامش مساحة على الصفحة</translation>
+    </message>
+    <message>
+        <source>the band &quot;%1&quot; must print 0 to 100000 rows</source>
+        <translation>يجب أن يطبع الشريط &quot;%1&quot; من 0 إلى 100000 صف</translation>
+    </message>
+    <message>
+        <source>the band &quot;%1&quot; must have 1 to 100 columns</source>
+        <translation>يجب أن يكون للشريط &quot;%1&quot; من 1 إلى 100 عمود</translation>
+    </message>
+    <message>
+        <source>the font height of &quot;%1&quot; is out of range</source>
+        <translation>ارتفاع خط &quot;%1&quot; خارج النطاق</translation>
+    </message>
+    <message>
+        <source>the rotation of &quot;%1&quot; must be 0, 90, 180 or 270</source>
+        <translation>يجب أن يكون دوران &quot;%1&quot; إحدى القيم 0 أو 90 أو 180 أو 270</translation>
+    </message>
+    <message>
+        <source>the symbol size settings of &quot;%1&quot; are out of range</source>
+        <translation>إعدادات مقاس رمز &quot;%1&quot; خارج النطاق</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; %2: &quot;%3&quot;</source>
+        <translation>السمة &quot;%1&quot; %2: &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>is not a whole number</source>
+        <translation>ليست عددًا صحيحًا</translation>
+    </message>
+    <message>
+        <source>is not a number</source>
+        <translation>ليست عددًا</translation>
+    </message>
+    <message>
+        <source>is not true or false</source>
+        <translation>ليست true ولا false</translation>
+    </message>
+    <message>
+        <source>has an unknown value</source>
+        <translation>قيمتها غير معروفة</translation>
+    </message>
+    <message>
+        <source>is not a colour</source>
+        <translation>ليست لونًا</translation>
+    </message>
+    <message>
+        <source>the %1 of &quot;%2&quot; is not valid Base64</source>
+        <translation>قيمة %1 في &quot;%2&quot; ليست Base64 صالحة</translation>
+    </message>
+    <message>
+        <source>A page needs a name.</source>
+        <translation>تحتاج الصفحة إلى اسم.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is already used in the report.</source>
+        <translation>الاسم &quot;%1&quot; مستخدم في التقرير من قبل.</translation>
+    </message>
+    <message>
+        <source>The number of copies must be between 1 and %1.</source>
+        <translation>يجب أن يكون عدد النسخ بين 1 و%1.</translation>
+    </message>
+    <message>
+        <source>%1 copies would make more than %2 pages.</source>
+        <translation>ستزيد الصفحات مع %1 نسخة على %2 صفحة.</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>السطر %1، العمود %2: %3</translation>
+    </message>
+    <message>
+        <source>An object needs a name.</source>
+        <translation>يحتاج العنصر إلى اسم.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot hold &quot;%2&quot;.</source>
+        <translation>لا يمكن أن يحوي &quot;%1&quot; العنصر &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>An object on &quot;%1&quot; has no name.</source>
+        <translation>عنصر على &quot;%1&quot; بلا اسم.</translation>
+    </message>
+    <message>
+        <source>at %1 dpi the QR symbol&apos;s modules are 1 pixel wide and may not scan; %2 dpi or more gives them 2</source>
+        <translation>بدقة %1 نقطة في البوصة يكون عرض وحدات رمز QR بكسلًا واحدًا وقد لا يُقرأ؛ دقة %2 نقطة في البوصة أو أكثر تجعلها بكسلين</translation>
+    </message>
 </context>
 <context>
     <name>reportdesigner</name>
@@ -1179,6 +1539,22 @@ It was not loaded and is kept as %4.</source>
     <message>
         <source>/96 in</source>
         <translation>/96 بوصة</translation>
+    </message>
+    <message>
+        <source>error: %1</source>
+        <translation>خطأ: %1</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>تحذير: %1</translation>
+    </message>
+    <message>
+        <source>error: %1: %2</source>
+        <translation>خطأ: %1: %2</translation>
+    </message>
+    <message>
+        <source>warning: %1: %2</source>
+        <translation>تحذير: %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -1,13 +1,13 @@
 #include "cli/ticketcommands.h"
 
 #include "cli/clisupport.h"
-#include "ticket/checkdata.h"
 #include "common/error.h"
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
+#include "platform/report/check/templatecheck.h"
 #include "platform/report/model/memoview.h"
 #include "platform/report/model/qrview.h"
-#include "platform/report/check/templatecheck.h"
+#include "ticket/checkdata.h"
 #include "ticket/ticketcontentcheck.h"
 #include "ticket/ticketforms.h"
 #include "ticket/ticketpreparation.h"
@@ -159,7 +159,7 @@ QString withoutIsolates(QString text)
     return text;
 }
 
-QString itemLine(int page, const report::PreparedItem& item, const QStringList& warnings)
+QString itemLine(int page, const report::PreparedItem& item, const std::vector<report::PreparationWarning>& warnings)
 {
     QString name;
     QString kind;
@@ -184,13 +184,11 @@ QString itemLine(int page, const report::PreparedItem& item, const QStringList& 
             }
         },
         item);
-    // Warnings name their object in quotes, which keeps "CustomField1" from matching "CustomField16".
     QString named;
     if (!name.isEmpty()) {
-        const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-        for (const QString& warning : warnings) {
-            if (warning.contains(quoted)) {
-                named += (named.isEmpty() ? QString() : QStringLiteral(",")) + jsonText(warning);
+        for (const report::PreparationWarning& warning : warnings) {
+            if (warning.object == name) {
+                named += (named.isEmpty() ? QString() : QStringLiteral(",")) + jsonText(warning.line());
             }
         }
     }
@@ -238,8 +236,7 @@ QPointF takeOffset(const QString& text)
     double mm[2] = {0, 0};
     if (parts.size() != 2 || !common::parsePrintOffset(parts[0], &mm[0]) ||
         !common::parsePrintOffset(parts[1], &mm[1])) {
-        throw common::Error(
-            QStringLiteral("--offset takes X,Y in millimetres from -100 to 100, not \"%1\"").arg(text));
+        throw common::Error(QStringLiteral("--offset takes X,Y in millimetres from -100 to 100, not \"%1\"").arg(text));
     }
     return QPointF(mm[0], mm[1]);
 }
@@ -330,7 +327,7 @@ int render(const QStringList& arguments)
 
         if (!pdf.isEmpty()) {
             // Archived tickets are found by their number; a demo names the template it shows.
-            const QString title = !demo                ? QString::number(ticketText.toInt())
+            const QString title = !demo                   ? QString::number(ticketText.toInt())
                                   : choice.file.isEmpty() ? form.frxReport1.name()
                                                           : QFileInfo(choice.file).completeBaseName();
             form.frxReport1.exportPdf(pdf, title);
@@ -436,10 +433,7 @@ int check(const QStringList& arguments)
         const int installed = ticket::InstallationCustomFieldCount(haveDatabase ? &module : nullptr);
         // Without a database the demo ticket has no custom fields, as it renders; the widest data
         // is checked with all sixteen.
-        const int count = customFields ? *customFields
-                          : haveDatabase ? installed
-                          : demo         ? 0
-                                         : 16;
+        const int count = customFields ? *customFields : haveDatabase ? installed : demo ? 0 : 16;
         loadTemplate(form, choice, count);
 
         if (haveDatabase && form.dsMultiWeights && ticketText.isEmpty()) {
@@ -451,8 +445,8 @@ int check(const QStringList& arguments)
         } else if (!demo) {
             ticket::FieldLengths lengths;
             if (haveDatabase) {
-                lengths = ticket::storedFieldLengths(
-                    module, longest ? ticket::LengthSource::Longest : ticket::LengthSource::Declared);
+                lengths = ticket::storedFieldLengths(module, longest ? ticket::LengthSource::Longest
+                                                                     : ticket::LengthSource::Declared);
             }
             source = ticket::widestValues(lengths);
         }

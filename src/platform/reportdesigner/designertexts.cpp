@@ -523,6 +523,17 @@ QString findingKind(int kind)
                ? QCoreApplication::translate("reportdesigner", names[kind])
                : QCoreApplication::translate("reportdesigner", names[std::size(names) - 1]);
 }
+QString findingLine(bool error, const QString& object, const QString& message)
+{
+    if (object.isEmpty()) {
+        return (error ? QCoreApplication::translate("reportdesigner", "error: %1")
+                      : QCoreApplication::translate("reportdesigner", "warning: %1"))
+            .arg(message);
+    }
+    return (error ? QCoreApplication::translate("reportdesigner", "error: %1: %2")
+                  : QCoreApplication::translate("reportdesigner", "warning: %1: %2"))
+        .arg(object, message);
+}
 QString cutMarkTip()
 {
     return QCoreApplication::translate(

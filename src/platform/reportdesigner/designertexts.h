@@ -152,6 +152,8 @@ QString checkSummary();
 QString checkGroup(); // %1: the kind, %2: how many
 // The name of a kind of finding (report::Finding::Kind).
 QString findingKind(int kind);
+// A finding's row: "error: OBJECT: message" or "warning: ...", without the object when it has none.
+QString findingLine(bool error, const QString& object, const QString& message);
 QString cutMarkTip(); // %1: the object
 QString checkNothingFound();
 QString dataVariables();

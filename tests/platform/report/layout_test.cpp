@@ -76,7 +76,8 @@ Drawn find(const Report& report, const QString& name, int occurrence = 0)
 
 bool warnsAbout(const Report& report, const QString& name, const QString& words)
 {
-    return std::any_of(report.warnings().begin(), report.warnings().end(), [&](const QString& warning) {
+    const QStringList warnings = report.warnings();
+    return std::any_of(warnings.begin(), warnings.end(), [&](const QString& warning) {
         return warning.startsWith(QLatin1Char('"') + name + QLatin1Char('"')) && warning.contains(words);
     });
 }

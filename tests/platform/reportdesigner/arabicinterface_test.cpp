@@ -4,16 +4,26 @@
 
 #include "designerfixture.h"
 
+#include "platform/report/model/band.h"
 #include "platform/report/model/lineview.h"
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/report/model/memoview.h"
 #include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
 #include "platform/report/model/rectview.h"
+#include "platform/reportdesigner/dialogs/templatecheckpanel.h"
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStyle>
+
+#include <algorithm>
+#include <functional>
 
 namespace designertest {
 
@@ -83,6 +93,93 @@ TEST_F(ArabicDesignerTest, NoInspectorLabelIsCutAtTheDefaultPanelWidth)
         EXPECT_GE(inspector->viewport()->width() - column, 80) << "the values keep too little room";
     }
     keepScreenshot(QStringLiteral("arabic-inspector"));
+}
+
+// Check Template tells each finding in Arabic, those the expressions and preparation report as
+// much as the check's own, and files it under the same group as in English: the group comes from
+// what went wrong, not from the words that say it.
+TEST_F(ArabicDesignerTest, TheCheckPanelTellsEveryFindingInArabic)
+{
+    using Setup = std::function<void(report::Report&)>;
+    const auto memoText = [](const char* name, QString text) {
+        return [name, text](report::Report& report) {
+            report.findObject<report::MemoView>(QString::fromLatin1(name))->setText(text);
+        };
+    };
+    const struct Case {
+        const char* what;
+        Setup setup;
+        std::vector<const char*> groups; // the groups' names in English, translated as the panel shows them
+    } cases[] = {
+        {"unknown field", memoText("mmPlate", QStringLiteral("[frxDBDataset1.\"TrkPlat\"]")), {"Unknown names"}},
+        {"unknown function", memoText("mmPlate", QStringLiteral("[Nothing(1)]")), {"Unknown names"}},
+        {"unknown variable in a variable",
+         [](report::Report& report) {
+             report.setVariable(QStringLiteral("vOwnerName"), QStringLiteral("vNobody"));
+             report.findObject<report::MemoView>(QStringLiteral("mmTitle"))->setText(QStringLiteral("[vOwnerName]"));
+         },
+         {"Unknown names"}},
+        {"expression cut short", memoText("mmPlate", QStringLiteral("[1 +]")), {"Expressions"}},
+        {"unclosed bracket", memoText("mmPlate", QStringLiteral("Plate: [1 + 2")), {"Expressions"}},
+        {"QR text too long",
+         [](report::Report& report) {
+             report.findObject<report::QrView>(QStringLiteral("QRCode1"))->setText(QString(4000, QLatin1Char('x')));
+         },
+         {"QR payload"}},
+        {"unreadable picture",
+         [](report::Report& report) {
+             auto* band = report.findObject<report::Band>(QStringLiteral("MasterData1"));
+             auto* picture = band->addChild(std::make_unique<report::PictureView>(QStringLiteral("Picture1")));
+             picture->setGeometry(16, 120, 64, 64);
+             picture->setImageData(QByteArrayLiteral("not a picture"));
+         },
+         {"Preparation"}},
+        {"text cut and shrunk",
+         memoText("mmTitle", QStringLiteral("بطاقة الوزن للشاحنات الثقيلة والمتوسطة والخفيفة في المستودع الرئيسي "
+                                            "والفرعي والمؤقت مع بيانات السائق والعميل والمادة")),
+         {"Text cut", "Text shrunk"}},
+    };
+    // What is left once the object's name, quoted names and numbers are taken out must be Arabic.
+    const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|U\\+[0-9A-F]+|QR"));
+    const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    const QRegularExpression arabic(QStringLiteral("[\\x{0621}-\\x{064A}]"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDesigner();
+        report::MemoryRowSource rows({QStringLiteral("TrkPlate")});
+        rows.appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("أ ب ج 1234")}});
+        m_report->setRowSource(QStringLiteral("frxDBDataset1"), &rows);
+        c.setup(*m_report);
+        m_window->document()->resync();
+        m_window->action(QStringLiteral("actionCheckTemplate"))->trigger();
+        settle();
+
+        QListWidget* list = m_window->checkPanel()->list();
+        const QList<QListWidgetItem*> findings = m_window->checkPanel()->findingItems();
+        QStringList headings;
+        for (int i = 0; i < list->count(); ++i) {
+            if (!findings.contains(list->item(i))) {
+                headings.append(list->item(i)->text().section(QStringLiteral(" ("), 0, 0));
+            }
+        }
+        QStringList groups;
+        for (const char* group : c.groups) {
+            groups.append(QCoreApplication::translate("reportdesigner", group));
+            EXPECT_NE(groups.constLast(), QString::fromLatin1(group)) << "the group has no Arabic name";
+        }
+        EXPECT_EQ(headings, groups);
+        ASSERT_FALSE(findings.isEmpty());
+        for (const QListWidgetItem* finding : findings) {
+            QString rest = finding->text();
+            rest.remove(finding->data(Qt::UserRole).toString()).remove(quoted);
+            for (const char* name : {"mmPlate", "mmTitle", "QRCode1", "Picture1", "MasterData1"}) {
+                rest.remove(QString::fromLatin1(name));
+            }
+            EXPECT_TRUE(rest.contains(arabic)) << finding->text().toStdString();
+            EXPECT_FALSE(rest.contains(latinWord)) << finding->text().toStdString();
+        }
+        m_report->setRowSource(QStringLiteral("frxDBDataset1"), nullptr);
+    }
 }
 
 // View > Language: the kept choice is checked; another one is kept for the next start, which the

@@ -1,16 +1,16 @@
 #include "platform/report/check/templatecheck.h"
 
-#include "platform/report/model/band.h"
-#include "platform/report/model/boundview.h"
 #include "platform/report/expressions/expression.h"
 #include "platform/report/layout/memofit.h"
+#include "platform/report/layout/textfont.h"
+#include "platform/report/layout/viewlayout.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/boundview.h"
 #include "platform/report/model/memoview.h"
-#include "platform/report/output/pagepainter.h"
 #include "platform/report/model/qrview.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
-#include "platform/report/layout/textfont.h"
-#include "platform/report/layout/viewlayout.h"
+#include "platform/report/output/pagepainter.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -62,10 +62,10 @@ private:
         m_findings.push_back(Finding{severity, kind, object, message});
     }
 
-    void addExpressionError(const QString& object, const QString& message)
+    void addExpressionError(const QString& object, const ReportError& error)
     {
-        add(Severity::Error, message.contains(QStringLiteral("unknown ")) ? Kind::UnknownName : Kind::BadExpression,
-            object, message);
+        add(Severity::Error, error.fault() == ReportError::Fault::UnknownName ? Kind::UnknownName : Kind::BadExpression,
+            object, error.message());
     }
 
     // Every name every expression and binding uses, so that all faults show at once rather than the
@@ -93,24 +93,27 @@ private:
             } else if (const auto* qr = dynamic_cast<const QrView*>(object)) {
                 text = qr->text();
             }
-            QStringList errors;
+            std::vector<ReportError> errors;
             try {
                 compiler.compileText(text, &errors);
             } catch (const ReportError& error) {
-                errors.append(error.message());
+                errors.push_back(error);
             }
             if (const auto* bound = dynamic_cast<const BoundView*>(object);
                 bound && !bound->dataSet().isEmpty() && !bound->dataField().isEmpty()) {
                 try {
                     compiler.field(bound->dataSet(), bound->dataField());
                 } catch (const ReportError& error) {
-                    errors.append(error.message());
+                    errors.push_back(error);
                 }
             }
             // A memo that prints a field both through its text and its binding names it once.
-            errors.removeDuplicates();
-            for (const QString& error : errors) {
-                addExpressionError(object->name(), error);
+            QSet<QString> told;
+            for (const ReportError& error : errors) {
+                if (!told.contains(error.message())) {
+                    told.insert(error.message());
+                    addExpressionError(object->name(), error);
+                }
             }
         }
         return m_findings.size() == before;
@@ -138,16 +141,15 @@ private:
             add(Severity::Error, Kind::Preparation, object, message);
             return false;
         }
-        for (const QString& warning : m_report.warnings()) {
-            const auto [object, message] = splitNamed(warning);
+        using Warned = PreparationWarning::Kind;
+        for (const PreparationWarning& warning : m_report.preparationWarnings()) {
             // Cut text and missing characters are judged here per memo, with more to say.
-            if (message.startsWith(QStringLiteral("the text does not fit")) ||
-                message.startsWith(QStringLiteral("the text prints smaller")) ||
-                message.startsWith(QStringLiteral("no installed font"))) {
+            if (warning.kind == Warned::TextCut || warning.kind == Warned::TextShrunk ||
+                warning.kind == Warned::MissingGlyph) {
                 continue;
             }
-            add(Severity::Warning, message.contains(QStringLiteral("QR")) ? Kind::QrPayload : Kind::Preparation, object,
-                message);
+            add(Severity::Warning, warning.kind == Warned::Qr ? Kind::QrPayload : Kind::Preparation, warning.object,
+                warning.message);
         }
         return true;
     }

@@ -5,6 +5,8 @@
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -113,7 +115,7 @@ public:
         case BinaryOp::Div: {
             const double divisor = toNumber(b);
             if (divisor == 0) {
-                throw ReportError(QStringLiteral("division by zero"));
+                throw ReportError(QCoreApplication::translate("report", "division by zero"));
             }
             return toNumber(a) / divisor;
         }
@@ -121,7 +123,7 @@ public:
         case BinaryOp::Mod: {
             const qint64 divisor = qint64(std::trunc(toNumber(b)));
             if (divisor == 0) {
-                throw ReportError(QStringLiteral("division by zero"));
+                throw ReportError(QCoreApplication::translate("report", "division by zero"));
             }
             const qint64 dividend = qint64(std::trunc(toNumber(a)));
             return m_op == BinaryOp::IntDiv ? dividend / divisor : dividend % divisor;
@@ -176,7 +178,7 @@ public:
         try {
             return m_info->call(m_args, context);
         } catch (const ReportError& error) {
-            throw ReportError(QStringLiteral("%1: %2").arg(m_name, error.message()));
+            throw error.retold(QStringLiteral("%1: %2").arg(m_name, error.message()));
         }
     }
 
@@ -198,20 +200,20 @@ public:
     {
         skipBlanks();
         if (atEnd()) {
-            fail(QStringLiteral("empty expression"));
+            fail(QCoreApplication::translate("report", "empty expression"));
         }
         const ExprNode* node = comparison();
         skipBlanks();
         if (!atEnd()) {
-            fail(QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
+            fail(QCoreApplication::translate("report", "unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
         }
         return node;
     }
 
 private:
-    [[noreturn]] void fail(const QString& message) const
+    [[noreturn]] void fail(const QString& message, ReportError::Fault fault = ReportError::Fault::General) const
     {
-        throw ReportError(QStringLiteral("%1 in \"%2\"").arg(message, m_text.left(80)));
+        throw ReportError(QCoreApplication::translate("report", "%1 in \"%2\"").arg(message, m_text.left(80)), fault);
     }
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar(); }
@@ -301,7 +303,7 @@ private:
     const ExprNode* unary()
     {
         if (++m_depth > 64) {
-            fail(QStringLiteral("expression nested too deeply"));
+            fail(QCoreApplication::translate("report", "expression nested too deeply"));
         }
         const ExprNode* result = nullptr;
         if (take(u"-")) {
@@ -324,7 +326,7 @@ private:
         QString value;
         for (;;) {
             if (atEnd()) {
-                fail(QStringLiteral("unterminated text"));
+                fail(QCoreApplication::translate("report", "unterminated text"));
             }
             const QChar c = m_text[m_pos++];
             if (c == quote) {
@@ -343,7 +345,7 @@ private:
     {
         skipBlanks();
         if (atEnd()) {
-            fail(QStringLiteral("the expression ends too early"));
+            fail(QCoreApplication::translate("report", "the expression ends too early"));
         }
         const QChar c = peek();
         if (c == u'\'') {
@@ -353,7 +355,7 @@ private:
             ++m_pos;
             const ExprNode* inner = comparison();
             if (!take(u")")) {
-                fail(QStringLiteral("missing \")\""));
+                fail(QCoreApplication::translate("report", "missing \")\""));
             }
             return inner;
         }
@@ -368,7 +370,7 @@ private:
             const QString name = quoted(u'"');
             return fieldAfter(name);
         }
-        fail(QStringLiteral("unexpected \"%1\"").arg(c));
+        fail(QCoreApplication::translate("report", "unexpected \"%1\"").arg(c));
     }
 
     const ExprNode* number()
@@ -394,7 +396,7 @@ private:
         }
         const double value = text.toDouble(&ok);
         if (!ok) {
-            fail(QStringLiteral("\"%1\" is not a number").arg(text));
+            fail(QCoreApplication::translate("report", "\"%1\" is not a number").arg(text));
         }
         return own(new LiteralNode(value));
     }
@@ -403,12 +405,13 @@ private:
     {
         skipBlanks();
         if (peek() != u'.') {
-            fail(QStringLiteral("a field name must follow \"%1\"").arg(dataSet));
+            fail(QCoreApplication::translate("report", "a field name must follow \"%1\"").arg(dataSet));
         }
         ++m_pos;
         skipBlanks();
         if (peek() != u'"') {
-            fail(QStringLiteral("the field name after \"%1.\" must be in double quotes").arg(dataSet));
+            fail(QCoreApplication::translate("report", "the field name after \"%1.\" must be in double quotes")
+                     .arg(dataSet));
         }
         const QString field = quoted(u'"');
         return m_compiler.field(dataSet, field);
@@ -434,7 +437,8 @@ private:
             if (lower == QLatin1String("line")) {
                 return own(new SpecialNode(Special::Line));
             }
-            fail(QStringLiteral("unknown variable \"%1#\"").arg(name));
+            fail(QCoreApplication::translate("report", "unknown variable \"%1#\"").arg(name),
+                 ReportError::Fault::UnknownName);
         }
         const qsizetype afterName = m_pos;
         skipBlanks();
@@ -452,7 +456,8 @@ private:
             ++m_pos;
             const auto it = functions().constFind(lower);
             if (it == functions().cend()) {
-                throw ReportError(QStringLiteral("unknown function \"%1\"").arg(name));
+                throw ReportError(QCoreApplication::translate("report", "unknown function \"%1\"").arg(name),
+                                  ReportError::Fault::UnknownName);
             }
             Args args;
             skipBlanks();
@@ -467,14 +472,15 @@ private:
                     if (take(u")")) {
                         break;
                     }
-                    fail(QStringLiteral("missing \")\" after the arguments of %1").arg(name));
+                    fail(QCoreApplication::translate("report", "missing \")\" after the arguments of %1").arg(name));
                 }
             }
             if (int(args.size()) < it->minArgs || int(args.size()) > it->maxArgs) {
-                throw ReportError(QStringLiteral("the function \"%1\" takes %2 argument(s), not %3")
-                                      .arg(name)
-                                      .arg(it->minArgs)
-                                      .arg(args.size()));
+                throw ReportError(
+                    QCoreApplication::translate("report", "the function \"%1\" takes %2 argument(s), not %3")
+                        .arg(name)
+                        .arg(it->minArgs)
+                        .arg(args.size()));
             }
             return own(new FunctionNode(&*it, std::move(args), name));
         }
@@ -486,7 +492,8 @@ private:
         if (it != functions().cend() && it->minArgs == 0) {
             return own(new FunctionNode(&*it, {}, name));
         }
-        throw ReportError(QStringLiteral("unknown variable \"%1\"").arg(name));
+        throw ReportError(QCoreApplication::translate("report", "unknown variable \"%1\"").arg(name),
+                          ReportError::Fault::UnknownName);
     }
 
     ExpressionCompiler& m_compiler;
@@ -499,8 +506,7 @@ private:
 
 ExpressionCompiler::ExpressionCompiler(const Report& report, SourceLookup sources)
     : m_report(report), m_sources(std::move(sources))
-{
-}
+{}
 
 ExpressionCompiler::~ExpressionCompiler() = default;
 
@@ -525,7 +531,8 @@ const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString&
 {
     RowSource* source = rowSource(dataSet);
     if (!source) {
-        throw ReportError(QStringLiteral("unknown dataset \"%1\"").arg(dataSet));
+        throw ReportError(QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(dataSet),
+                          ReportError::Fault::UnknownName);
     }
     const QStringList fields = source->fieldNames();
     QString actual;
@@ -540,7 +547,9 @@ const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString&
         }
     }
     if (actual.isEmpty()) {
-        throw ReportError(QStringLiteral("unknown field \"%1\" in dataset \"%2\"").arg(fieldName, dataSet));
+        throw ReportError(
+            QCoreApplication::translate("report", "unknown field \"%1\" in dataset \"%2\"").arg(fieldName, dataSet),
+            ReportError::Fault::UnknownName);
     }
     if (!m_usedSources.contains(source)) {
         m_usedSources.append(source);
@@ -566,7 +575,7 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
         return nullptr;
     }
     if (m_compilingVariables.contains(key)) {
-        throw ReportError(QStringLiteral("the variable \"%1\" refers to itself").arg(name));
+        throw ReportError(QCoreApplication::translate("report", "the variable \"%1\" refers to itself").arg(name));
     }
     auto* indirect = new IndirectNode;
     own(std::unique_ptr<ExprNode>(indirect));
@@ -577,7 +586,7 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
             indirect->target = compile(value);
         } catch (const ReportError& error) {
             m_compilingVariables.removeAll(key);
-            throw ReportError(QStringLiteral("variable \"%1\": %2").arg(name, error.message()));
+            throw error.retold(QCoreApplication::translate("report", "variable \"%1\": %2").arg(name, error.message()));
         }
         m_compilingVariables.removeAll(key);
     }
@@ -585,7 +594,7 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
     return indirect;
 }
 
-TextTemplate ExpressionCompiler::compileText(const QString& text, QStringList* errors)
+TextTemplate ExpressionCompiler::compileText(const QString& text, std::vector<ReportError>* errors)
 {
     TextTemplate result;
     QString literal;
@@ -616,7 +625,8 @@ TextTemplate ExpressionCompiler::compileText(const QString& text, QStringList* e
             }
         }
         if (j >= text.size()) {
-            throw ReportError(QStringLiteral("\"[\" without \"]\" in \"%1\"").arg(text.left(80)));
+            throw ReportError(
+                QCoreApplication::translate("report", "\"[\" without \"]\" in \"%1\"").arg(text.left(80)));
         }
         if (!literal.isEmpty()) {
             result.m_parts.push_back({literal, nullptr});
@@ -627,7 +637,7 @@ TextTemplate ExpressionCompiler::compileText(const QString& text, QStringList* e
             try {
                 node = compile(text.mid(i + 1, j - i - 1));
             } catch (const ReportError& error) {
-                errors->append(error.message());
+                errors->push_back(error);
                 node = own(std::make_unique<LiteralNode>(QVariant()));
             }
         } else {

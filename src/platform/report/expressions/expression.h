@@ -18,6 +18,7 @@
 namespace report {
 
 class Report;
+class ReportError;
 class RowSource;
 
 // What an expression may ask of the preparation under way.
@@ -70,7 +71,7 @@ public:
     const ExprNode* compile(const QString& expression);
     // With `errors`, every faulty [expression] is recorded there (and prints nothing) instead of
     // stopping at the first.
-    TextTemplate compileText(const QString& text, QStringList* errors = nullptr);
+    TextTemplate compileText(const QString& text, std::vector<ReportError>* errors = nullptr);
     // A node that reads a field; throws when the dataset is not registered or has no such field.
     const ExprNode* field(const QString& dataSet, const QString& fieldName);
     RowSource* rowSource(const QString& dataSet) const;

@@ -3,6 +3,8 @@
 #include "platform/report/expressions/formatting.h"
 #include "platform/report/model/reporterror.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +48,8 @@ double toNumber(const QVariant& value)
     bool ok = false;
     const double result = value.toString().trimmed().toDouble(&ok);
     if (!ok) {
-        throw ReportError(QStringLiteral("\"%1\" is not a number").arg(value.toString().left(40)));
+        throw ReportError(
+            QCoreApplication::translate("report", "\"%1\" is not a number").arg(value.toString().left(40)));
     }
     return result;
 }
@@ -84,7 +87,7 @@ QDateTime toDateTime(const QVariant& value)
         parsed = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
     }
     if (!parsed.isValid()) {
-        throw ReportError(QStringLiteral("\"%1\" is not a date").arg(text.left(40)));
+        throw ReportError(QCoreApplication::translate("report", "\"%1\" is not a date").arg(text.left(40)));
     }
     return parsed;
 }

@@ -4,6 +4,7 @@
 #include "platform/report/file/templatefile.h"
 #include "platform/report/file/templateformat_p.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -98,10 +99,10 @@ public:
             m_report.removeObject(page);
         }
         if (!nextElement()) {
-            fail(QStringLiteral("the file holds no template"));
+            fail(QCoreApplication::translate("report", "the file holds no template"));
         }
         if (m_xml.name() != kRootName) {
-            fail(QStringLiteral("not a report template: the root element is \"%1\", not \"%2\"")
+            fail(QCoreApplication::translate("report", "not a report template: the root element is \"%1\", not \"%2\"")
                      .arg(m_xml.name().toString(), kRootName));
         }
         readRoot();
@@ -111,7 +112,7 @@ public:
             checkToken();
         }
         if (m_report.pages().empty()) {
-            fail(QStringLiteral("the template has no page"));
+            fail(QCoreApplication::translate("report", "the template has no page"));
         }
     }
 
@@ -127,7 +128,7 @@ private:
             fail(m_xml.errorString());
         }
         if (m_xml.tokenType() == QXmlStreamReader::DTD) {
-            fail(QStringLiteral("document type declarations are not allowed in a template"));
+            fail(QCoreApplication::translate("report", "document type declarations are not allowed in a template"));
         }
     }
 
@@ -136,7 +137,7 @@ private:
     {
         if (m_xml.atEnd()) {
             checkToken();
-            fail(QStringLiteral("the file ends inside an element"));
+            fail(QCoreApplication::translate("report", "the file ends inside an element"));
         }
         m_xml.readNext();
         checkToken();
@@ -146,7 +147,8 @@ private:
     void enterElement()
     {
         if (++m_depth > TemplateFile::kMaxDepth) {
-            fail(QStringLiteral("elements are nested more than %1 deep").arg(TemplateFile::kMaxDepth));
+            fail(QCoreApplication::translate("report", "elements are nested more than %1 deep")
+                     .arg(TemplateFile::kMaxDepth));
         }
     }
 
@@ -163,7 +165,8 @@ private:
                 return false;
             case QXmlStreamReader::Characters:
                 if (!m_xml.isWhitespace()) {
-                    fail(QStringLiteral("unexpected text \"%1\"").arg(m_xml.text().left(40).toString()));
+                    fail(QCoreApplication::translate("report", "unexpected text \"%1\"")
+                             .arg(m_xml.text().left(40).toString()));
                 }
                 break;
             default:
@@ -183,7 +186,7 @@ private:
                 --m_depth;
                 return text;
             } else if (token == QXmlStreamReader::StartElement) {
-                fail(QStringLiteral("unexpected element \"%1\"").arg(m_xml.name().toString()));
+                fail(QCoreApplication::translate("report", "unexpected element \"%1\"").arg(m_xml.name().toString()));
             }
         }
     }
@@ -220,7 +223,7 @@ private:
     void unknownElement(std::vector<XmlNode>& keep)
     {
         if (!m_newerMinor) {
-            fail(QStringLiteral("unknown element \"%1\"").arg(m_xml.name().toString()));
+            fail(QCoreApplication::translate("report", "unknown element \"%1\"").arg(m_xml.name().toString()));
         }
         keep.push_back(readUnknown());
     }
@@ -228,7 +231,8 @@ private:
     void countObject()
     {
         if (++m_objects > TemplateFile::kMaxObjects) {
-            fail(QStringLiteral("the template holds more than %1 objects").arg(TemplateFile::kMaxObjects));
+            fail(QCoreApplication::translate("report", "the template holds more than %1 objects")
+                     .arg(TemplateFile::kMaxObjects));
         }
     }
 
@@ -242,13 +246,14 @@ private:
         const int major = parts.value(0).toInt(&majorOk);
         const int minor = parts.size() == 2 ? parts[1].toInt(&minorOk) : -1;
         if (version.isEmpty()) {
-            fail(QStringLiteral("the template has no format version"));
+            fail(QCoreApplication::translate("report", "the template has no format version"));
         }
         if (!majorOk || !minorOk || major < 1 || minor < 0) {
-            fail(QStringLiteral("the format version \"%1\" is not valid").arg(version.left(20)));
+            fail(QCoreApplication::translate("report", "the format version \"%1\" is not valid").arg(version.left(20)));
         }
         if (major > kMajorVersion) {
-            fail(QStringLiteral("the template was made by a newer version (format %1)").arg(version));
+            fail(QCoreApplication::translate("report", "the template was made by a newer version (format %1)")
+                     .arg(version));
         }
         m_newerMinor = major == kMajorVersion && minor > kMinorVersion;
         m_report.setFormatVersion(m_newerMinor ? version : TemplateFile::currentVersion());
@@ -257,8 +262,9 @@ private:
         if (!changed.isEmpty()) {
             const QDateTime time = QDateTime::fromString(changed, Qt::ISODateWithMs);
             if (!time.isValid()) {
-                attributes.fail(QStringLiteral("the attribute \"lastChange\" is not a date and time: \"%1\"")
-                                    .arg(changed.left(40)));
+                attributes.fail(
+                    QCoreApplication::translate("report", "the attribute \"lastChange\" is not a date and time: \"%1\"")
+                        .arg(changed.left(40)));
             }
             m_report.setLastChange(time);
         }
@@ -296,7 +302,7 @@ private:
             attributes.text(QStringLiteral("firstCopyLabel"), ReportSettings::defaultFirstCopyLabel());
         settings.nextCopyLabel = attributes.text(QStringLiteral("nextCopyLabel"), ReportSettings::defaultNextCopyLabel());
         if (settings.copies < 1 || settings.copies > 999) {
-            attributes.fail(QStringLiteral("the number of copies must be between 1 and 999"));
+            attributes.fail(QCoreApplication::translate("report", "the number of copies must be between 1 and 999"));
         }
         settings.extraAttributes = attributes.unused();
         while (nextElement()) {
@@ -314,7 +320,7 @@ private:
             AttributeReader attributes(m_xml);
             const QString name = attributes.text(QStringLiteral("name"));
             if (name.isEmpty()) {
-                attributes.fail(QStringLiteral("a dataset has no name"));
+                attributes.fail(QCoreApplication::translate("report", "a dataset has no name"));
             }
             m_report.addDataSetName(name);
             while (nextElement()) {
@@ -349,10 +355,10 @@ private:
         AttributeReader attributes(m_xml);
         const QString name = attributes.text(QStringLiteral("name"));
         if (name.isEmpty()) {
-            attributes.fail(QStringLiteral("a variable has no name"));
+            attributes.fail(QCoreApplication::translate("report", "a variable has no name"));
         }
         if (m_report.variables().contains(name)) {
-            attributes.fail(QStringLiteral("the variable \"%1\" is declared twice").arg(name));
+            attributes.fail(QCoreApplication::translate("report", "the variable \"%1\" is declared twice").arg(name));
         }
         m_report.variables().add(category, name, attributes.text(QStringLiteral("value")));
         while (nextElement()) {
@@ -368,13 +374,13 @@ private:
         const QString name = in.text(QStringLiteral("name"));
         const ObjectKindInfo* info = kindInfoForElement(element);
         if (!info) {
-            fail(QStringLiteral("unknown object kind \"%1\"").arg(element));
+            fail(QCoreApplication::translate("report", "unknown object kind \"%1\"").arg(element));
         }
         if (name.trimmed().isEmpty()) {
-            in.fail(QStringLiteral("a %1 has no name").arg(element));
+            in.fail(QCoreApplication::translate("report", "a %1 has no name").arg(element));
         }
         if (name.size() > 256) {
-            in.fail(QStringLiteral("an object name is longer than 256 characters"));
+            in.fail(QCoreApplication::translate("report", "an object name is longer than 256 characters"));
         }
         std::unique_ptr<ReportObject> created = info->create(name);
         ReportObject& object = *created;
@@ -404,12 +410,13 @@ private:
         try {
             if (parent) {
                 if (!parent->acceptsChild(raw->kind())) {
-                    in.fail(QStringLiteral("\"%1\" cannot hold a %2").arg(parent->name(), element));
+                    in.fail(
+                        QCoreApplication::translate("report", "\"%1\" cannot hold a %2").arg(parent->name(), element));
                 }
                 parent->addChild(std::move(created));
             } else {
                 if (!raw->isPage()) {
-                    in.fail(QStringLiteral("a %1 must be on a page").arg(element));
+                    in.fail(QCoreApplication::translate("report", "a %1 must be on a page").arg(element));
                 }
                 m_report.addPage(std::unique_ptr<Page>(static_cast<Page*>(created.release())));
             }
@@ -445,8 +452,9 @@ QString TemplateFile::currentVersion()
 void TemplateFile::load(Report& report, const QByteArray& data)
 {
     if (data.size() > kMaxFileBytes) {
-        throw ReportError(QStringLiteral("the template is larger than %1 MiB").arg(kMaxFileBytes / (1024 * 1024)), 1,
-                          1);
+        throw ReportError(QCoreApplication::translate("report", "the template is larger than %1 MiB")
+                              .arg(kMaxFileBytes / (1024 * 1024)),
+                          1, 1);
     }
     Reader reader(report, data);
     reader.run();
@@ -456,10 +464,13 @@ void TemplateFile::loadFile(Report& report, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw ReportError(QStringLiteral("Cannot open the template \"%1\": %2").arg(path, file.errorString()));
+        throw ReportError(
+            QCoreApplication::translate("report", "Cannot open the template \"%1\": %2").arg(path, file.errorString()));
     }
     if (file.size() > kMaxFileBytes) {
-        throw ReportError(QStringLiteral("the template is larger than %1 MiB").arg(kMaxFileBytes / (1024 * 1024)), 1, 1)
+        throw ReportError(QCoreApplication::translate("report", "the template is larger than %1 MiB")
+                              .arg(kMaxFileBytes / (1024 * 1024)),
+                          1, 1)
             .prefixed(path + QStringLiteral(": "));
     }
     const QByteArray data = file.read(kMaxFileBytes + 1);

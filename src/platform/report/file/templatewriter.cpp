@@ -4,8 +4,9 @@
 #include "platform/report/file/templatefile.h"
 #include "platform/report/file/templateformat_p.h"
 
-#include <QBuffer>
 #include "common/folders.h"
+#include <QBuffer>
+#include <QCoreApplication>
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -237,10 +238,12 @@ void TemplateFile::saveFile(const Report& report, const QString& path)
     const QByteArray data = save(report);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw ReportError(QStringLiteral("Cannot write the template \"%1\": %2").arg(path, file.errorString()));
+        throw ReportError(QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
+                              .arg(path, file.errorString()));
     }
     if (file.write(data) != data.size() || !file.commit()) {
-        throw ReportError(QStringLiteral("Cannot write the template \"%1\": %2").arg(path, file.errorString()));
+        throw ReportError(QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
+                              .arg(path, file.errorString()));
     }
     // A template saved in the station's shared template folder stays editable by the other users.
     common::shareWithGroup(path);

@@ -1,5 +1,7 @@
 #include "platform/report/layout/preparedreport.h"
 
+#include <algorithm>
+
 #include <type_traits>
 
 namespace report {
@@ -47,6 +49,22 @@ bool isContentItem(const PreparedItem& item)
         return !text->text.isEmpty();
     }
     return std::holds_alternative<QrItem>(item) || std::holds_alternative<ImageItem>(item);
+}
+
+QStringList PreparedReport::warningLines() const
+{
+    QStringList lines;
+    for (const PreparationWarning& warning : warnings) {
+        lines.append(warning.line());
+    }
+    return lines;
+}
+
+void PreparedReport::addWarning(const PreparationWarning& warning)
+{
+    if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end()) {
+        warnings.push_back(warning);
+    }
 }
 
 } // namespace report

@@ -3,8 +3,8 @@
 // replaced by its value. Painting a prepared page needs nothing else, so PDF, PNG and printer output
 // all draw the same items.
 
-#include "platform/report/model/memoview.h"
 #include "platform/report/layout/qrsymbol.h"
+#include "platform/report/model/memoview.h"
 
 #include <QFont>
 #include <QImage>
@@ -115,11 +115,36 @@ struct PreparedPage {
     std::vector<PreparedItem> items;
 };
 
+// Something the printed result does not show as the template asks: characters that no installed
+// font can draw, text cut or made smaller, QR texts too long for a symbol, symbols shrunk to stay on
+// the page, pictures that cannot be read.
+struct PreparationWarning {
+    enum class Kind {
+        TextCut,        // lines left out, or a line cut at the memo's sides
+        TallerThanPage, // a memo that goes on over pages, cut where a page ends
+        TextShrunk,     // the font made smaller to fit
+        MissingGlyph,   // characters no installed font draws
+        Qr,             // a QR text too long, a symbol made smaller, modules too few pixels
+        Picture,        // a picture that cannot be read
+    };
+    Kind kind = Kind::TextCut;
+    // The view the warning is about.
+    QString object;
+    QString message;
+
+    // "\"OBJECT\": message", as the command line prints it.
+    QString line() const { return QStringLiteral("\"%1\": %2").arg(object, message); }
+    bool operator==(const PreparationWarning&) const = default;
+};
+
 struct PreparedReport {
     std::vector<PreparedPage> pages;
-    // Things the printed result does not show as the template asks: characters that no installed
-    // font can draw, QR texts too long for a symbol, symbols shrunk to stay on the page.
-    QStringList warnings;
+    std::vector<PreparationWarning> warnings;
+
+    // The warnings as lines, one a warning.
+    QStringList warningLines() const;
+    // Adds a warning that is not there yet.
+    void addWarning(const PreparationWarning& warning);
 };
 
 } // namespace report

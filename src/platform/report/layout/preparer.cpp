@@ -1,19 +1,20 @@
 #include "platform/report/layout/preparer.h"
 
-#include "platform/report/model/band.h"
-#include "platform/report/model/lineview.h"
 #include "platform/report/layout/memofit.h"
-#include "platform/report/output/pagepainter.h"
+#include "platform/report/layout/textfont.h"
+#include "platform/report/layout/viewlayout.h"
+#include "platform/report/model/band.h"
 #include "platform/report/model/imagedata.h"
+#include "platform/report/model/lineview.h"
 #include "platform/report/model/pictureview.h"
 #include "platform/report/model/qrview.h"
 #include "platform/report/model/rectview.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
-#include "platform/report/layout/textfont.h"
-#include "platform/report/layout/viewlayout.h"
+#include "platform/report/output/pagepainter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -77,11 +78,15 @@ void Preparer::compileAll()
                 const auto& band = static_cast<const Band&>(*object);
                 if (!band.dataSet().isEmpty() && !m_compiler.rowSource(band.dataSet())) {
                     throw ReportError(
-                        QStringLiteral("\"%1\": unknown dataset \"%2\"").arg(band.name(), band.dataSet()));
+                        QStringLiteral("\"%1\": %2")
+                            .arg(band.name(),
+                                 QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(band.dataSet())));
                 }
                 if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
                     throw ReportError(
-                        QStringLiteral("\"%1\": unknown master band \"%2\"").arg(band.name(), band.master()));
+                        QStringLiteral("\"%1\": %2")
+                            .arg(band.name(), QCoreApplication::translate("report", "unknown master band \"%1\"")
+                                                  .arg(band.master())));
                 }
             } else if (object->isView()) {
                 try {
@@ -256,10 +261,12 @@ void Preparer::printBand(const Band& band)
     // and a band that no longer fits starts the next page.
     std::vector<PreparedItem> items;
     const qint64 itemsBefore = m_items;
-    const QStringList warnings = m_result.warnings;
+    const std::vector<PreparationWarning> warnings = m_result.warnings;
     const QSet<QString> warned = m_warned;
     double growth = layoutBandOnPage(band, left, items, itemsBefore);
-    const auto overflows = [&] { return m_y + band.height() + growth > m_bottom + 1e-6; };
+    const auto overflows = [&] {
+        return m_y + band.height() + growth > m_bottom + 1e-6;
+    };
     if (overflows() && m_hasBody) {
         m_result.warnings = warnings;
         m_warned = warned;
@@ -288,7 +295,7 @@ void Preparer::printBand(const Band& band)
 double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore)
 {
     // Only the layout that is kept has its say.
-    const QStringList warnings = m_result.warnings;
+    const std::vector<PreparationWarning> warnings = m_result.warnings;
     const QSet<QString> warned = m_warned;
     const ViewLayout layout = fitBandToBody(m_y, band.height(), m_bottom, [&](const SymbolBottoms& bottoms) {
         m_result.warnings = warnings;
@@ -298,9 +305,8 @@ double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<Pre
         m_placedQrs.clear();
         m_qrSoftBottom = bottoms;
         BandAttempt attempt;
-        attempt.layout = placeViews(band, QPointF(left, m_y), [&](const View& view, QPointF at) {
-            return addView(view, at.x(), at.y(), items);
-        });
+        attempt.layout = placeViews(band, QPointF(left, m_y),
+                                    [&](const View& view, QPointF at) { return addView(view, at.x(), at.y(), items); });
         attempt.symbols = std::move(m_placedQrs);
         return attempt;
     });
@@ -364,8 +370,9 @@ void Preparer::fitToHeight(PreparedItem& item, double height)
         if (!text->text.isEmpty()) {
             cutToRect(*text, [this](const TextItem& t) { return layoutFor(t); });
             if (text->cut) {
-                warn(QStringLiteral("\"%1\": the text is taller than the page; %2 of its %3 lines are printed")
-                         .arg(text->name)
+                warn(Warning::TallerThanPage, text->name,
+                     QCoreApplication::translate("report", "the text is taller than the page; %1 of its %2 lines are "
+                                                           "printed")
                          .arg(text->lineCount)
                          .arg(text->totalLines));
             }
@@ -408,7 +415,8 @@ void Preparer::closeColumns()
 void Preparer::startPage(const std::vector<const Band*>* titles)
 {
     if (m_result.pages.size() >= std::size_t(kMaxPages)) {
-        throw ReportError(QStringLiteral("The report would have more than %1 pages.").arg(kMaxPages));
+        throw ReportError(
+            QCoreApplication::translate("report", "The report would have more than %1 pages.").arg(kMaxPages));
     }
     PreparedPage sheet;
     sheet.width = m_page->sheetWidth();
@@ -474,11 +482,13 @@ double Preparer::addItems(const ReportObject& container, double originX, double 
     return layoutViews(container, originX, originY, m_result.pages.back().items);
 }
 
-void Preparer::warn(const QString& warning)
+void Preparer::warn(PreparationWarning::Kind kind, const QString& object, const QString& message)
 {
-    if (!m_warned.contains(warning)) {
-        m_warned.insert(warning);
-        m_result.warnings.append(warning);
+    PreparationWarning warning{kind, object, message};
+    const QString line = warning.line();
+    if (!m_warned.contains(line)) {
+        m_warned.insert(line);
+        m_result.warnings.push_back(std::move(warning));
     }
 }
 
@@ -515,16 +525,17 @@ void Preparer::fitText(const MemoView& memo, TextItem& item)
 {
     const MemoFit fit = fitMemoItem(memo, item, [this](const TextItem& text) { return layoutFor(text); });
     if (fit.printedLines < fit.totalLines) {
-        warn(QStringLiteral("\"%1\": the text does not fit; %2 of its %3 lines are printed")
-                 .arg(memo.name())
+        warn(Warning::TextCut, memo.name(),
+             QCoreApplication::translate("report", "the text does not fit; %1 of its %2 lines are printed")
                  .arg(fit.printedLines)
                  .arg(fit.totalLines));
     } else if (fit.isCut()) {
-        warn(QStringLiteral("\"%1\": the text does not fit; its line is cut at the memo's width").arg(memo.name()));
+        warn(Warning::TextCut, memo.name(),
+             QCoreApplication::translate("report", "the text does not fit; its line is cut at the memo's width"));
     }
     if (fit.isShrunk()) {
-        warn(QStringLiteral("\"%1\": the text prints smaller to fit (%2 of %3 pixels)")
-                 .arg(memo.name())
+        warn(Warning::TextShrunk, memo.name(),
+             QCoreApplication::translate("report", "the text prints smaller to fit (%1 of %2 pixels)")
                  .arg(fit.fontPixelSize)
                  .arg(fit.designedPixelSize));
     }
@@ -554,7 +565,8 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
         compiled = it->second.get();
     }
     if (++m_items > kMaxItems) {
-        throw ReportError(QStringLiteral("The report would draw more than %1 objects.").arg(kMaxItems));
+        throw ReportError(
+            QCoreApplication::translate("report", "The report would draw more than %1 objects.").arg(kMaxItems));
     }
     const QRectF rect(x, y, view.width(), view.height());
     try {
@@ -637,38 +649,42 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                 return {};
             }
             const auto soft = m_qrSoftBottom.find(&view);
-            const QrPlacement placement =
-                placeQr(qr, item.text, QPointF(x, y), qrRoom(*m_page), [&](const QString& text) { return symbolFor(qr, text); },
-                        soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
+            const QrPlacement placement = placeQr(
+                qr, item.text, QPointF(x, y), qrRoom(*m_page), [&](const QString& text) { return symbolFor(qr, text); },
+                soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
             if (placement.symbol.isValid()) {
                 m_placedQrs.push_back(PlacedSymbol{&view, placement.rect, placement.smallest});
             }
             const QChar level = QLatin1Char("LMQH"[int(qr.errorLevel())]);
             if (!placement.symbol.isValid()) {
-                warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3")
-                         .arg(view.name())
-                         .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
-                         .arg(level));
+                warn(
+                    Warning::Qr, view.name(),
+                    QCoreApplication::translate("report", "the text (%1 bytes) is too long for a QR symbol at level %2")
+                        .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
+                        .arg(level));
                 items.push_back(std::move(item));
                 return rect;
             }
             if (placement.cut) {
                 const QString kept = placement.entries > 0
-                                         ? QStringLiteral("the first %1 of its %2 entries")
+                                         ? QCoreApplication::translate("report", "the first %1 of its %2 entries")
                                                .arg(placement.keptEntries)
                                                .arg(placement.entries)
-                                         : QStringLiteral("its first %1 characters").arg(placement.encoded.size());
-                warn(QStringLiteral("\"%1\": the text (%2 bytes) is too long for a QR symbol at level %3 on the page; "
-                                    "it holds %4 (%5 bytes)")
-                         .arg(view.name())
+                                         : QCoreApplication::translate("report", "its first %1 characters")
+                                               .arg(placement.encoded.size());
+                warn(Warning::Qr, view.name(),
+                     QCoreApplication::translate("report",
+                                                 "the text (%1 bytes) is too long for a QR symbol at level %2 "
+                                                 "on the page; it holds %3 (%4 bytes)")
                          .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
                          .arg(level)
                          .arg(kept)
                          .arg(QrSymbol::payloadBytes(placement.encoded, qrMode(qr, placement.encoded)).size()));
             }
             if (placement.shrunk) {
-                warn(QStringLiteral("\"%1\": the QR symbol was made smaller to stay on the page (module %2 mm)")
-                         .arg(view.name())
+                warn(Warning::Qr, view.name(),
+                     QCoreApplication::translate("report", "the QR symbol was made smaller to stay on the page "
+                                                           "(module %1 mm)")
                          .arg(placement.moduleSize / kUnitsPerMm, 0, 'f', 2));
             }
             item.symbol = placement.symbol;
@@ -718,9 +734,8 @@ void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& f
         }
         if (!*known) {
             const QString codeText = QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
-            const QString warning =
-                QStringLiteral("\"%1\": no installed font can draw U+%2").arg(view.name(), codeText);
-            warn(warning);
+            warn(Warning::MissingGlyph, view.name(),
+                 QCoreApplication::translate("report", "no installed font can draw U+%1").arg(codeText));
         }
     }
 }
@@ -729,8 +744,7 @@ QImage Preparer::decodeImage(const QByteArray& bytes, const View& view)
 {
     const QImage image = decodeImageData(bytes);
     if (image.isNull()) {
-        const QString warning = QStringLiteral("\"%1\": the picture cannot be read").arg(view.name());
-        warn(warning);
+        warn(Warning::Picture, view.name(), QCoreApplication::translate("report", "the picture cannot be read"));
     }
     return image;
 }

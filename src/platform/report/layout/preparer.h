@@ -58,14 +58,14 @@ private:
     void finishPage();
     void closeColumns();
     double addItems(const ReportObject& container, double originX, double originY);
-    double layoutViews(const ReportObject& container, double originX, double originY,
-                       std::vector<PreparedItem>& items);
+    double layoutViews(const ReportObject& container, double originX, double originY, std::vector<PreparedItem>& items);
     QRectF addView(const View& view, double x, double y, std::vector<PreparedItem>& items);
     // The layout of a memo's text, shared by the memos of this preparation that print the same.
     std::shared_ptr<const QTextLayout> layoutFor(const TextItem& item);
     void fitText(const MemoView& memo, TextItem& item);
     QrSymbol symbolFor(const QrView& qr, const QString& text);
-    void warn(const QString& warning);
+    using Warning = PreparationWarning::Kind;
+    void warn(Warning kind, const QString& object, const QString& message);
     void checkGlyphs(const View& view, const QString& text, const QFont& font);
     QImage decodeImage(const QByteArray& bytes, const View& view);
     [[noreturn]] void rethrow(const ReportObject& object, const std::exception& error) const;

@@ -3,6 +3,7 @@
 #include "platform/report/model/reporterror.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -25,18 +26,18 @@ QImage decodeImageData(const QByteArray& bytes, QString* fault)
     // The size comes from the header, before any pixel is decoded.
     const QSize size = reader.size();
     if (!size.isValid()) {
-        return failed(QStringLiteral("it is not an image in a format this program reads (%1)")
+        return failed(QCoreApplication::translate("report", "it is not an image in a format this program reads (%1)")
                           .arg(reader.errorString()));
     }
     if (qint64(size.width()) * size.height() > kMaxImagePixels) {
-        return failed(QStringLiteral("it has %1 x %2 pixels, more than %3 million")
+        return failed(QCoreApplication::translate("report", "it has %1 x %2 pixels, more than %3 million")
                           .arg(size.width())
                           .arg(size.height())
                           .arg(kMaxImagePixels / 1000000));
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        return failed(QStringLiteral("it cannot be decoded (%1)").arg(reader.errorString()));
+        return failed(QCoreApplication::translate("report", "it cannot be decoded (%1)").arg(reader.errorString()));
     }
     return image;
 }
@@ -44,15 +45,18 @@ QImage decodeImageData(const QByteArray& bytes, QString* fault)
 QByteArray readImageFile(const QString& path)
 {
     const auto refuse = [&path](const QString& why) {
-        return ReportError(QStringLiteral("The image \"%1\" cannot be used: %2.").arg(path, why));
+        return ReportError(
+            QCoreApplication::translate("report", "The image \"%1\" cannot be used: %2.").arg(path, why));
     };
     // A device or a pipe would block the read or never end it.
     const QFileInfo info(path);
     if (!info.isFile()) {
-        throw refuse(info.exists() ? QStringLiteral("it is not a file") : QStringLiteral("it does not exist"));
+        throw refuse(info.exists() ? QCoreApplication::translate("report", "it is not a file")
+                                   : QCoreApplication::translate("report", "it does not exist"));
     }
     if (info.size() > kMaxImageFileBytes) {
-        throw refuse(QStringLiteral("it is larger than %1 MiB").arg(kMaxImageFileBytes / (1024 * 1024)));
+        throw refuse(
+            QCoreApplication::translate("report", "it is larger than %1 MiB").arg(kMaxImageFileBytes / (1024 * 1024)));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -60,7 +64,8 @@ QByteArray readImageFile(const QString& path)
     }
     const QByteArray bytes = file.read(kMaxImageFileBytes + 1);
     if (bytes.size() > kMaxImageFileBytes) {
-        throw refuse(QStringLiteral("it is larger than %1 MiB").arg(kMaxImageFileBytes / (1024 * 1024)));
+        throw refuse(
+            QCoreApplication::translate("report", "it is larger than %1 MiB").arg(kMaxImageFileBytes / (1024 * 1024)));
     }
     QString fault;
     if (decodeImageData(bytes, &fault).isNull()) {

@@ -9,6 +9,7 @@
 #include "platform/report/model/rectview.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -291,7 +292,7 @@ QString paperSizeFault(const ReportPage& page)
 {
     if (page.paperWidthMm() < 10 || page.paperHeightMm() < 10 || page.paperWidthMm() > 5000 ||
         page.paperHeightMm() > 5000) {
-        return QStringLiteral("the paper size %1 x %2 mm is out of range")
+        return QCoreApplication::translate("report", "the paper size %1 x %2 mm is out of range")
             .arg(page.paperWidthMm())
             .arg(page.paperHeightMm());
     }
@@ -301,7 +302,7 @@ QString paperSizeFault(const ReportPage& page)
 QString marginFault(const ReportPage& page)
 {
     if (page.contentWidth() <= 0 || page.contentHeight() <= 0) {
-        return QStringLiteral("the margins leave no room on the page");
+        return QCoreApplication::translate("report", "the margins leave no room on the page");
     }
     return {};
 }
@@ -418,14 +419,14 @@ void reportPageRows(std::vector<PropertyRow>& rows)
 QString rowCountFault(const Band& band)
 {
     return band.rowCount() < 0 || band.rowCount() > 100000
-               ? QStringLiteral("the band \"%1\" must print 0 to 100000 rows").arg(band.name())
+               ? QCoreApplication::translate("report", "the band \"%1\" must print 0 to 100000 rows").arg(band.name())
                : QString();
 }
 
 QString columnsFault(const Band& band)
 {
     return band.columns() < 1 || band.columns() > 100
-               ? QStringLiteral("the band \"%1\" must have 1 to 100 columns").arg(band.name())
+               ? QCoreApplication::translate("report", "the band \"%1\" must have 1 to 100 columns").arg(band.name())
                : QString();
 }
 
@@ -468,7 +469,7 @@ void bandRows(std::vector<PropertyRow>& rows)
 QString fontHeightFault(const MemoView& memo)
 {
     return memo.fontHeight() == 0 || std::abs(memo.fontHeight()) > 2000
-               ? QStringLiteral("the font height of \"%1\" is out of range").arg(memo.name())
+               ? QCoreApplication::translate("report", "the font height of \"%1\" is out of range").arg(memo.name())
                : QString();
 }
 
@@ -567,7 +568,8 @@ void pictureRows(std::vector<PropertyRow>& rows)
 QString rotationFault(const QrView& qr)
 {
     return qr.rotation() % 90 != 0 || qr.rotation() < 0 || qr.rotation() >= 360
-               ? QStringLiteral("the rotation of \"%1\" must be 0, 90, 180 or 270").arg(qr.name())
+               ? QCoreApplication::translate("report", "the rotation of \"%1\" must be 0, 90, 180 or 270")
+                     .arg(qr.name())
                : QString();
 }
 
@@ -575,7 +577,8 @@ QString symbolSizeFault(const QrView& qr)
 {
     return qr.quietZone() < 0 || qr.quietZone() > 40 || qr.moduleSize() <= 0 || qr.moduleSize() > 100 ||
                    qr.zoom() <= 0 || qr.zoom() > 100
-               ? QStringLiteral("the symbol size settings of \"%1\" are out of range").arg(qr.name())
+               ? QCoreApplication::translate("report", "the symbol size settings of \"%1\" are out of range")
+                     .arg(qr.name())
                : QString();
 }
 
@@ -801,8 +804,9 @@ bool isDefaultValue(const PropertyRow& row, const QVariant& value)
 
 QVariant parseStored(const PropertyRow& row, const QString& text, const QString& objectName, QString* fault)
 {
-    const auto bad = [&](const char* what) {
-        *fault = QStringLiteral("the attribute \"%1\" %2: \"%3\"").arg(row.stored, QLatin1String(what), text.left(40));
+    const auto bad = [&](const QString& what) {
+        *fault = QCoreApplication::translate("report", "the attribute \"%1\" %2: \"%3\"")
+                     .arg(row.stored, what, text.left(40));
         return QVariant();
     };
     bool ok = false;
@@ -812,28 +816,31 @@ QVariant parseStored(const PropertyRow& row, const QString& text, const QString&
         return text;
     case ValueType::Integer: {
         const int result = text.trimmed().toInt(&ok);
-        return ok ? QVariant(result) : bad("is not a whole number");
+        return ok ? QVariant(result) : bad(QCoreApplication::translate("report", "is not a whole number"));
     }
     case ValueType::Number: {
         const double result = text.trimmed().toDouble(&ok);
         // -0 reads as 0, which is how it is written
-        return ok && std::isfinite(result) ? QVariant(result + 0.0) : bad("is not a number");
+        return ok && std::isfinite(result) ? QVariant(result + 0.0)
+                                           : bad(QCoreApplication::translate("report", "is not a number"));
     }
     case ValueType::Bool:
         if (text == QLatin1String("true") || text == QLatin1String("false")) {
             return text == QLatin1String("true");
         }
-        return bad("is not true or false");
+        return bad(QCoreApplication::translate("report", "is not true or false"));
     case ValueType::Enumeration: {
         const qsizetype index = row.storedNames.indexOf(text);
-        return index >= 0 ? QVariant(int(index)) : bad("has an unknown value");
+        return index >= 0 ? QVariant(int(index)) : bad(QCoreApplication::translate("report", "has an unknown value"));
     }
     case ValueType::Color: {
         if (text == QLatin1String("none")) {
             return QColor();
         }
         const QColor result = QColor::fromString(text);
-        return text.startsWith(QLatin1Char('#')) && result.isValid() ? QVariant(result) : bad("is not a colour");
+        return text.startsWith(QLatin1Char('#')) && result.isValid()
+                   ? QVariant(result)
+                   : bad(QCoreApplication::translate("report", "is not a colour"));
     }
     case ValueType::Bytes: {
         if (text.isEmpty()) {
@@ -841,7 +848,8 @@ QVariant parseStored(const PropertyRow& row, const QString& text, const QString&
         }
         auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
-            *fault = QStringLiteral("the %1 of \"%2\" is not valid Base64").arg(row.stored, objectName);
+            *fault = QCoreApplication::translate("report", "the %1 of \"%2\" is not valid Base64")
+                         .arg(row.stored, objectName);
             return {};
         }
         return *decoded;

@@ -1,10 +1,11 @@
 #include "platform/report/model/report.h"
 
-#include "platform/report/output/exporter.h"
+#include "platform/report/file/templatefile.h"
 #include "platform/report/layout/preparer.h"
 #include "platform/report/model/reporterror.h"
-#include "platform/report/file/templatefile.h"
+#include "platform/report/output/exporter.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <iterator>
@@ -60,7 +61,7 @@ void Report::clear()
 void Report::adoptPage(std::unique_ptr<Page> page)
 {
     if (!page || page->name().trimmed().isEmpty()) {
-        throw ReportError(QStringLiteral("A page needs a name."));
+        throw ReportError(QCoreApplication::translate("report", "A page needs a name."));
     }
     checkNamesFree(page.get());
     Page* raw = page.get();
@@ -71,7 +72,8 @@ void Report::adoptPage(std::unique_ptr<Page> page)
 void Report::checkNamesFree(const ReportObject* object) const
 {
     if (m_byName.contains(nameKey(object->name()))) {
-        throw ReportError(QStringLiteral("The name \"%1\" is already used in the report.").arg(object->name()));
+        throw ReportError(QCoreApplication::translate("report", "The name \"%1\" is already used in the report.")
+                              .arg(object->name()));
     }
     for (const auto& child : object->children()) {
         checkNamesFree(child.get());
@@ -275,7 +277,8 @@ bool Report::runValue(const QString& name, QString* text) const
 void Report::prepare(int copies)
 {
     if (copies < 1 || copies > kMaxCopies) {
-        throw ReportError(QStringLiteral("The number of copies must be between 1 and %1.").arg(kMaxCopies));
+        throw ReportError(
+            QCoreApplication::translate("report", "The number of copies must be between 1 and %1.").arg(kMaxCopies));
     }
     m_prepared = PreparedReport();
     m_isPrepared = false;
@@ -301,14 +304,13 @@ void Report::prepare(int copies)
             Preparer preparer(*this);
             PreparedReport one = preparer.run();
             if (qint64(all.pages.size()) + qint64(one.pages.size()) > Preparer::kMaxPages) {
-                throw ReportError(
-                    QStringLiteral("%1 copies would make more than %2 pages.").arg(copies).arg(Preparer::kMaxPages));
+                throw ReportError(QCoreApplication::translate("report", "%1 copies would make more than %2 pages.")
+                                      .arg(copies)
+                                      .arg(Preparer::kMaxPages));
             }
             std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
-            for (const QString& warning : one.warnings) {
-                if (!all.warnings.contains(warning)) {
-                    all.warnings.append(warning);
-                }
+            for (const PreparationWarning& warning : one.warnings) {
+                all.addWarning(warning);
             }
         }
         m_prepared = std::move(all);
@@ -339,10 +341,8 @@ void Report::exportPng(const QString& path, const PngOptions& options)
         prepare();
     }
     Exporter::writePng(m_prepared, path, options.dpi, options.pageIndex, options.mono);
-    for (const QString& warning : Exporter::rasterWarnings(m_prepared, options.dpi)) {
-        if (!m_prepared.warnings.contains(warning)) {
-            m_prepared.warnings.append(warning);
-        }
+    for (const PreparationWarning& warning : Exporter::rasterWarnings(m_prepared, options.dpi)) {
+        m_prepared.addWarning(warning);
     }
 }
 
@@ -359,10 +359,8 @@ QString Report::print(const PrintOptions& options)
     // The copies are pages of the one job: the print system makes no copies of its own.
     effective.copies = 1;
     if (effective.dpi > 0) {
-        for (const QString& warning : Exporter::rasterWarnings(m_prepared, effective.dpi)) {
-            if (!m_prepared.warnings.contains(warning)) {
-                m_prepared.warnings.append(warning);
-            }
+        for (const PreparationWarning& warning : Exporter::rasterWarnings(m_prepared, effective.dpi)) {
+            m_prepared.addWarning(warning);
         }
     }
     return Exporter::print(m_prepared, effective, m_name);

@@ -6,12 +6,12 @@
 // A new report, and a report whose template could not be read, is the empty report: one data page
 // and one report page.
 
-#include "platform/report/model/band.h"
-#include "platform/report/model/rowsource.h"
-#include "platform/report/output/exporter.h"
-#include "platform/report/model/page.h"
 #include "platform/report/layout/preparedreport.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/rowsource.h"
 #include "platform/report/model/variables.h"
+#include "platform/report/output/exporter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -141,8 +141,9 @@ public:
     QPointF printOffsetMm() const { return m_printOffsetMm; }
     void setPrintOffsetMm(QPointF offset) { m_printOffsetMm = offset; }
     const PreparedReport& prepared() const { return m_prepared; }
-    // Warnings of the last preparation.
-    const QStringList& warnings() const { return m_prepared.warnings; }
+    // Warnings of the last preparation, as lines ("\"OBJECT\": message") and as found.
+    QStringList warnings() const { return m_prepared.warningLines(); }
+    const std::vector<PreparationWarning>& preparationWarnings() const { return m_prepared.warnings; }
 
     // Output of the prepared pages (prepared first when needed). Throw ReportError. The PDF's title
     // is `title`, or the report's name when that is empty.

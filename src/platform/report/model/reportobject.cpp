@@ -3,6 +3,8 @@
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
 
+#include <QCoreApplication>
+
 namespace report {
 
 ReportObject::ReportObject(QString name) : m_name(std::move(name)) {}
@@ -15,12 +17,13 @@ void ReportObject::setName(const QString& name)
         return;
     }
     if (name.trimmed().isEmpty()) {
-        throw ReportError(QStringLiteral("An object needs a name."));
+        throw ReportError(QCoreApplication::translate("report", "An object needs a name."));
     }
     if (m_report) {
         ReportObject* other = m_report->findObject(name);
         if (other && other != this) {
-            throw ReportError(QStringLiteral("The name \"%1\" is already used in the report.").arg(name));
+            throw ReportError(
+                QCoreApplication::translate("report", "The name \"%1\" is already used in the report.").arg(name));
         }
     }
     const QString oldName = m_name;
@@ -54,10 +57,11 @@ bool ReportObject::acceptsChild(ObjectKind childKind) const
 void ReportObject::adopt(std::unique_ptr<ReportObject> child)
 {
     if (!child || !acceptsChild(child->kind())) {
-        throw ReportError(QStringLiteral("\"%1\" cannot hold \"%2\".").arg(m_name, child ? child->name() : QString()));
+        throw ReportError(QCoreApplication::translate("report", "\"%1\" cannot hold \"%2\".")
+                              .arg(m_name, child ? child->name() : QString()));
     }
     if (child->name().trimmed().isEmpty()) {
-        throw ReportError(QStringLiteral("An object on \"%1\" has no name.").arg(m_name));
+        throw ReportError(QCoreApplication::translate("report", "An object on \"%1\" has no name.").arg(m_name));
     }
     if (m_report) {
         m_report->checkNamesFree(child.get());

@@ -1,12 +1,13 @@
 #include "platform/report/output/exporter.h"
 
+#include "platform/report/model/page.h"
+#include "platform/report/model/reporterror.h"
 #include "platform/report/output/pagepainter.h"
 #include "platform/report/output/pdftextlayer.h"
 #include "platform/report/output/rasterpdf.h"
-#include "platform/report/model/reporterror.h"
-#include "platform/report/model/page.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -223,23 +225,23 @@ QByteArray Exporter::rasterPdfData(const PreparedReport& report, double dpi, boo
     });
 }
 
-QStringList Exporter::rasterWarnings(const PreparedReport& report, double dpi)
+std::vector<PreparationWarning> Exporter::rasterWarnings(const PreparedReport& report, double dpi)
 {
-    QStringList warnings;
+    std::vector<PreparationWarning> warnings;
     for (const PreparedPage& page : report.pages) {
         for (const PreparedItem& item : page.items) {
             const auto* qr = std::get_if<QrItem>(&item);
             if (!qr || !qr->symbol.isValid() || qr->moduleSize * dpi / 96.0 >= 2) {
                 continue;
             }
-            const QString warning =
-                QStringLiteral("\"%1\": at %2 dpi the QR symbol's modules are 1 pixel wide and may not scan; "
-                               "%3 dpi or more gives them 2")
-                    .arg(qr->name)
+            const PreparationWarning warning{
+                PreparationWarning::Kind::Qr, qr->name,
+                QCoreApplication::translate("report", "at %1 dpi the QR symbol's modules are 1 pixel wide and may "
+                                                      "not scan; %2 dpi or more gives them 2")
                     .arg(dpi)
-                    .arg(int(std::ceil(2 * 96.0 / qr->moduleSize)));
-            if (!warnings.contains(warning)) {
-                warnings.append(warning);
+                    .arg(int(std::ceil(2 * 96.0 / qr->moduleSize)))};
+            if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end()) {
+                warnings.push_back(warning);
             }
         }
     }
@@ -315,8 +317,9 @@ QString withReason(const QString& sentence, const QString& answer)
 {
     const QStringList lines = answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString reason = lines.size() > 1 ? lines.at(1).trimmed() : QString();
-    return reason.isEmpty() || reason == QStringLiteral("Paused") ? sentence
-                                                                  : sentence + QStringLiteral(" Reason: %1").arg(reason);
+    return reason.isEmpty() || reason == QStringLiteral("Paused")
+               ? sentence
+               : sentence + QStringLiteral(" Reason: %1").arg(reason);
 }
 
 // Asks the print system about the destination before a job is sent, so that a stopped queue does not
@@ -329,10 +332,10 @@ void checkDestination(const QString& lpstat, const QString& printerName, int tim
     const ToolRun scheduler = runPrintTool(lpstat, {QStringLiteral("-r")}, timeoutMs);
     if (scheduler.output.contains(QStringLiteral("scheduler is not running"))) {
         const QString server = qEnvironmentVariable("CUPS_SERVER");
-        throw ReportError(server.isEmpty()
-                              ? QStringLiteral("The print system is not running (no CUPS scheduler answers).")
-                              : QStringLiteral("The print system is not running (no CUPS scheduler answers at %1).")
-                                    .arg(server));
+        throw ReportError(
+            server.isEmpty()
+                ? QStringLiteral("The print system is not running (no CUPS scheduler answers).")
+                : QStringLiteral("The print system is not running (no CUPS scheduler answers at %1).").arg(server));
     }
     QString destination = printerName;
     if (destination.isEmpty()) {
@@ -453,8 +456,9 @@ QString Exporter::print(const PreparedReport& report, const PrintOptions& option
             throw ReportError(QStringLiteral("The printer \"%1\" refuses new jobs; nothing was sent to it.")
                                   .arg(options.printerName));
         }
-        throw ReportError(QStringLiteral("Printing failed: %1")
-                              .arg(lp.errors.isEmpty() ? QStringLiteral("the print system refused the job") : lp.errors));
+        throw ReportError(
+            QStringLiteral("Printing failed: %1")
+                .arg(lp.errors.isEmpty() ? QStringLiteral("the print system refused the job") : lp.errors));
     }
     static const QRegularExpression requestLine(QStringLiteral("request id is (\\S+)"));
     return requestLine.match(lp.output).captured(1);
