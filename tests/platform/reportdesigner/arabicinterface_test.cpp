@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -93,6 +94,43 @@ TEST_F(ArabicDesignerTest, NoInspectorLabelIsCutAtTheDefaultPanelWidth)
         EXPECT_GE(inspector->viewport()->width() - column, 80) << "the values keep too little room";
     }
     keepScreenshot(QStringLiteral("arabic-inspector"));
+}
+
+// However narrow the user makes the panel, the inspector scrolls only up and down: each value's
+// editor lies whole inside the panel (right to left, a sideways scroll would hide the values' ends).
+TEST_F(ArabicDesignerTest, TheInspectorNeverScrollsSidewaysAtAnyPanelWidth)
+{
+    auto* inspectorDock = m_window->findChild<QDockWidget*>(QStringLiteral("inspectorDock"));
+    ASSERT_NE(inspectorDock, nullptr);
+    ObjectInspector* inspector = m_window->inspector();
+    m_window->showNormal();
+    m_window->resize(1100, 700);
+    settle();
+    for (const char* name : {"", "MasterData1", "mmTitle", "QRCode1"}) {
+        for (const int width : {180, 220, 260, 300, 360}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(width));
+            m_window->resizeDocks({inspectorDock}, {width}, Qt::Horizontal);
+            if (*name) {
+                canvas()->setSelectedNames({QString::fromLatin1(name)});
+            } else {
+                canvas()->clearSelection();
+            }
+            settle();
+            ASSERT_GT(inspector->rowCount(), 0);
+            EXPECT_FALSE(inspector->horizontalScrollBar()->isVisible());
+            EXPECT_EQ(inspector->horizontalScrollBar()->maximum(), 0);
+            const QRect inside = inspector->viewport()->rect();
+            for (int row = 0; row < inspector->rowCount(); ++row) {
+                const QWidget* editor = inspector->cellWidget(row, 1);
+                if (!editor || !editor->isVisible()) {
+                    continue;
+                }
+                const QRect at(editor->mapTo(inspector->viewport(), QPoint(0, 0)), editor->size());
+                EXPECT_GE(at.left(), inside.left()) << inspector->item(row, 0)->text().toStdString();
+                EXPECT_LE(at.right(), inside.right()) << inspector->item(row, 0)->text().toStdString();
+            }
+        }
+    }
 }
 
 // Check Template tells each finding in Arabic, those the expressions and preparation report as

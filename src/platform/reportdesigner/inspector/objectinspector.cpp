@@ -67,9 +67,12 @@ ObjectInspector::ObjectInspector(DesignDocument* document, DesignCanvas* canvas,
     setObjectName(QStringLiteral("objectInspector"));
     setColumnCount(2);
     setHorizontalHeaderLabels({texts::inspectorProperty(), texts::inspectorValue()});
-    // Labels are read whole in every language where the panel is wide enough; the values take the rest.
+    // Labels are read whole in every language where the panel is wide enough; the values take the rest,
+    // however little that is, so the panel never scrolls sideways (right to left, a sideways scroll
+    // hides the values' ends). A stretched last section would keep its default width instead.
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -253,10 +256,13 @@ void ObjectInspector::fitLabelColumn()
     setColumnWidth(0, std::min(sizeHintForColumn(0), std::max(room - kLeastValueWidth, room / 2)));
 }
 
-void ObjectInspector::resizeEvent(QResizeEvent* event)
+bool ObjectInspector::viewportEvent(QEvent* event)
 {
-    QTableWidget::resizeEvent(event);
-    fitLabelColumn();
+    // The viewport narrows without the panel changing size when the vertical scroll bar comes.
+    if (event->type() == QEvent::Resize) {
+        fitLabelColumn();
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 bool ObjectInspector::setValue(const QString& key, const QVariant& value)

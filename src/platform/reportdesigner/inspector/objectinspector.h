@@ -30,7 +30,7 @@ signals:
     void imageRequested(const QString& key);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void scheduleRefresh();
