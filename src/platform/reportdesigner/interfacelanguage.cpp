@@ -5,8 +5,9 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLibraryInfo>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QTranslator>
 
@@ -19,6 +20,19 @@ namespace {
 constexpr auto kLanguageKey = "language";
 // The kept values, by InterfaceLanguage.
 constexpr const char* kStoredNames[] = {"auto", "en", "ar"};
+
+class RightToLeftStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 bool loadInto(QTranslator* translator, const QString& file, const QString& folder)
 {
@@ -86,7 +100,15 @@ InterfaceLanguage applyLanguage(InterfaceLanguage choice)
     loadInto(new QTranslator(application), QStringLiteral("qtbase_ar"),
              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    if (qobject_cast<QApplication*>(application)) {
+        QApplication::setStyle(rightToLeftStyle());
+    }
     return InterfaceLanguage::Arabic;
+}
+
+QStyle* rightToLeftStyle(QStyle* base)
+{
+    return base ? new RightToLeftStyle(base) : new RightToLeftStyle;
 }
 
 void setUpLanguageActions(QObject* owner, const QList<QAction*>& actions, const QString& organization,

@@ -9,6 +9,7 @@
 
 class QAction;
 class QObject;
+class QStyle;
 
 namespace reportdesigner {
 
@@ -26,8 +27,14 @@ InterfaceLanguage effectiveLanguage(InterfaceLanguage choice);
 
 // Loads the language's translations into the application (also the toolkit's own, for standard
 // buttons and dialogs, where installed) and sets the application's layout direction: right to left
-// for Arabic. Returns the language applied: English when the Arabic translation cannot be loaded.
+// for Arabic, with the style rightToLeftStyle() gives. Returns the language applied: English when
+// the Arabic translation cannot be loaded.
 InterfaceLanguage applyLanguage(InterfaceLanguage choice);
+
+// `base` (the platform's style when null) with dialogs' standard buttons (OK, Cancel, Open, Yes,
+// ...) left without icons. Right to left, the toolkit draws a button's text past the button's left
+// edge when the button also has an icon, and desktop themes give these buttons icons.
+QStyle* rightToLeftStyle(QStyle* base = nullptr);
 
 // The Language menu's three entries (Automatic, English, Arabic, in this order): checkable, one at a
 // time, the kept choice checked. Choosing one keeps it and says that it applies at the next start.

@@ -15,10 +15,16 @@
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -131,6 +137,87 @@ TEST_F(ArabicDesignerTest, TheInspectorNeverScrollsSidewaysAtAnyPanelWidth)
             }
         }
     }
+}
+
+// The toolkit's dialogs right to left. A desktop theme gives their standard buttons icons (the test
+// platform gives none, so a theme that does stands under the style here), and with an icon the
+// toolkit draws a right-to-left button's text past its left edge. The designer's style leaves the
+// icons out: every button of the Open and Save dialogs, a question and an input dialog shows its
+// whole text inside the dialog. The theme's own answer is kept for everything else.
+TEST_F(ArabicDesignerTest, DialogButtonsShowTheirWholeTextRightToLeft)
+{
+    class IconTheme final : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    // The designer's own style is in place since the program chose Arabic.
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+
+    const std::unique_ptr<QStyle> designer(rightToLeftStyle(new IconTheme));
+    EXPECT_EQ(designer->styleHint(QStyle::SH_ToolButtonStyle, nullptr, nullptr, nullptr),
+              IconTheme().styleHint(QStyle::SH_ToolButtonStyle, nullptr, nullptr, nullptr));
+    const auto fileDialog = [this](bool save) {
+        auto dialog = std::make_unique<QFileDialog>(m_window, QStringLiteral("قالب"), m_folder,
+                                                    QStringLiteral("Kestrova Ticket (*.tkt)"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        return std::unique_ptr<QDialog>(std::move(dialog));
+    };
+    const struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } cases[] = {
+        {"open",
+         [&] {
+             return fileDialog(false);
+         }},
+        {"save",
+         [&] {
+             return fileDialog(true);
+         }},
+        {"question",
+         [this] {
+             return std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Morvenda"),
+                                                  QStringLiteral("حفظ التغييرات؟"),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_window);
+         }},
+        {"input",
+         [this] {
+             return std::make_unique<QInputDialog>(m_window);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool themeAlone : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (themeAlone ? " with the theme alone" : ""));
+            // A widget takes its style when it is made; the dialog's buttons are made with the dialog.
+            QApplication::setStyle(themeAlone ? new IconTheme : rightToLeftStyle(new IconTheme));
+            const std::unique_ptr<QDialog> dialog = c.make();
+            dialog->show();
+            settle();
+            const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            ASSERT_GE(buttons.size(), 2);
+            for (const QPushButton* button : buttons) {
+                if (!button->isVisible()) {
+                    continue;
+                }
+                SCOPED_TRACE(button->text().toStdString());
+                if (themeAlone) {
+                    EXPECT_FALSE(button->icon().isNull()) << "the theme stand-in gives no icons";
+                    continue;
+                }
+                EXPECT_TRUE(button->icon().isNull());
+                QString text = button->text();
+                text.remove(QLatin1Char('&'));
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(text), button->width());
+                EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint(0, 0)), button->size())));
+            }
+        }
+    }
+    QApplication::setStyle(rightToLeftStyle());
 }
 
 // Check Template tells each finding in Arabic, those the expressions and preparation report as
