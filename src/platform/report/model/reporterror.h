@@ -18,7 +18,7 @@ public:
 
     explicit ReportError(const QString& message, Fault fault = Fault::General) : common::Error(message), m_fault(fault)
     {}
-    // A fault at a place in a template file; the message starts with "line L, column C: ".
+    // A fault at a place in a template file; the message starts with "line L, column C: " (translated).
     ReportError(const QString& message, qint64 line, qint64 column)
         : common::Error(
               QCoreApplication::translate("report", "line %1, column %2: %3").arg(line).arg(column).arg(message)),
