@@ -39,6 +39,17 @@ using namespace reportdesigner;
 class ArabicDesignerTest : public DesignerTest {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(applyLanguage(InterfaceLanguage::Arabic), InterfaceLanguage::Arabic); }
+
+    // Selects the named object for the inspector, or nothing (the inspector then shows the page).
+    void inspect(const char* name)
+    {
+        if (*name) {
+            canvas()->setSelectedNames({QString::fromLatin1(name)});
+        } else {
+            canvas()->clearSelection();
+        }
+        settle();
+    }
 };
 
 TEST_F(ArabicDesignerTest, TheWindowIsLaidOutRightToLeftAndTheSheetIsNot)
@@ -85,12 +96,7 @@ TEST_F(ArabicDesignerTest, NoInspectorLabelIsCutAtTheDefaultPanelWidth)
     const int margin = inspector->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, inspector) + 1;
     for (const char* name : {"", "MasterData1", "mmTitle", "QRCode1", "Picture1", "Line1", "Rect1"}) {
         SCOPED_TRACE(name);
-        if (*name) {
-            canvas()->setSelectedNames({QString::fromLatin1(name)});
-        } else {
-            canvas()->clearSelection();
-        }
-        settle();
+        inspect(name);
         ASSERT_GT(inspector->rowCount(), 0);
         const int column = inspector->columnWidth(0);
         for (int row = 0; row < inspector->rowCount(); ++row) {
@@ -116,12 +122,7 @@ TEST_F(ArabicDesignerTest, TheInspectorNeverScrollsSidewaysAtAnyPanelWidth)
         for (const int width : {180, 220, 260, 300, 360}) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(width));
             m_window->resizeDocks({inspectorDock}, {width}, Qt::Horizontal);
-            if (*name) {
-                canvas()->setSelectedNames({QString::fromLatin1(name)});
-            } else {
-                canvas()->clearSelection();
-            }
-            settle();
+            inspect(name);
             ASSERT_GT(inspector->rowCount(), 0);
             EXPECT_FALSE(inspector->horizontalScrollBar()->isVisible());
             EXPECT_EQ(inspector->horizontalScrollBar()->maximum(), 0);
