@@ -20,14 +20,18 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -137,6 +141,56 @@ TEST_F(ArabicDesignerTest, TheInspectorNeverScrollsSidewaysAtAnyPanelWidth)
                 EXPECT_LE(at.right(), inside.right()) << inspector->item(row, 0)->text().toStdString();
             }
         }
+    }
+}
+
+// In a locale with digits of its own (Saudi Arabia: ١٢٫٥), the inspector shows numbers in them and
+// reads what the keyboard gives: Western digits, the locale's, or both mixed, with a point or the
+// Arabic decimal sign. Whole numbers too. Letters are still refused.
+TEST_F(ArabicDesignerTest, TheInspectorReadsWesternAndLocaleDigitsAlike)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("ar_SA")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    openDesigner();
+    inspect("mmTitle");
+    const auto type = [&](const char* key, const QString& typed) {
+        auto* spin =
+            m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_") + QLatin1StringView(key));
+        EXPECT_NE(spin, nullptr);
+        if (!spin) {
+            return QString();
+        }
+        auto* field = spin->findChild<QLineEdit*>();
+        field->setFocus();
+        field->selectAll();
+        for (const QChar c : typed) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        const QString shown = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        return shown;
+    };
+    const struct Case {
+        const char* key;
+        const char* typed; // UTF-8
+        double value;      // millimetres for lengths
+        const char* shown; // UTF-8: the field while typing (suffix left out)
+    } cases[] = {
+        {"left", "12.5", 12.5, "١٢٫٥"}, {"left", "١٣٫٥", 13.5, "١٣٫٥"}, {"left", "1٤.5", 14.5, "١٤٫٥"},
+        {"width", "40", 40, "٤٠"},      {"tag", "27", 27, "٢٧"},        {"tag", "٣١", 31, "٣١"},
+        {"tag", "x5", 5, "٥"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+        const QString shown = type(c.key, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.shown))) << shown.toStdString();
+        report::ReportObject* title = object(QStringLiteral("mmTitle"));
+        const double value = QLatin1StringView(c.key) == QLatin1String("left")    ? title->left() / report::kUnitsPerMm
+                             : QLatin1StringView(c.key) == QLatin1String("width") ? title->width() / report::kUnitsPerMm
+                                                                                  : double(title->tag());
+        EXPECT_NEAR(value, c.value, 1e-6);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSpinBox>
@@ -34,6 +35,36 @@ namespace {
 
 // Line breaks of a one-line editor.
 constexpr QChar kBreakSign(0x21B5);
+
+// The text with its digits written as `locale` writes them. A locale with digits of its own (Arabic:
+// ١٢٫٥) shows numbers in them, while keyboards often give Western ones (12.5); both are read, and the
+// field shows what was typed in the locale's digits. A point becomes the locale's decimal sign there.
+QString inLocaleDigits(const QString& text, const QLocale& locale)
+{
+    const QString zero = locale.zeroDigit();
+    if (zero == QLatin1String("0") || zero.size() != 1) {
+        return text;
+    }
+    QString result = text;
+    for (QChar& c : result) {
+        if (c.isDigit() && c.digitValue() >= 0) {
+            c = QChar(char16_t(zero.at(0).unicode() + c.digitValue()));
+        } else if (c == QLatin1Char('.') && locale.decimalPoint().size() == 1) {
+            c = locale.decimalPoint().at(0);
+        }
+    }
+    return result;
+}
+
+// A spin box that reads Western digits and the locale's own alike.
+template <class SpinBox> class DigitsSpinBox final : public SpinBox {
+public:
+    QValidator::State validate(QString& text, int& position) const override
+    {
+        text = inLocaleDigits(text, this->locale());
+        return SpinBox::validate(text, position);
+    }
+};
 
 QList<ReportObject*> inspected(DesignCanvas* canvas)
 {
@@ -153,7 +184,7 @@ void ObjectInspector::refreshNow()
             break;
         }
         case PropertyType::Integer: {
-            auto* spin = new QSpinBox;
+            auto* spin = new DigitsSpinBox<QSpinBox>;
             spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
             spin->setKeyboardTracking(false);
             if (mixed) {
@@ -173,7 +204,7 @@ void ObjectInspector::refreshNow()
             break;
         }
         case PropertyType::Number: {
-            auto* spin = new QDoubleSpinBox;
+            auto* spin = new DigitsSpinBox<QDoubleSpinBox>;
             // Positions and sizes in the user's unit; the template keeps 1/96 inch.
             const bool length = isLengthProperty(key);
             const LengthUnit unit = m_canvas->lengthUnit();
