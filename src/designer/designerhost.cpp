@@ -3,10 +3,11 @@
 #include "common/help.h"
 #include "common/terminationsignals.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/interfacelanguage.h"
+#include "platform/reportdesigner/localedigits.h"
+#include "platform/reportdesigner/recovery/recoverystore.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
-#include "platform/reportdesigner/interfacelanguage.h"
-#include "platform/reportdesigner/recovery/recoverystore.h"
 #include "platform/reportdesigner/window/templatefiles.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ const QString kPreferencesApplication = QStringLiteral("MorvendaDesigner");
 void applyInterfaceLanguage()
 {
     reportdesigner::applyLanguage(reportdesigner::storedLanguage(kPreferencesOrganization, kPreferencesApplication));
+    reportdesigner::readTypedDigitsInTheLocale(QCoreApplication::instance());
 }
 
 reportdesigner::DesignerSettings DesignerComponent::settings() const

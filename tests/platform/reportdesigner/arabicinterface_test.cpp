@@ -12,10 +12,12 @@
 #include "platform/report/model/qrview.h"
 #include "platform/report/model/rectview.h"
 #include "platform/reportdesigner/dialogs/templatecheckpanel.h"
-#include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
+#include "platform/reportdesigner/interfacelanguage.h"
+#include "platform/reportdesigner/localedigits.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -191,6 +193,47 @@ TEST_F(ArabicDesignerTest, TheInspectorReadsWesternAndLocaleDigitsAlike)
                              : QLatin1StringView(c.key) == QLatin1String("width") ? title->width() / report::kUnitsPerMm
                                                                                   : double(title->tag());
         EXPECT_NEAR(value, c.value, 1e-6);
+    }
+}
+
+// The toolkit's own number fields (the ticket number and grid step dialogs are its input dialog) and
+// the zoom box take Western digits and the locale's alike, as the program sets them up.
+TEST_F(ArabicDesignerTest, ToolkitNumberFieldsAndTheZoomBoxReadBothKindsOfDigits)
+{
+    readTypedDigitsInTheLocale(QCoreApplication::instance());
+    const QLocale saudi(QStringLiteral("ar_SA"));
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole number" : "decimal");
+        QInputDialog dialog(m_window);
+        dialog.setLocale(saudi);
+        dialog.setInputMode(whole ? QInputDialog::IntInput : QInputDialog::DoubleInput);
+        dialog.setIntRange(1, 999999);
+        dialog.setDoubleRange(0.5, 100);
+        dialog.setDoubleDecimals(1);
+        dialog.show();
+        settle();
+        auto* field = dialog.findChild<QAbstractSpinBox*>()->findChild<QLineEdit*>();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, whole ? QStringLiteral("1234") : QStringLiteral("2.5"));
+        EXPECT_EQ(field->text(), whole ? QStringLiteral("١٢٣٤") : QStringLiteral("٢٫٥"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        if (whole) {
+            EXPECT_EQ(dialog.intValue(), 1234);
+        } else {
+            EXPECT_DOUBLE_EQ(dialog.doubleValue(), 2.5);
+        }
+    }
+
+    auto* zoom = m_window->findChild<QComboBox*>(QStringLiteral("zoomBox"));
+    ASSERT_NE(zoom, nullptr);
+    for (const char* typed : {"150", "١٥٠", "١٢٥٫٥%"}) {
+        SCOPED_TRACE(typed);
+        zoom->lineEdit()->setText(QString::fromUtf8(typed));
+        emit zoom->lineEdit()->editingFinished();
+        const double expected = QString::fromUtf8(typed).contains(QChar(0x066B)) ? 1.255 : 1.5;
+        EXPECT_NEAR(canvas()->zoom(), expected, 1e-9);
     }
 }
 

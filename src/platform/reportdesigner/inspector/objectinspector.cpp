@@ -3,9 +3,10 @@
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/inspector/objectproperties.h"
+#include "platform/reportdesigner/localedigits.h"
 
 #include "common/messagedialog.h"
 
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSpinBox>
@@ -36,27 +36,7 @@ namespace {
 // Line breaks of a one-line editor.
 constexpr QChar kBreakSign(0x21B5);
 
-// The text with its digits written as `locale` writes them. A locale with digits of its own (Arabic:
-// ١٢٫٥) shows numbers in them, while keyboards often give Western ones (12.5); both are read, and the
-// field shows what was typed in the locale's digits. A point becomes the locale's decimal sign there.
-QString inLocaleDigits(const QString& text, const QLocale& locale)
-{
-    const QString zero = locale.zeroDigit();
-    if (zero == QLatin1String("0") || zero.size() != 1) {
-        return text;
-    }
-    QString result = text;
-    for (QChar& c : result) {
-        if (c.isDigit() && c.digitValue() >= 0) {
-            c = QChar(char16_t(zero.at(0).unicode() + c.digitValue()));
-        } else if (c == QLatin1Char('.') && locale.decimalPoint().size() == 1) {
-            c = locale.decimalPoint().at(0);
-        }
-    }
-    return result;
-}
-
-// A spin box that reads Western digits and the locale's own alike.
+// A spin box that reads Western digits and the locale's own alike, typed or pasted.
 template <class SpinBox> class DigitsSpinBox final : public SpinBox {
 public:
     QValidator::State validate(QString& text, int& position) const override

@@ -4,22 +4,23 @@
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
-#include "platform/reportdesigner/window/commandtable.h"
-#include "platform/reportdesigner/window/contextmenu.h"
-#include "platform/reportdesigner/inspector/datatree.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
-#include "platform/reportdesigner/window/designerhelp.h"
-#include "platform/reportdesigner/designertexts.h"
-#include "platform/reportdesigner/window/editcommands.h"
-#include "platform/reportdesigner/window/filedialogprovider.h"
-#include "platform/reportdesigner/inspector/objectinspector.h"
-#include "platform/reportdesigner/inspector/reporttree.h"
 #include "platform/reportdesigner/canvas/ruler.h"
+#include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/dialogs/scripteditor.h"
 #include "platform/reportdesigner/dialogs/templatecheckpanel.h"
-#include "platform/reportdesigner/window/templatefiles.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/inspector/datatree.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
+#include "platform/reportdesigner/inspector/reporttree.h"
 #include "platform/reportdesigner/interfacelanguage.h"
+#include "platform/reportdesigner/localedigits.h"
+#include "platform/reportdesigner/window/commandtable.h"
+#include "platform/reportdesigner/window/contextmenu.h"
+#include "platform/reportdesigner/window/designerhelp.h"
+#include "platform/reportdesigner/window/editcommands.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 
 #include "common/messagedialog.h"
 
@@ -392,7 +393,7 @@ void DesignerWindow::rebuildMenus()
         QString typed = m_zoomBox->lineEdit()->text();
         typed.remove(QLatin1Char('%'));
         bool ok = false;
-        const double percent = typed.trimmed().toDouble(&ok);
+        const double percent = inWesternDigits(typed).trimmed().toDouble(&ok);
         if (ok && percent > 0) {
             m_canvas->setZoom(percent / 100.0);
         }
