@@ -565,6 +565,10 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
     EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-open-dialog")).isEmpty());
     m_desktop.keys({QStringLiteral("Escape")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.xdotool({QStringLiteral("getactivewindow")}) == window; }, 15000));
+    // Check Template (F7) with the station's data: the findings panel, to be looked at.
+    m_desktop.keys({QStringLiteral("F7")});
+    QTest::qWait(1500);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-check-panel")).isEmpty());
     designer.signal(SIGTERM);
     EXPECT_GE(designer.waitForEnd(10000), 0);
 }
