@@ -96,32 +96,6 @@ TEST(FoldersTest, KeyPath)
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value) : m_name(name), m_saved(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, QFile::encodeName(value));
-        }
-    }
-    ~ScopedVariable()
-    {
-        if (m_had) {
-            qputenv(m_name, m_saved);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_saved;
-    bool m_had;
-};
-
 mode_t modeOf(const QString& path)
 {
     struct stat status {};
@@ -153,7 +127,7 @@ TEST(FoldersTest, TheStationSharedFolderComesFromTheMachineSettings)
         if (!c.setting.isEmpty()) {
             testsupport::writeMachineSetting(settingname::sharedFolder(), c.setting);
         }
-        ScopedVariable documents("MORVENDA_COMMON_DOCUMENTS", c.environment);
+        testsupport::ScopedVariable documents("MORVENDA_COMMON_DOCUMENTS", c.environment);
         EXPECT_EQ(GetSharedDocumentsFolder(), c.expected + QStringLiteral("/Dalvoren/Kestrova/")) << c.name;
         EXPECT_EQ(GetTicketTemplatesFolder(), c.expected + QStringLiteral("/Dalvoren/Kestrova/ticket_templates/"))
             << c.name;

@@ -90,4 +90,23 @@ QString serverDataDir()
     return qEnvironmentVariable("MORVENDA_TEST_FB_DATADIR");
 }
 
+ScopedVariable::ScopedVariable(const char* name, const QString& value)
+    : m_name(name), m_saved(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+{
+    if (value.isNull()) {
+        qunsetenv(name);
+    } else {
+        qputenv(name, QFile::encodeName(value));
+    }
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (m_had) {
+        qputenv(m_name, m_saved);
+    } else {
+        qunsetenv(m_name);
+    }
+}
+
 } // namespace testsupport

@@ -28,4 +28,18 @@ QString serverPort();
 QString serverPassword();
 QString serverDataDir();
 
+// Sets an environment variable (a null value clears it) for one scope, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_saved;
+    bool m_had;
+};
+
 } // namespace testsupport

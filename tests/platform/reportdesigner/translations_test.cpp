@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
@@ -128,39 +127,6 @@ TEST(TranslationsTest, LupdateFindsNoTextMissingFromTheTranslationFile)
     }
 }
 
-// Sets the locale variables for one case and puts them back after.
-class LocaleVariables {
-public:
-    LocaleVariables(const char* all, const char* messages, const char* lang)
-    {
-        set("LC_ALL", all);
-        set("LC_MESSAGES", messages);
-        set("LANG", lang);
-    }
-    ~LocaleVariables()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value.isNull()) {
-                qunsetenv(name);
-            } else {
-                qputenv(name, value);
-            }
-        }
-    }
-
-private:
-    void set(const char* name, const char* value)
-    {
-        m_saved[name] = qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray();
-        if (value) {
-            qputenv(name, value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    std::map<const char*, QByteArray> m_saved;
-};
-
 TEST(TranslationsTest, TheLocaleChoosesArabicThroughTheFirstVariableSet)
 {
     struct Case {
@@ -182,7 +148,9 @@ TEST(TranslationsTest, TheLocaleChoosesArabicThroughTheFirstVariableSet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LocaleVariables locale(c.all, c.messages, c.lang);
+        const testsupport::ScopedVariable all("LC_ALL", QString::fromLatin1(c.all));
+        const testsupport::ScopedVariable messages("LC_MESSAGES", QString::fromLatin1(c.messages));
+        const testsupport::ScopedVariable lang("LANG", QString::fromLatin1(c.lang));
         EXPECT_EQ(reportdesigner::localeIsArabic(), c.arabic);
         EXPECT_EQ(reportdesigner::effectiveLanguage(InterfaceLanguage::Automatic),
                   c.arabic ? InterfaceLanguage::Arabic : InterfaceLanguage::English);
