@@ -176,6 +176,7 @@ TEST_F(RollPaperTest, ThePrintOffsetMovesEveryWordFromTheSettingOrTheOption)
     ASSERT_EQ(renderRoll(QStringLiteral("1"), plain, {QStringLiteral("--offset"), QStringLiteral("0,0")}).exitCode, 0);
     auto before = wordsOf(plain);
     ASSERT_GT(before.size(), 20u);
+    const PageSize plainSize = pdfPageSize(plain);
 
     const CliRun stored = runCli({QStringLiteral("print-offset"), QStringLiteral("2"), QStringLiteral("-1.5")});
     ASSERT_EQ(stored.exitCode, 0) << stored.errors.toStdString();
@@ -197,6 +198,16 @@ TEST_F(RollPaperTest, ThePrintOffsetMovesEveryWordFromTheSettingOrTheOption)
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         auto after = wordsOf(moved);
         ASSERT_EQ(after.size(), before.size());
+        // Moved down, the roll is cut lower by as much, so the last line is not cut off; moved up, it
+        // keeps its length.
+        const PageSize movedSize = pdfPageSize(moved);
+        EXPECT_NEAR(movedSize.width, plainSize.width, 0.01);
+        if (c.points.y() > 0) {
+            EXPECT_GE(movedSize.height, plainSize.height + c.points.y() - 0.01);
+            EXPECT_LE(movedSize.height, plainSize.height + c.points.y() + 1);
+        } else {
+            EXPECT_NEAR(movedSize.height, plainSize.height, 0.01);
+        }
         // The reader may take words in another order once they moved; a uniform move keeps this one.
         const auto byTextAndPlace = [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first

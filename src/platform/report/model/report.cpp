@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -321,6 +322,10 @@ void Report::prepare(int copies)
             for (PreparedItem& item : page.items) {
                 translateItem(item, offset);
             }
+            if (page.roll && offset.y() > 0) {
+                // The roll is cut as much further down as everything moved, in whole points again.
+                page.height = std::ceil((page.height + offset.y()) * 72.0 / 96.0) * 96.0 / 72.0;
+            }
         }
     }
     m_preparedCopies = copies;
@@ -341,7 +346,12 @@ void Report::exportPng(const QString& path, const PngOptions& options)
         prepare();
     }
     Exporter::writePng(m_prepared, path, options.dpi, options.pageIndex, options.mono);
-    for (const PreparationWarning& warning : Exporter::rasterWarnings(m_prepared, options.dpi)) {
+    addRasterWarnings(options.dpi);
+}
+
+void Report::addRasterWarnings(double dpi)
+{
+    for (const PreparationWarning& warning : Exporter::rasterWarnings(m_prepared, dpi)) {
         m_prepared.addWarning(warning);
     }
 }
@@ -359,9 +369,7 @@ QString Report::print(const PrintOptions& options)
     // The copies are pages of the one job: the print system makes no copies of its own.
     effective.copies = 1;
     if (effective.dpi > 0) {
-        for (const PreparationWarning& warning : Exporter::rasterWarnings(m_prepared, effective.dpi)) {
-            m_prepared.addWarning(warning);
-        }
+        addRasterWarnings(effective.dpi);
     }
     return Exporter::print(m_prepared, effective, m_name);
 }
