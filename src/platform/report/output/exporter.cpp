@@ -63,10 +63,8 @@ QByteArray withExactRollWidths(QByteArray pdf, const PreparedReport& report)
     return pdf;
 }
 
-// Qt's PDF engine writes the file; the text layer then gives ligatures and shared glyphs their
-// characters (see PdfTextLayer).
-// One PDF page a prepared page, each of its page's size, at the resolution given; `drawPage` paints
-// page i with a painter in the writer's units.
+// One PDF page a prepared page, each of its page's size (a roll's width exact), at the resolution
+// given; `drawPage` paints page i with a painter in the writer's units.
 QByteArray pagesPdf(const PreparedReport& report, int resolution, const QString& title,
                     const std::function<void(QPainter&, std::size_t)>& drawPage)
 {
@@ -94,9 +92,11 @@ QByteArray pagesPdf(const PreparedReport& report, int resolution, const QString&
     }
     painter.end();
     buffer.close();
-    return data;
+    return withExactRollWidths(std::move(data), report);
 }
 
+// Qt's PDF engine writes the file; the text layer then gives ligatures and shared glyphs their
+// characters (see PdfTextLayer).
 QByteArray pdfOf(const PreparedReport& report, const QString& title)
 {
     PdfTextLayer textLayer;
@@ -107,7 +107,7 @@ QByteArray pdfOf(const PreparedReport& report, const QString& title)
         PagePainter::paint(painter, report.pages[i], &textLayer);
         painter.restore();
     });
-    return withExactRollWidths(textLayer.apply(data), report);
+    return textLayer.apply(data);
 }
 
 void writePdfTo(const PreparedReport& report, QIODevice* device, const QString& title)
@@ -234,15 +234,12 @@ std::vector<PreparationWarning> Exporter::rasterWarnings(const PreparedReport& r
             if (!qr || !qr->symbol.isValid() || qr->moduleSize * dpi / 96.0 >= 2) {
                 continue;
             }
-            const PreparationWarning warning{
+            warnings.push_back(PreparationWarning{
                 PreparationWarning::Kind::Qr, qr->name,
                 QCoreApplication::translate("report", "at %1 dpi the QR symbol's modules are 1 pixel wide and may "
                                                       "not scan; %2 dpi or more gives them 2")
                     .arg(dpi)
-                    .arg(int(std::ceil(2 * 96.0 / qr->moduleSize)))};
-            if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end()) {
-                warnings.push_back(warning);
-            }
+                    .arg(int(std::ceil(2 * 96.0 / qr->moduleSize)))});
         }
     }
     return warnings;
