@@ -246,8 +246,8 @@
         <translation>السمة &quot;lastChange&quot; ليست تاريخًا ووقتًا: &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>the number of copies must be between 1 and 999</source>
-        <translation>يجب أن يكون عدد النسخ بين 1 و999</translation>
+        <source>the number of copies must be between 1 and %1</source>
+        <translation>يجب أن يكون عدد النسخ بين 1 و%1</translation>
     </message>
     <message>
         <source>a dataset has no name</source>

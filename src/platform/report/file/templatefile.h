@@ -5,8 +5,6 @@
 // reports give identical bytes. Content of a newer minor version that this one does not know is kept
 // and written back. Reading stays within fixed limits and names the line and column of any fault.
 
-#include "platform/report/model/imagedata.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -20,7 +18,6 @@ public:
     static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
     static constexpr int kMaxObjects = 50000;
     static constexpr int kMaxDepth = 32;
-    static constexpr int kMaxImagePixels = report::kMaxImagePixels;
 
     static QString currentVersion();
 

@@ -301,8 +301,9 @@ private:
         settings.firstCopyLabel =
             attributes.text(QStringLiteral("firstCopyLabel"), ReportSettings::defaultFirstCopyLabel());
         settings.nextCopyLabel = attributes.text(QStringLiteral("nextCopyLabel"), ReportSettings::defaultNextCopyLabel());
-        if (settings.copies < 1 || settings.copies > 999) {
-            attributes.fail(QCoreApplication::translate("report", "the number of copies must be between 1 and 999"));
+        if (settings.copies < 1 || settings.copies > Report::kMaxCopies) {
+            attributes.fail(QCoreApplication::translate("report", "the number of copies must be between 1 and %1")
+                                .arg(Report::kMaxCopies));
         }
         settings.extraAttributes = attributes.unused();
         while (nextElement()) {

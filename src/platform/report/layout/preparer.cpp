@@ -261,15 +261,13 @@ void Preparer::printBand(const Band& band)
     // and a band that no longer fits starts the next page.
     std::vector<PreparedItem> items;
     const qint64 itemsBefore = m_items;
-    const std::vector<PreparationWarning> warnings = m_result.warnings;
-    const QSet<QString> warned = m_warned;
+    const std::size_t warnings = m_result.warnings.size();
     double growth = layoutBandOnPage(band, left, items, itemsBefore);
     const auto overflows = [&] {
         return m_y + band.height() + growth > m_bottom + 1e-6;
     };
     if (overflows() && m_hasBody) {
-        m_result.warnings = warnings;
-        m_warned = warned;
+        takeBackWarnings(warnings);
         finishPage();
         startPage();
         growth = layoutBandOnPage(band, left, items, itemsBefore);
@@ -295,11 +293,9 @@ void Preparer::printBand(const Band& band)
 double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore)
 {
     // Only the layout that is kept has its say.
-    const std::vector<PreparationWarning> warnings = m_result.warnings;
-    const QSet<QString> warned = m_warned;
+    const std::size_t warnings = m_result.warnings.size();
     const ViewLayout layout = fitBandToBody(m_y, band.height(), m_bottom, [&](const SymbolBottoms& bottoms) {
-        m_result.warnings = warnings;
-        m_warned = warned;
+        takeBackWarnings(warnings);
         items.clear();
         m_items = itemsBefore;
         m_placedQrs.clear();
@@ -480,6 +476,14 @@ void Preparer::finishPage()
 double Preparer::addItems(const ReportObject& container, double originX, double originY)
 {
     return layoutViews(container, originX, originY, m_result.pages.back().items);
+}
+
+void Preparer::takeBackWarnings(std::size_t count)
+{
+    while (m_result.warnings.size() > count) {
+        m_warned.remove(m_result.warnings.back().line());
+        m_result.warnings.pop_back();
+    }
 }
 
 void Preparer::warn(PreparationWarning::Kind kind, const QString& object, const QString& message)

@@ -66,6 +66,8 @@ private:
     QrSymbol symbolFor(const QrView& qr, const QString& text);
     using Warning = PreparationWarning::Kind;
     void warn(Warning kind, const QString& object, const QString& message);
+    // Takes back the warnings after the first `count`, those of a layout that is not kept.
+    void takeBackWarnings(std::size_t count);
     void checkGlyphs(const View& view, const QString& text, const QFont& font);
     QImage decodeImage(const QByteArray& bytes, const View& view);
     [[noreturn]] void rethrow(const ReportObject& object, const std::exception& error) const;
@@ -89,7 +91,7 @@ private:
     };
     std::unordered_map<LayoutKey, std::shared_ptr<const QTextLayout>, LayoutKeyHash> m_layouts;
     QHash<quint64, bool> m_glyphCache;
-    QSet<QString> m_warned;
+    QSet<QString> m_warned; // the lines of m_result.warnings, to find one fast
 
     PreparedReport m_result;
     EvalContext m_context;

@@ -154,6 +154,8 @@ public:
     QString print(const PrintOptions& options = {});
 
 private:
+    // Adds what pictures of the prepared pages at `dpi` cannot show as printed to the warnings.
+    void addRasterWarnings(double dpi);
     friend class ReportObject;
     void adoptPage(std::unique_ptr<Page> page);
     void registerTree(ReportObject* object);

@@ -41,6 +41,7 @@ public:
     static QByteArray rasterPdfData(const PreparedReport& report, double dpi, bool mono, const QString& title = {});
     // What a picture at `dpi` cannot show as printed: QR symbols whose modules come out narrower than
     // the two pixels a reader needs (the symbol is still drawn whole, with modules of whole pixels).
+    // One a symbol drawn: a symbol printed on several pages is named each time.
     static std::vector<PreparationWarning> rasterWarnings(const PreparedReport& report, double dpi);
     // No dialog, no progress window. Returns the print system's job id (empty when writing a file).
     // Throws ReportError with a sentence for the user when there is no printer to print on, the

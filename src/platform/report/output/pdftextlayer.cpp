@@ -377,27 +377,6 @@ std::optional<QByteArray> inflated(const QByteArray& data)
     return out;
 }
 
-QByteArray deflated(const QByteArray& data)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                 uLong(data.size())) != Z_OK) {
-        return {};
-    }
-    out.truncate(qsizetype(size));
-    return out;
-}
-
-QByteArray hexText(const QString& text)
-{
-    QByteArray hex("FEFF");
-    for (const QChar c : text) {
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    }
-    return hex;
-}
-
 struct PdfFile {
     QByteArray data;
     std::map<int, qsizetype> offsets; // object number -> offset
@@ -551,7 +530,7 @@ std::optional<QByteArray> markTextObject(const QList<QByteArray>& lines, const P
     auto span = run.spans.begin();
     for (int g = 0; g < int(order.size()); ++g) {
         if (span != run.spans.end() && span->first == g) {
-            out += "/Span << /ActualText <" + hexText(span->text) + "> >> BDC\n";
+            out += "/Span << /ActualText <" + pdfHexText(span->text) + "> >> BDC\n";
         }
         const QPointF here = at[std::size_t(order[std::size_t(g)])];
         out += QByteArray::number(here.x() - last.x(), 'f', 6) + ' ' + QByteArray::number(here.y() - last.y(), 'f', 6) +
@@ -726,7 +705,7 @@ QByteArray PdfTextLayer::apply(const QByteArray& pdf) const
         if (marked.isEmpty() || std::none_of(used.begin(), used.end(), [](bool u) { return u; })) {
             continue;
         }
-        const QByteArray packed = deflated(marked);
+        const QByteArray packed = pdfDeflated(marked);
         if (packed.isEmpty()) {
             continue;
         }
@@ -771,6 +750,27 @@ QByteArray PdfTextLayer::apply(const QByteArray& pdf) const
     out += pdf.mid(trailerAt, startAt - trailerAt);
     out += "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
+}
+
+QByteArray pdfDeflated(const QByteArray& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                 uLong(data.size())) != Z_OK) {
+        return {};
+    }
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+QByteArray pdfHexText(const QString& text)
+{
+    QByteArray hex("FEFF");
+    for (const QChar c : text) {
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    }
+    return hex;
 }
 
 } // namespace report

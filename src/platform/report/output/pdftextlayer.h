@@ -59,4 +59,9 @@ private:
     QHash<QPair<const QTextLayout*, int>, std::shared_ptr<const LineRuns>> m_analysed;
 };
 
+// PDF syntax the writers share. A text string's bytes in hex: UTF-16 with its byte order mark.
+QByteArray pdfHexText(const QString& text);
+// The data as a zlib stream, as FlateDecode reads it (empty when compression fails).
+QByteArray pdfDeflated(const QByteArray& data);
+
 } // namespace report

@@ -1,5 +1,6 @@
 #include "platform/report/output/rasterpdf.h"
 
+#include "platform/report/output/pdftextlayer.h"
 
 namespace report {
 
@@ -10,14 +11,10 @@ QByteArray number(double value)
     return QByteArray::number(value, 'f', 4);
 }
 
-// A text string of the document information: UTF-16 with its byte order mark, in hex.
+// A text string of the document information.
 QByteArray pdfText(const QString& text)
 {
-    QByteArray bytes("<FEFF");
-    for (const QChar c : text) {
-        bytes += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    }
-    return bytes + '>';
+    return '<' + pdfHexText(text) + '>';
 }
 
 // The image's rows packed to whole bytes (PDF rows start on a byte; Qt's start on 32 bits), with 1
@@ -72,8 +69,7 @@ QByteArray monoPicturesPdf(const QList<QImage>& pages, double dpi, const QString
                " 0 R >> >> /Contents " + QByteArray::number(first + 1) + " 0 R >>");
         const QByteArray content = "q " + number(width) + " 0 0 " + number(height) + " 0 0 cm /Im0 Do Q";
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
-        // qCompress puts the length before the zlib stream that FlateDecode reads.
-        const QByteArray packed = qCompress(rows(page)).mid(4);
+        const QByteArray packed = pdfDeflated(rows(page));
         object("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(page.width()) + " /Height " +
                QByteArray::number(page.height()) +
                " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /FlateDecode /Length " +
