@@ -303,3 +303,24 @@ TEST_F(OutputTest, ThePrintSpoolerAnswersInTimeOrIsGivenUp)
     }
     qunsetenv("MORVENDA_LP");
 }
+
+// A roll 80 mm wide is 226.77 points in the PDFs Qt writes, drawn or as colour pictures (Qt alone
+// would round both to 227); the 1-bit picture PDF is whole printer dots wide, within one dot of it.
+TEST_F(OutputTest, EveryPdfOfARollKeepsItsExactWidth)
+{
+    setTicket(QStringLiteral("ABC 123"), QStringLiteral("KV;NO;105"));
+    firstPage(m_report)->applyRollPreset(QStringLiteral("Roll 80 mm"));
+    m_report.prepare();
+    const auto widthOf = [](const QByteArray& pdf) {
+        const qsizetype at = pdf.indexOf("/MediaBox [0 0 ");
+        return at < 0 ? 0.0 : pdf.mid(at + 15, pdf.indexOf(' ', at + 15) - at - 15).toDouble();
+    };
+    const double exact = 80 / 25.4 * 72;
+    const QString path = testsupport::freshFolder(QStringLiteral("roll")) + QStringLiteral("/roll.pdf");
+    m_report.exportPdf(path);
+    QFile drawn(path);
+    ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+    EXPECT_NEAR(widthOf(drawn.readAll()), exact, 0.01);
+    EXPECT_NEAR(widthOf(Exporter::rasterPdfData(m_report.prepared(), 203, false)), exact, 0.01);
+    EXPECT_NEAR(widthOf(Exporter::rasterPdfData(m_report.prepared(), 203, true)), exact, 72.0 / 203);
+}
