@@ -465,6 +465,22 @@
         <source>at %1 dpi the QR symbol&apos;s modules are 1 pixel wide and may not scan; %2 dpi or more gives them 2</source>
         <translation>بدقة %1 نقطة في البوصة يكون عرض وحدات رمز QR بكسلًا واحدًا وقد لا يُقرأ؛ دقة %2 نقطة في البوصة أو أكثر تجعلها بكسلين</translation>
     </message>
+    <message>
+        <source>error: %1</source>
+        <translation>خطأ: %1</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>تحذير: %1</translation>
+    </message>
+    <message>
+        <source>error: %1: %2</source>
+        <translation>خطأ: %1: %2</translation>
+    </message>
+    <message>
+        <source>warning: %1: %2</source>
+        <translation>تحذير: %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>reportdesigner</name>
@@ -971,10 +987,6 @@ Do you want to replace it?</source>
     <message>
         <source>Keyboard Shortcuts</source>
         <translation>اختصارات لوحة المفاتيح</translation>
-    </message>
-    <message>
-        <source>About Morvenda</source>
-        <translation>حول Morvenda</translation>
     </message>
     <message>
         <source>Morvenda %1
@@ -1539,22 +1551,6 @@ It was not loaded and is kept as %4.</source>
     <message>
         <source>/96 in</source>
         <translation>/96 بوصة</translation>
-    </message>
-    <message>
-        <source>error: %1</source>
-        <translation>خطأ: %1</translation>
-    </message>
-    <message>
-        <source>warning: %1</source>
-        <translation>تحذير: %1</translation>
-    </message>
-    <message>
-        <source>error: %1: %2</source>
-        <translation>خطأ: %1: %2</translation>
-    </message>
-    <message>
-        <source>warning: %1: %2</source>
-        <translation>تحذير: %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -111,7 +111,12 @@ QString errorText(const std::exception& error)
 
 int ShowErrorMessage(const std::exception& error)
 {
-    return AppMessageDlg(errorText(error), MessageKind::Error, {Button::OK}, 0);
+    return ShowErrorMessage(errorText(error));
+}
+
+int ShowErrorMessage(const QString& message)
+{
+    return AppMessageDlg(message, MessageKind::Error, {Button::OK}, 0);
 }
 
 } // namespace common

@@ -93,6 +93,8 @@ extern bool UseRtlMessageBox;
 
 int AppMessageDlg(const QString& message, MessageKind kind, ButtonSet buttons, int helpContext = 0);
 int ShowErrorMessage(const std::exception& error);
+// An error with one OK button.
+int ShowErrorMessage(const QString& message);
 
 // Text of any caught exception, as the user sees it.
 QString errorText(const std::exception& error);

@@ -147,8 +147,7 @@ void writeShownState(const reportdesigner::DesignerWindow& window, const QString
 void designReport(report::Report& report, const DesignerComponent& component, const QList<DataSetFields>& fields,
                   const DesignOptions& options, reportdesigner::SampleDataProvider* sampleData)
 {
-    reportdesigner::DesignerWindow window(&report, component.settings());
-    window.setSampleDataProvider(sampleData);
+    reportdesigner::DesignerWindow window(&report, component.settings(), sampleData);
     reportdesigner::SystemFileDialogProvider systemDialogs;
     window.setFileDialogProvider(options.fileDialogs ? options.fileDialogs : &systemDialogs);
     for (const DataSetFields& f : fields) {

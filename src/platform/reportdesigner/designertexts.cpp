@@ -8,6 +8,11 @@
 
 namespace reportdesigner::texts {
 
+QString withoutAccelerator(QString menuText)
+{
+    return menuText.remove(QLatin1Char('&'));
+}
+
 // Every text is a literal inside QCoreApplication::translate with the context "reportdesigner", so
 // that lupdate finds it (scripts/update-translations.sh).
 
@@ -127,10 +132,6 @@ QString cmdAbout()
 QString shortcutsTitle()
 {
     return QCoreApplication::translate("reportdesigner", "Keyboard Shortcuts");
-}
-QString aboutTitle()
-{
-    return QCoreApplication::translate("reportdesigner", "About Morvenda");
 }
 QString aboutText()
 {
@@ -522,17 +523,6 @@ QString findingKind(int kind)
     return kind >= 0 && kind < int(std::size(names))
                ? QCoreApplication::translate("reportdesigner", names[kind])
                : QCoreApplication::translate("reportdesigner", names[std::size(names) - 1]);
-}
-QString findingLine(bool error, const QString& object, const QString& message)
-{
-    if (object.isEmpty()) {
-        return (error ? QCoreApplication::translate("reportdesigner", "error: %1")
-                      : QCoreApplication::translate("reportdesigner", "warning: %1"))
-            .arg(message);
-    }
-    return (error ? QCoreApplication::translate("reportdesigner", "error: %1: %2")
-                  : QCoreApplication::translate("reportdesigner", "warning: %1: %2"))
-        .arg(object, message);
 }
 QString cutMarkTip()
 {

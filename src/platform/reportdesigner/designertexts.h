@@ -10,6 +10,9 @@ enum class ObjectKind;
 
 namespace reportdesigner::texts {
 
+// A menu text without the marks of its accelerator ("&Save" -> "Save").
+QString withoutAccelerator(QString menuText);
+
 QString untitledBase(); // "Untitled", not translated: the caption is fixed
 QString openCaption();
 QString saveCaption();
@@ -51,7 +54,6 @@ QString cmdManual();
 QString cmdShortcuts();
 QString cmdAbout();
 QString shortcutsTitle();
-QString aboutTitle();
 QString aboutText(); // %1: the version
 QString noManual();   // %1: where it was looked for
 QString cmdPreview();
@@ -152,8 +154,6 @@ QString checkSummary();
 QString checkGroup(); // %1: the kind, %2: how many
 // The name of a kind of finding (report::Finding::Kind).
 QString findingKind(int kind);
-// A finding's row: "error: OBJECT: message" or "warning: ...", without the object when it has none.
-QString findingLine(bool error, const QString& object, const QString& message);
 QString cutMarkTip(); // %1: the object
 QString checkNothingFound();
 QString dataVariables();

@@ -443,9 +443,15 @@ private:
 
 QString Finding::line() const
 {
-    const QString kind = severity == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
-    return object.isEmpty() ? QStringLiteral("%1: %2").arg(kind, message)
-                            : QStringLiteral("%1: %2: %3").arg(kind, object, message);
+    const bool error = severity == Severity::Error;
+    if (object.isEmpty()) {
+        return (error ? QCoreApplication::translate("report", "error: %1")
+                      : QCoreApplication::translate("report", "warning: %1"))
+            .arg(message);
+    }
+    return (error ? QCoreApplication::translate("report", "error: %1: %2")
+                  : QCoreApplication::translate("report", "warning: %1: %2"))
+        .arg(object, message);
 }
 
 std::vector<Finding> checkTemplate(Report& report)

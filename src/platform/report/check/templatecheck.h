@@ -35,7 +35,8 @@ struct Finding {
     QString object;
     QString message;
 
-    // "error: OBJECT: message", one finding a line.
+    // "error: OBJECT: message" or "warning: ...", one finding a line (translated where a translator is
+    // loaded; the command line has none).
     QString line() const;
 };
 

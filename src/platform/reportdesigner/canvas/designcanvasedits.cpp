@@ -17,15 +17,6 @@ namespace reportdesigner {
 
 using namespace report;
 
-namespace {
-
-void showError(const std::exception& error)
-{
-    common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
-}
-
-} // namespace
-
 void DesignCanvas::placeAt(ReportObject& object, QPointF sheetPos) const
 {
     const QPointF origin = parentOrigin(object);
@@ -44,7 +35,7 @@ void DesignCanvas::changeAndSelect(const QString& text, const std::function<QLis
             }
         });
     } catch (const std::exception& error) {
-        showError(error);
+        common::ShowErrorMessage(error);
         return;
     }
     setSelectedNames(names);
@@ -55,7 +46,7 @@ void DesignCanvas::finishGesture(const QString& step, const QStringList& keep, c
     try {
         m_document->change(step, change);
     } catch (const std::exception& error) {
-        showError(error);
+        common::ShowErrorMessage(error);
     }
     setSelectedNames(keep);
 }
@@ -105,7 +96,7 @@ void DesignCanvas::deleteSelection()
         return;
     }
     m_selected.clear();
-    m_document->change(texts::cmdDelete().remove(QLatin1Char('&')), [&] { removeObjects(chosen); });
+    m_document->change(texts::withoutAccelerator(texts::cmdDelete()), [&] { removeObjects(chosen); });
     updateSelectionItems();
     emit selectionChanged();
 }
@@ -160,13 +151,13 @@ void DesignCanvas::mirrorPage()
 void DesignCanvas::bringSelectionToFront()
 {
     const QList<ReportObject*> chosen = selection();
-    changeAndSelect(texts::cmdBringToFront().remove(QLatin1Char('&')), [&] { return bringToFront(chosen); });
+    changeAndSelect(texts::withoutAccelerator(texts::cmdBringToFront()), [&] { return bringToFront(chosen); });
 }
 
 void DesignCanvas::sendSelectionToBack()
 {
     const QList<ReportObject*> chosen = selection();
-    changeAndSelect(texts::cmdSendToBack().remove(QLatin1Char('&')), [&] { return sendToBack(chosen); });
+    changeAndSelect(texts::withoutAccelerator(texts::cmdSendToBack()), [&] { return sendToBack(chosen); });
 }
 
 ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
@@ -257,7 +248,7 @@ QList<ReportObject*> DesignCanvas::pasteTemplate(const QByteArray& data, QPointF
         }
     }
     QList<ReportObject*> added;
-    changeAndSelect(texts::cmdPaste().remove(QLatin1Char('&')), [&] {
+    changeAndSelect(texts::withoutAccelerator(texts::cmdPaste()), [&] {
         added = insertTemplate(data, *shown, container, offset);
         return added;
     });

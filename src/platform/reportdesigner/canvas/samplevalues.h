@@ -38,6 +38,7 @@ struct SampleCommand {
     QString objectName;
     QString text;
     QKeySequence shortcut;
+    bool operator==(const SampleCommand&) const = default;
 };
 
 // Sample rows by dataset user name; the first row of each is shown.

@@ -68,8 +68,8 @@ void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& finding
         const bool error = finding.severity == report::Finding::Severity::Error;
         errors += error ? 1 : 0;
         auto* item = new QListWidgetItem(
-            style()->standardIcon(error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning),
-            texts::findingLine(error, finding.object, finding.message), m_list);
+            style()->standardIcon(error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning), finding.line(),
+            m_list);
         item->setData(kObjectRole, finding.object);
         item->setToolTip(finding.message);
     }

@@ -36,7 +36,8 @@ namespace {
 // Line breaks of a one-line editor.
 constexpr QChar kBreakSign(0x21B5);
 
-// A spin box that reads Western digits and the locale's own alike, typed or pasted.
+// A spin box that reads Western digits and the locale's own alike, typed or pasted, in any host
+// (the application-wide key filter of readTypedDigitsInTheLocale covers typed keys only).
 template <class SpinBox> class DigitsSpinBox final : public SpinBox {
 public:
     QValidator::State validate(QString& text, int& position) const override

@@ -57,7 +57,7 @@ void showShortcuts(QWidget* parent, const QMenuBar* menus)
             }
             const int row = table->rowCount();
             table->insertRow(row);
-            table->setItem(row, 0, new QTableWidgetItem(act->text().remove(QLatin1Char('&'))));
+            table->setItem(row, 0, new QTableWidgetItem(texts::withoutAccelerator(act->text())));
             table->setItem(row, 1, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
         }
     }

@@ -58,22 +58,12 @@ constexpr char kGeometryKey[] = "window/geometry";
 constexpr char kStateKey[] = "window/state";
 constexpr char kMirroredStateKey[] = "window/state-rtl";
 
-QString plain(QString menuText)
-{
-    return menuText.remove(QLatin1Char('&'));
-}
-
-void showError(const QString& text)
-{
-    common::AppMessageDlg(text, common::MessageKind::Error, {common::Button::OK});
-}
-
 } // namespace
 
-DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings, QWidget* parent)
+DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings, SampleDataProvider* sampleData,
+                               QWidget* parent)
     : QMainWindow(parent), m_report(report), m_settings(settings), m_document(new DesignDocument(report, this)),
-      m_edits(*this),
-      m_systemDialogs(std::make_unique<SystemFileDialogProvider>())
+      m_edits(*this), m_systemDialogs(std::make_unique<SystemFileDialogProvider>())
 {
     setObjectName(QStringLiteral("designerWindow"));
     // Laid out in the application's direction, which the interface's language sets (right to left in
@@ -86,6 +76,9 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     });
     connect(m_files.get(), &TemplateFiles::recentFilesChanged, this, [this] { rebuildRecentMenu(); });
     buildWidgets();
+    // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
+    m_sampleData = sampleData;
+    m_sampleCommand = sampleData ? sampleData->sampleCommand() : std::nullopt;
     rebuildMenus();
     connect(m_document, &DesignDocument::modifiedChanged, this, [this] { updateActions(); });
     connect(m_document, &DesignDocument::fileNameChanged, this, [this] { updateCaption(); });
@@ -192,12 +185,16 @@ void DesignerWindow::setDataSetFields(const QString& userName, const QStringList
 void DesignerWindow::setSampleDataProvider(SampleDataProvider* provider)
 {
     m_sampleData = provider;
-    // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
-    m_sampleCommand = provider ? provider->sampleCommand() : std::nullopt;
+    std::optional<SampleCommand> command = provider ? provider->sampleCommand() : std::nullopt;
     if (!provider) {
         showContent(CanvasContent::Expressions);
     }
+    if (command == m_sampleCommand) {
+        updateActions();
+        return;
+    }
     // The host's own sample has its command in the View menu.
+    m_sampleCommand = std::move(command);
     rebuildMenus();
 }
 
@@ -217,7 +214,7 @@ bool DesignerWindow::showContent(CanvasContent content, int sample)
             m_content = content;
             shown = true;
         } catch (const std::exception& error) {
-            showError(texts::cannotShowValues().arg(common::errorText(error)));
+            common::ShowErrorMessage(texts::cannotShowValues().arg(common::errorText(error)));
         }
     }
     updateActions();
@@ -362,19 +359,19 @@ void DesignerWindow::rebuildMenus()
     m_recentMenu = m_commands.menu(MenuId::Recent);
     rebuildRecentMenu();
 
-    QToolBar* insertBar = addToolBar(plain(texts::menuInsert()));
+    QToolBar* insertBar = addToolBar(texts::withoutAccelerator(texts::menuInsert()));
     insertBar->setObjectName(QStringLiteral("insertToolBar"));
     insertBar->addActions(m_commands.toolBarActions(ToolBarId::Insert));
 
-    QToolBar* viewBar = addToolBar(plain(texts::menuView()));
+    QToolBar* viewBar = addToolBar(texts::withoutAccelerator(texts::menuView()));
     viewBar->setObjectName(QStringLiteral("viewToolBar"));
     m_zoomBox = new QComboBox;
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     for (int percent : {50, 75, 100, 150, 200, 300, 400}) {
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     }
-    m_zoomBox->addItem(plain(texts::cmdFitWidth()), -1.0);
-    m_zoomBox->addItem(plain(texts::cmdFitPage()), -2.0);
+    m_zoomBox->addItem(texts::withoutAccelerator(texts::cmdFitWidth()), -1.0);
+    m_zoomBox->addItem(texts::withoutAccelerator(texts::cmdFitPage()), -2.0);
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
@@ -531,8 +528,6 @@ void DesignerWindow::commitScript()
         m_document->change(texts::stepEditScript(), [&] { m_report->setScript(text); });
     }
 }
-
-// ---- files
 
 // ---- report commands
 

@@ -46,8 +46,10 @@ class TemplateFiles;
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The report is edited in place and must outlive the window.
-    explicit DesignerWindow(report::Report* report, const DesignerSettings& settings = {}, QWidget* parent = nullptr);
+    // The report is edited in place and must outlive the window; so must the host's sample data, when
+    // given (see setSampleDataProvider).
+    explicit DesignerWindow(report::Report* report, const DesignerSettings& settings = {},
+                            SampleDataProvider* sampleData = nullptr, QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
     // ---- host settings

@@ -32,20 +32,6 @@ namespace reportdesigner {
 
 using namespace report;
 
-namespace {
-
-QString plain(QString menuText)
-{
-    return menuText.remove(QLatin1Char('&'));
-}
-
-void showError(const QString& text)
-{
-    common::AppMessageDlg(text, common::MessageKind::Error, {common::Button::OK});
-}
-
-} // namespace
-
 Report& EditCommands::report() const
 {
     return *m_window.document()->report();
@@ -162,7 +148,7 @@ void EditCommands::previewReport()
         report().prepare();
         prepared = report().prepared();
     } catch (const std::exception& error) {
-        showError(texts::cannotPreview().arg(common::errorText(error)));
+        common::ShowErrorMessage(texts::cannotPreview().arg(common::errorText(error)));
         return;
     }
     PreviewDialog dialog(prepared, &m_window);
@@ -175,7 +161,7 @@ void EditCommands::editVariables()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    document().change(plain(texts::cmdVariables()), [&] { dialog.applyTo(report().variables()); });
+    document().change(texts::withoutAccelerator(texts::cmdVariables()), [&] { dialog.applyTo(report().variables()); });
 }
 
 void EditCommands::editReportData()
@@ -192,12 +178,12 @@ void EditCommands::editReportData()
         return;
     }
     const QStringList chosen = dialog.chosen();
-    document().change(plain(texts::cmdReportData()), [&] { report().setDataSetNames(chosen); });
+    document().change(texts::withoutAccelerator(texts::cmdReportData()), [&] { report().setDataSetNames(chosen); });
 }
 
 void EditCommands::addReportPage()
 {
-    document().change(plain(texts::cmdAddPage()), [&] { addPage(report(), m_window.settings()); });
+    document().change(texts::withoutAccelerator(texts::cmdAddPage()), [&] { addPage(report(), m_window.settings()); });
     m_window.canvas()->setPageIndex(int(report().reportPages().size()) - 1);
 }
 
@@ -207,7 +193,7 @@ void EditCommands::deleteReportPage()
     if (!shown || report().reportPages().size() < 2) {
         return;
     }
-    document().change(plain(texts::cmdDeletePage()), [&] { report().removeObject(shown); });
+    document().change(texts::withoutAccelerator(texts::cmdDeletePage()), [&] { report().removeObject(shown); });
 }
 
 void EditCommands::chooseGridStep()
@@ -232,7 +218,7 @@ void EditCommands::chooseImage(const QString& key)
     try {
         bytes = report::readImageFile(path);
     } catch (const std::exception& error) {
-        showError(common::errorText(error));
+        common::ShowErrorMessage(error);
         return;
     }
     m_imageDir = QFileInfo(path).absolutePath();

@@ -23,15 +23,6 @@
 
 namespace reportdesigner {
 
-namespace {
-
-void showError(const QString& text)
-{
-    common::AppMessageDlg(text, common::MessageKind::Error, {common::Button::OK});
-}
-
-} // namespace
-
 QString shownFileName(const QString& path, const QString& extension)
 {
     return path.isEmpty() ? texts::untitledBase() + QLatin1Char('.') + extension : QFileInfo(path).fileName();
@@ -96,7 +87,7 @@ bool TemplateFiles::save(bool saveAs)
             m_window.document()->save(path);
             written = true;
         } catch (const std::exception& error) {
-            showError(texts::cannotSave().arg(QDir::toNativeSeparators(path), common::errorText(error)));
+            common::ShowErrorMessage(texts::cannotSave().arg(QDir::toNativeSeparators(path), common::errorText(error)));
         }
     }
     if (!report->fileName().isEmpty()) {
@@ -149,7 +140,7 @@ bool TemplateFiles::load(const QString& path)
     try {
         m_window.document()->load(path);
     } catch (const std::exception& error) {
-        showError(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)));
+        common::ShowErrorMessage(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)));
         return false;
     }
     m_window.canvas()->setPageIndex(0);
@@ -255,7 +246,7 @@ bool TemplateFiles::restoreRecovered(const RecoveryCopy& copy)
     try {
         m_window.document()->restoreRecovered(copy.templateBytes, copy.originalFile, texts::stepRestoreRecovered());
     } catch (const std::exception& error) {
-        showError(texts::recoveryNotRestored().arg(
+        common::ShowErrorMessage(texts::recoveryNotRestored().arg(
             copy.originalFile.isEmpty() ? texts::untitledBase() : QFileInfo(copy.originalFile).fileName(),
             common::errorText(error)));
         return false;

@@ -52,7 +52,6 @@ public:
     // The session ends (a termination signal): the copy of unsaved work is written now, and the
     // window closes without asking anything. Closing dialogs is the host's business.
     void endSession();
-    bool isEnding() const { return m_ending; }
     // The window is asked to close: false when it must stay open (the user cancelled).
     bool closing();
 
