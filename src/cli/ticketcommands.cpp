@@ -303,6 +303,10 @@ int render(const QStringList& arguments)
             offset = QPointF(settings.printOffsetXMm, settings.printOffsetYMm);
         }
         form.frxReport1.setPrintOffsetMm(*offset);
+        // A print job holds the copies asked for, else the template's; a file one copy unless asked.
+        const auto preparedCopies = [&] {
+            return print ? form.frxReport1.printCopies(copies) : std::max(1, copies);
+        };
 
         if (demo) {
             if (!customFields) {
@@ -312,17 +316,16 @@ int render(const QStringList& arguments)
             if (haveDatabase && form.dsMultiWeights) {
                 ticket::openSubWeighings(module, 1); // the designer's sample rows
             }
-            ticket::PrepareTicket(form, ticket::DemoTicket{*customFields});
+            ticket::PrepareTicket(form, ticket::DemoTicket{*customFields}, ticket::TicketStage::Printable,
+                                  preparedCopies());
         } else {
             const int number = ticketNumber(ticketText);
             const int installed = ticket::InstallationCustomFieldCount(&module);
             loadTemplate(form, choice, customFields ? *customFields : installed);
             if (!print) {
-                ticket::PrepareTicket(form, ticket::StoredTicket{number});
+                ticket::PrepareTicket(form, ticket::StoredTicket{number}, ticket::TicketStage::Printable,
+                                      preparedCopies());
             }
-        }
-        if (copies > 1 && !print) {
-            form.frxReport1.prepare(copies);
         }
 
         if (!pdf.isEmpty()) {

@@ -2,37 +2,27 @@
 
 #include "common/error.h"
 #include "common/folders.h"
+#include "ticket/ticketforms.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
-namespace ticket {
+#include <utility>
 
-std::vector<SampleTemplate> sampleTemplates()
-{
-    std::vector<SampleTemplate> samples;
-    for (const QString& name : {QStringLiteral("roll-80mm.tkt")}) {
-        QFile file(QStringLiteral(":/ticket/") + name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw common::Error(QStringLiteral("The sample template %1 is missing from the program.").arg(name));
-        }
-        samples.push_back({name, file.readAll()});
-    }
-    return samples;
-}
+namespace ticket {
 
 QStringList writeSampleTemplates(const QString& folder)
 {
     QStringList written;
-    for (const SampleTemplate& sample : sampleTemplates()) {
-        const QString path = common::joinPath(folder, sample.fileName);
+    const std::pair<QString, QByteArray> samples[] = {{QStringLiteral("roll-80mm.tkt"), builtinRollTemplate()}};
+    for (const auto& [fileName, data] : samples) {
+        const QString path = common::joinPath(folder, fileName);
         if (QFileInfo::exists(path)) {
             continue;
         }
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(sample.data) != sample.data.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
             throw common::Error(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
         }
         common::shareWithGroup(path);

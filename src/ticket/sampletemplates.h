@@ -2,19 +2,9 @@
 // The sample templates a demo installation gets in its template folder, beside the built-in ones
 // the designer always has: an 80 mm roll ticket.
 
-#include <QByteArray>
-#include <QString>
-
-#include <vector>
+#include <QStringList>
 
 namespace ticket {
-
-struct SampleTemplate {
-    QString fileName; // "roll-80mm.tkt"
-    QByteArray data;
-};
-
-std::vector<SampleTemplate> sampleTemplates();
 
 // Writes each sample into the folder unless a file of its name is there already (a user's edit of
 // it stays). Returns the paths written; throws common::Error when one cannot be written.

@@ -104,7 +104,8 @@ QString shown(Shown form, const QVariant& value)
 StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber)
 {
     sql::SqlQuery q(module.DBConnection);
-    q.setSql(weighingQuery());
+    static const QString query = weighingQuery(); // the fields are fixed: built once
+    q.setSql(query);
     q.setParam(QStringLiteral("ticket"), ticketNumber);
     q.open();
     if (q.eof()) {

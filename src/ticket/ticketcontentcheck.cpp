@@ -5,6 +5,7 @@
 #include "ticket/ticketforms.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -28,33 +29,38 @@ const Required kRequired[] = {
 };
 
 const char* const kNetWeightField = "NETWEIGHT";
-// The caption memo of the net weight in the built-in templates.
-const char* const kNetCaptionMemo = "mmNetWeight";
 
-std::vector<const report::MemoView*> printedMemos(const report::Report& report)
-{
-    std::vector<const report::MemoView*> memos;
-    for (const report::ReportObject* object : report.objects()) {
-        const auto* memo = dynamic_cast<const report::MemoView*>(object);
-        if (memo && memo->isVisible()) {
-            memos.push_back(memo);
-        }
-    }
-    return memos;
-}
+// A memo that prints, with the ticket record's fields it prints (case folded): the one it is bound
+// to and those its text names.
+struct PrintedMemo {
+    const report::MemoView* memo;
+    QSet<QString> fields;
 
-// Whether the memo prints the ticket record's field: bound to it, or naming it in its text.
-bool printsField(const report::MemoView& memo, const QString& field)
+    bool prints(const char* field) const { return fields.contains(QString::fromLatin1(field).toCaseFolded()); }
+};
+
+std::vector<PrintedMemo> printedMemos(const report::Report& report)
 {
     const QString dataSet = ticketDataSetName();
-    if (memo.dataSet().compare(dataSet, Qt::CaseInsensitive) == 0 &&
-        memo.dataField().compare(field, Qt::CaseInsensitive) == 0) {
-        return true;
+    static const QRegularExpression reference(
+        QStringLiteral("\\b%1\\s*\\.\\s*\"([^\"]*)\"").arg(QRegularExpression::escape(ticketDataSetName())),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<PrintedMemo> memos;
+    for (const report::ReportObject* object : report.objects()) {
+        const auto* memo = dynamic_cast<const report::MemoView*>(object);
+        if (!memo || !memo->isVisible()) {
+            continue;
+        }
+        PrintedMemo printed{memo, {}};
+        if (memo->dataSet().compare(dataSet, Qt::CaseInsensitive) == 0) {
+            printed.fields.insert(memo->dataField().toCaseFolded());
+        }
+        for (auto it = reference.globalMatch(memo->text()); it.hasNext();) {
+            printed.fields.insert(it.next().captured(1).toCaseFolded());
+        }
+        memos.push_back(std::move(printed));
     }
-    const QRegularExpression reference(QStringLiteral("\\b%1\\s*\\.\\s*\"%2\"")
-                                           .arg(QRegularExpression::escape(dataSet), QRegularExpression::escape(field)),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return memo.text().contains(reference);
+    return memos;
 }
 
 // The memo's top and bottom on its page: bands lie on the page, views in their band.
@@ -79,7 +85,8 @@ bool sameRow(const report::MemoView& a, const report::MemoView& b)
 // A caption of the net weight: the built-in caption memo, or a fixed text that says net weight.
 bool isNetCaption(const report::MemoView& memo)
 {
-    if (memo.name().compare(QString::fromLatin1(kNetCaptionMemo), Qt::CaseInsensitive) == 0) {
+    // The caption memo of the net weight in the built-in templates.
+    if (memo.name().compare(ticketField(QString::fromLatin1(kNetWeightField))->captionMemo, Qt::CaseInsensitive) == 0) {
         return true;
     }
     const QString text = memo.text();
@@ -96,12 +103,12 @@ bool isNetCaption(const report::MemoView& memo)
 std::vector<report::Finding> checkTicketContent(const report::Report& report)
 {
     using report::Finding;
-    const std::vector<const report::MemoView*> memos = printedMemos(report);
+    const std::vector<PrintedMemo> memos = printedMemos(report);
     std::vector<Finding> findings;
     for (const Required& required : kRequired) {
-        const bool printed = std::any_of(memos.begin(), memos.end(), [&](const report::MemoView* memo) {
+        const bool printed = std::any_of(memos.begin(), memos.end(), [&](const PrintedMemo& memo) {
             return std::any_of(required.fields.begin(), required.fields.end(),
-                               [&](const char* field) { return printsField(*memo, QString::fromLatin1(field)); });
+                               [&](const char* field) { return memo.prints(field); });
         });
         if (!printed) {
             QStringList fields;
@@ -113,15 +120,15 @@ std::vector<report::Finding> checkTicketContent(const report::Report& report)
                                            .arg(QString::fromLatin1(required.what), fields.join(QStringLiteral(" or ")))});
         }
     }
-    for (const report::MemoView* net : memos) {
-        if (!printsField(*net, QString::fromLatin1(kNetWeightField))) {
+    for (const PrintedMemo& net : memos) {
+        if (!net.prints(kNetWeightField)) {
             continue;
         }
-        const bool captioned = std::any_of(memos.begin(), memos.end(), [&](const report::MemoView* other) {
-            return other != net && isNetCaption(*other) && sameRow(*net, *other);
+        const bool captioned = std::any_of(memos.begin(), memos.end(), [&](const PrintedMemo& other) {
+            return other.memo != net.memo && isNetCaption(*other.memo) && sameRow(*net.memo, *other.memo);
         });
         if (!captioned) {
-            findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, net->name(),
+            findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, net.memo->name(),
                                        QStringLiteral("the net weight prints without its caption on the same row")});
         }
     }

@@ -101,6 +101,11 @@ QByteArray builtinMultiTemplate()
     return resource(QStringLiteral(":/ticket/multi.tkt"));
 }
 
+QByteArray builtinRollTemplate()
+{
+    return resource(QStringLiteral(":/ticket/roll-80mm.tkt"));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TRepBasicWeightTicketForm::TRepBasicWeightTicketForm(data::TFirebirdDataModule* module) : m_module(module)

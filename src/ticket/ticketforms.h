@@ -26,6 +26,8 @@ enum class TPrintTicketMession { ptmFirstWeight = 0, ptmSecondWeight = 1, ptmAll
 // The built-in templates, as template files.
 QByteArray builtinSingleTemplate();
 QByteArray builtinMultiTemplate();
+// The sample 80 mm roll ticket a demo installation gets as a file (sampletemplates.h).
+QByteArray builtinRollTemplate();
 
 class TRepBasicWeightTicketForm {
 public:

@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 namespace ticket {
 
 namespace {
@@ -46,18 +48,17 @@ void fillTicket(TRepBasicWeightTicketForm& form, const TicketSource& source, boo
             print(form.DemoValues(demo->customFieldCount));
         }
     } else if (const auto* stored = std::get_if<StoredTicket>(&source)) {
-        data::TFirebirdDataModule* module = form.module();
-        if (!module) {
-            throw common::Error(QStringLiteral("a stored ticket is read from the database, and there is none"));
-        }
-        const StoredWeighing weighing = readWeighing(*module, stored->ticketNumber);
+        data::TFirebirdDataModule& module = storedTicketModule(form);
+        std::optional<StoredWeighing> read;
+        const StoredWeighing& weighing =
+            stored->weighing ? *stored->weighing : read.emplace(readWeighing(module, stored->ticketNumber));
         if (prepare) {
             // Only the form that prints the multi-weighing ticket has rows over the sub-weighings.
             const auto* sample = dynamic_cast<const TRepWeightTicketSample1*>(&form);
             if (sample && sample->dsMultiWeights) {
-                openSubWeighings(*module, weighing.tblId);
+                openSubWeighings(module, weighing.tblId);
             }
-            form.prepareSnapshotsTable(snapshotsOf(*module, weighing.tblId));
+            form.prepareSnapshotsTable(snapshotsOf(module, weighing.tblId));
         }
         print(weighing.values);
     } else {
@@ -67,7 +68,7 @@ void fillTicket(TRepBasicWeightTicketForm& form, const TicketSource& source, boo
 
 } // namespace
 
-void PrepareTicket(TRepBasicWeightTicketForm& form, const TicketSource& source, TicketStage stage)
+void PrepareTicket(TRepBasicWeightTicketForm& form, const TicketSource& source, TicketStage stage, int copies)
 {
     const bool prepare = stage != TicketStage::Record;
     if (stage == TicketStage::Check) {
@@ -85,8 +86,17 @@ void PrepareTicket(TRepBasicWeightTicketForm& form, const TicketSource& source, 
     form.cdsWeightsTable.post();
     if (stage == TicketStage::Printable) {
         // The first preparation ran before the payload existed; this one prints it.
-        form.frxReport1.prepare();
+        form.frxReport1.prepare(copies);
     }
+}
+
+data::TFirebirdDataModule& storedTicketModule(const TRepBasicWeightTicketForm& form)
+{
+    data::TFirebirdDataModule* module = form.module();
+    if (!module) {
+        throw common::Error(QStringLiteral("a stored ticket is read from the database, and there is none"));
+    }
+    return *module;
 }
 
 void openSubWeighings(data::TFirebirdDataModule& module, int tblId)

@@ -13,6 +13,8 @@ class TFirebirdDataModule;
 
 namespace ticket {
 
+struct StoredWeighing;
+
 // The demo ticket: the placeholders, with the titles of the first customFieldCount custom fields.
 struct DemoTicket {
     int customFieldCount = 0;
@@ -22,6 +24,8 @@ struct DemoTicket {
 // and (for a form with the multi-weighing rows) its sub-weighings.
 struct StoredTicket {
     int ticketNumber = 0;
+    // The weighing, when the caller has read it already; it is read otherwise.
+    const StoredWeighing* weighing = nullptr;
 };
 
 // Where a ticket's values come from; plain TicketValues are printed as given.
@@ -40,8 +44,12 @@ enum class TicketStage {
     Printable,
 };
 
+// Printable prepares `copies` copies of the ticket.
 void PrepareTicket(TRepBasicWeightTicketForm& form, const TicketSource& source,
-                   TicketStage stage = TicketStage::Printable);
+                   TicketStage stage = TicketStage::Printable, int copies = 1);
+
+// The form's database module, which stored tickets are read from; throws when the form has none.
+data::TFirebirdDataModule& storedTicketModule(const TRepBasicWeightTicketForm& form);
 
 // Makes the module's sub-weighing rows those of one weighing (tblID), as a multi-weighing ticket
 // prints them.

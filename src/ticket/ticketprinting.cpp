@@ -1,6 +1,5 @@
 #include "ticket/ticketprinting.h"
 
-#include "common/error.h"
 #include "data/firebirddatamodule.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
@@ -26,17 +25,15 @@ QString reprintLabel(const QDateTime& firstPrint)
 
 QString PrintStoredTicket(TRepBasicWeightTicketForm& form, int ticketNumber, const report::PrintOptions& options)
 {
-    data::TFirebirdDataModule* module = form.module();
-    if (!module) {
-        throw common::Error(QStringLiteral("a stored ticket is read from the database, and there is none"));
-    }
-    const StoredWeighing weighing = readWeighing(*module, ticketNumber);
+    data::TFirebirdDataModule& module = storedTicketModule(form);
+    const StoredWeighing weighing = readWeighing(module, ticketNumber);
     form.frxReport1.setRunValue(reprintLabelVariable(), reprintLabel(weighing.printDateTime));
-    PrepareTicket(form, StoredTicket{ticketNumber});
+    PrepareTicket(form, StoredTicket{ticketNumber, &weighing}, TicketStage::Printable,
+                  form.frxReport1.printCopies(options.copies));
     const QString job = form.frxReport1.print(options);
     // Only the first print is recorded: a reprint keeps the date its label shows.
     if (!weighing.printDateTime.isValid()) {
-        module->set_ticket_print_datetime(weighing.tblId);
+        module.set_ticket_print_datetime(weighing.tblId);
     }
     return job;
 }

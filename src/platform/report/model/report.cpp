@@ -362,7 +362,7 @@ QString Report::print(const PrintOptions& options)
     if (effective.printerName.isEmpty()) {
         effective.printerName = m_settings.printerName;
     }
-    const int copies = effective.copies > 0 ? effective.copies : std::max(1, m_settings.copies);
+    const int copies = printCopies(effective.copies);
     if (!m_isPrepared || copies != m_preparedCopies) {
         prepare(copies);
     }

@@ -149,6 +149,8 @@ public:
     // is `title`, or the report's name when that is empty.
     void exportPdf(const QString& path, const QString& title = {});
     void exportPng(const QString& path, const PngOptions& options = {});
+    // The copies a print job holds: `asked` when it is one or more, else the template's setting.
+    int printCopies(int asked) const { return asked > 0 ? asked : std::max(1, m_settings.copies); }
     // Sends one job holding every copy (the options' copies, else the template's), prepared again
     // when the prepared pages hold another number of copies. Returns the print system's job id.
     QString print(const PrintOptions& options = {});
