@@ -358,13 +358,11 @@ TEST_F(PrintQueueTest, ARollTicketAsksThePrinterForPaperOfItsOwnSize)
     ASSERT_TRUE(s_scheduler->waitForCompleted(QStringLiteral("Tickets"), before + 1)) << s_scheduler->log().toStdString();
 
     // What came out: one page 80 mm wide ...
-    const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), s_tickets}).output;
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-    const auto box =
-        QRegularExpression(QStringLiteral("MediaBox:\\s+0.00\\s+0.00\\s+([\\d.]+)\\s+([\\d.]+)")).match(info);
-    ASSERT_TRUE(box.hasMatch()) << info.toStdString();
-    EXPECT_NEAR(box.captured(1).toDouble(), 226.77, 0.01);
-    const double heightMm = box.captured(2).toDouble() * 25.4 / 72;
+    const testsupport::PdfPages printed = testsupport::pdfPages(s_tickets);
+    EXPECT_EQ(printed.pages, 1);
+    ASSERT_GT(printed.height, 0);
+    EXPECT_NEAR(printed.width, 226.77, 0.01);
+    const double heightMm = printed.height * 25.4 / 72;
     // ... and the job asked for paper of that size: the media the scheduler keeps with the job, in
     // the control file it writes once the job is settled.
     QByteArray attributes;

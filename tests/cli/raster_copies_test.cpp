@@ -33,12 +33,6 @@ QString tool(const QString& program, const QStringList& arguments)
     return testsupport::runProgram(program, arguments).output;
 }
 
-int pageCount(const QString& pdf)
-{
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(tool(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 // The text of one page of a PDF, Arabic folded back to letters.
 QString pageText(const QString& pdf, int page)
 {
@@ -220,7 +214,7 @@ TEST_F(RasterCopiesTest, CopiesMakeOneFileOfLabelledCopiesOrNumberedPictures)
                            QStringLiteral("1")};
     const QString one = m_folder + QStringLiteral("/one.pdf");
     ASSERT_EQ(runCli(base + QStringList{QStringLiteral("--pdf"), one}).exitCode, 0);
-    const int pages = pageCount(one);
+    const int pages = testsupport::pdfPages(one).pages;
     ASSERT_GE(pages, 1);
 
     const QString three = m_folder + QStringLiteral("/three.pdf");
@@ -228,7 +222,7 @@ TEST_F(RasterCopiesTest, CopiesMakeOneFileOfLabelledCopiesOrNumberedPictures)
     const CliRun run = runCli(base + QStringList{QStringLiteral("--pdf"), three, QStringLiteral("--copies"),
                                                  QStringLiteral("3"), QStringLiteral("--items"), items});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(pageCount(three), 3 * pages);
+    ASSERT_EQ(testsupport::pdfPages(three).pages, 3 * pages);
     for (int copy = 1; copy <= 3; ++copy) {
         SCOPED_TRACE(copy);
         const QString text = pageText(three, (copy - 1) * pages + 1);
@@ -286,7 +280,7 @@ TEST_F(RasterCopiesTest, AFirstPrintIsRecordedOnceAcceptedAndAReprintSaysSo)
     ASSERT_EQ(jobs(), before + 1);
     const QStringList arguments = jobArguments(before + 1);
     EXPECT_EQ(arguments.mid(0, 2), QStringList({QStringLiteral("-n"), QStringLiteral("1")})) << arguments.join(u' ').toStdString();
-    const int pages = pageCount(jobFile(before + 1));
+    const int pages = testsupport::pdfPages(jobFile(before + 1)).pages;
     ASSERT_EQ(pages % 2, 0);
     const QString firstCopy = pageText(jobFile(before + 1), 1);
     const QString secondCopy = pageText(jobFile(before + 1), pages / 2 + 1);
@@ -332,7 +326,7 @@ TEST_F(RasterCopiesTest, ARasterQueueGetsOneBitPagesAtItsResolution)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_EQ(jobs(), 1);
     const QString pdf = jobFile(1);
-    const int pages = pageCount(pdf);
+    const int pages = testsupport::pdfPages(pdf).pages;
     EXPECT_GE(pages, 2);
     // pdfimages -list: page num type width height color comp bpc ...
     const QStringList lines = tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

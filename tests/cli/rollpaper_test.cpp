@@ -9,6 +9,7 @@
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "support/programrun.h"
+#include "support/readers.h"
 #include "support/testenvironment.h"
 
 #include <QBuffer>
@@ -26,24 +27,6 @@ using clitest::CliRun;
 using clitest::runCli;
 
 namespace {
-
-struct PageSize {
-    int pages = 0;
-    double width = 0;
-    double height = 0;
-};
-
-PageSize pdfPageSize(const QString& pdf)
-{
-    const QString info = testsupport::runProgram(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), pdf}).output;
-    PageSize size;
-    size.pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
-    const auto match =
-        QRegularExpression(QStringLiteral("MediaBox:\\s+0.00\\s+0.00\\s+([\\d.]+)\\s+([\\d.]+)")).match(info);
-    size.width = match.captured(1).toDouble();
-    size.height = match.captured(2).toDouble();
-    return size;
-}
 
 // Every word of the first page with its top left corner in points, as pdftotext -bbox reads it.
 std::vector<std::pair<QString, QPointF>> wordsOf(const QString& pdf)
@@ -123,7 +106,7 @@ TEST_F(RollPaperTest, ARollTicketIsOnePageEightyMillimetresWideAsLongAsItsSubWei
         const QString pdf = m_folder + QStringLiteral("/roll-%1.pdf").arg(subWeighings);
         const CliRun run = renderRoll(QStringLiteral("2"), pdf);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const PageSize size = pdfPageSize(pdf);
+        const testsupport::PdfPages size = testsupport::pdfPages(pdf);
         EXPECT_EQ(size.pages, 1);
         EXPECT_NEAR(size.width, 226.77, 0.01);
         // Much shorter than the 200 mm the designer shows, and never a sheet of fixed length.
@@ -176,7 +159,7 @@ TEST_F(RollPaperTest, ThePrintOffsetMovesEveryWordFromTheSettingOrTheOption)
     ASSERT_EQ(renderRoll(QStringLiteral("1"), plain, {QStringLiteral("--offset"), QStringLiteral("0,0")}).exitCode, 0);
     auto before = wordsOf(plain);
     ASSERT_GT(before.size(), 20u);
-    const PageSize plainSize = pdfPageSize(plain);
+    const testsupport::PdfPages plainSize = testsupport::pdfPages(plain);
 
     const CliRun stored = runCli({QStringLiteral("print-offset"), QStringLiteral("2"), QStringLiteral("-1.5")});
     ASSERT_EQ(stored.exitCode, 0) << stored.errors.toStdString();
@@ -200,7 +183,7 @@ TEST_F(RollPaperTest, ThePrintOffsetMovesEveryWordFromTheSettingOrTheOption)
         ASSERT_EQ(after.size(), before.size());
         // Moved down, the roll is cut lower by as much, so the last line is not cut off; moved up, it
         // keeps its length.
-        const PageSize movedSize = pdfPageSize(moved);
+        const testsupport::PdfPages movedSize = testsupport::pdfPages(moved);
         EXPECT_NEAR(movedSize.width, plainSize.width, 0.01);
         if (c.points.y() > 0) {
             EXPECT_GE(movedSize.height, plainSize.height + c.points.y() - 0.01);

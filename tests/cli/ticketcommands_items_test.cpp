@@ -247,16 +247,6 @@ QImage rasterise(const QString& pdf, int dpi, int page)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-int pdfPages(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    const auto match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(process.readAllStandardOutput()));
-    return match.captured(1).toInt();
-}
-
 // The dark pixels within `margin` of the image's edges, as "x,y" of the first one found.
 QString inkNearEdge(const QImage& page, int margin)
 {
@@ -393,7 +383,7 @@ TEST_F(TicketItemsTest, FullWidthWeighingPrintsWholeAndScannable)
         const Item* symbol = findItem(items, QStringLiteral("TicketBarcode"));
         ASSERT_NE(symbol, nullptr);
 
-        const int pages = pdfPages(folder + QStringLiteral("/t.pdf"));
+        const int pages = testsupport::pdfPages(folder + QStringLiteral("/t.pdf")).pages;
 
         // A cut payload is a warning of the preparation, reported and named on the symbol's item.
         if (symbol->text != field) {

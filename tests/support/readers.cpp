@@ -49,4 +49,19 @@ QString pdfText(const QString& path)
     return QString(text).remove(marks);
 }
 
+PdfPages pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), path});
+    process.waitForFinished(60000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    PdfPages read;
+    read.pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+    const auto box =
+        QRegularExpression(QStringLiteral("MediaBox:\\s+0.00\\s+0.00\\s+([\\d.]+)\\s+([\\d.]+)")).match(info);
+    read.width = box.captured(1).toDouble();
+    read.height = box.captured(2).toDouble();
+    return read;
+}
+
 } // namespace testsupport

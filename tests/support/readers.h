@@ -22,4 +22,13 @@ DecodedQr decodeQr(const QImage& image);
 // and the direction marks the reader adds removed.
 QString pdfText(const QString& path);
 
+// A PDF's page count and its first page's size in points, as pdfinfo reads them (0 where it reads
+// none).
+struct PdfPages {
+    int pages = 0;
+    double width = 0;
+    double height = 0;
+};
+PdfPages pdfPages(const QString& path);
+
 } // namespace testsupport
