@@ -2,6 +2,7 @@
 // Arabic values at full column widths and 16 custom fields, and the longest stored values, on both
 // built-in templates; the database is only read.
 
+#include "../cli/clirun.h"
 #include "data/firebirddatamodule.h"
 #include "designer/designerlaunch.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
@@ -9,10 +10,15 @@
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
+#include "support/readers.h"
+#include "support/testenvironment.h"
 #include "support/testdatabase.h"
 #include "ticket/ticketforms.h"
 
 #include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QCryptographicHash>
 #include <QUndoStack>
 
@@ -196,4 +202,115 @@ TEST_F(ValuesViewTest, MultiTemplateShowsTheStoredWeighing)
         }
         EXPECT_TRUE(shownValues.contains(in.shortCompany)) << shownValues.join(QLatin1Char('\n')).toStdString();
     });
+}
+
+namespace {
+
+// What the canvas shows of a template with the host's sample rows against what `render --items`
+// lists for the same ticket: every printed view, where and as large as it prints, and every QR
+// symbol with the payload it prints.
+struct PrintedView {
+    QString name;
+    QString kind;
+    QRectF rect;
+    QString text;
+};
+
+std::vector<PrintedView> firstItemsOfPage(const QString& itemsPath, int page)
+{
+    std::vector<PrintedView> views;
+    QSet<QString> seen;
+    for (const clitest::Item& item : clitest::readItems(itemsPath)) {
+        if (item.page == page && !seen.contains(item.name)) {
+            seen.insert(item.name);
+            views.push_back({item.name, item.kind, item.rect, item.text});
+        }
+    }
+    return views;
+}
+
+class PrintedViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+        ASSERT_EQ(clitest::runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    }
+    void TearDown() override
+    {
+        designer::ReleaseTicketForm();
+        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+    }
+    testsupport::RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(PrintedViewsTest, DataViewsDrawEveryViewWhereAndAsLargeAsItPrints)
+{
+    struct Case {
+        const char* name;
+        QStringList runMode;
+        const char* builtin;
+        CanvasContent content;
+        QStringList data;
+    };
+    const Case cases[] = {
+        {"single, demo values", {}, "single", CanvasContent::DemoValues, {QStringLiteral("--demo")}},
+        {"single, stored weighing", {}, "single", CanvasContent::ChosenSample, {QStringLiteral("--ticket"), QStringLiteral("1")}},
+        {"multi, stored weighing", {QStringLiteral("-m")}, "multi", CanvasContent::ChosenSample,
+         {QStringLiteral("--ticket"), QStringLiteral("1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testsupport::freshFolder(QStringLiteral("printed-views"));
+        const QString items = folder + QStringLiteral("/items");
+        const clitest::CliRun run = clitest::runCli(
+            QStringList{QStringLiteral("render"), QStringLiteral("--builtin"), QString::fromLatin1(c.builtin)} + c.data +
+            QStringList{QStringLiteral("--png"), folder + QStringLiteral("/t.png"), QStringLiteral("--items"), items});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const std::vector<PrintedView> printed = firstItemsOfPage(items, 1);
+        ASSERT_FALSE(printed.empty());
+
+        auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+        designer::DesignOptions options;
+        int compared = 0;
+        options.drive = [&](reportdesigner::DesignerWindow& window) {
+            ASSERT_TRUE(window.showContent(c.content, 1));
+            reportdesigner::DesignCanvas* canvas = window.canvas();
+            report::Report* report = window.document()->report();
+            for (const PrintedView& view : printed) {
+                SCOPED_TRACE(view.name.toStdString());
+                const report::ReportObject* object = report->findObject(view.name);
+                ASSERT_NE(object, nullptr);
+                const QRectF shown = canvas->sheetRectOf(object);
+                EXPECT_NEAR(shown.left(), view.rect.left(), 0.5);
+                EXPECT_NEAR(shown.top(), view.rect.top(), 0.5);
+                EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
+                EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
+                if (view.kind == QStringLiteral("qr")) {
+                    // The ticket's own payload, not a placeholder, in a symbol a reader decodes from
+                    // the canvas's drawing as it does from the printed page.
+                    EXPECT_EQ(canvas->shownText(object), view.text);
+                    EXPECT_GT(view.text.size(), 40);
+                    QImage drawn((shown.size() * 3).toSize(), QImage::Format_RGB32);
+                    drawn.fill(Qt::white);
+                    {
+                        QPainter painter(&drawn);
+                        canvas->scene()->render(&painter, QRectF(QPointF(), drawn.size()), shown);
+                    }
+                    const testsupport::DecodedQr onCanvas = testsupport::decodeQr(drawn);
+                    const testsupport::DecodedQr onPaper =
+                        testsupport::decodeQr(QImage(folder + QStringLiteral("/t.png")));
+                    ASSERT_TRUE(onCanvas.valid);
+                    ASSERT_TRUE(onPaper.valid);
+                    EXPECT_EQ(onCanvas.bytes, onPaper.bytes);
+                }
+                ++compared;
+            }
+        };
+        designer::LaunchDesigner(*module, c.runMode, options);
+        designer::ReleaseTicketForm();
+        EXPECT_EQ(compared, int(printed.size()));
+    }
 }

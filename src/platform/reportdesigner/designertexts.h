@@ -156,6 +156,8 @@ QString checkGroup(); // %1: the kind, %2: how many
 QString findingKind(int kind);
 QString cutMarkTip(); // %1: the object
 QString checkNothingFound();
+QString statusNoFindings();
+QString savedWithFindings(); // %1: how many errors and warnings
 QString dataVariables();
 QString inspectorProperty();
 QString inspectorValue();

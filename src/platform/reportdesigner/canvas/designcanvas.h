@@ -4,11 +4,13 @@
 // band, dragging, resize handles, arrow keys, in-place text editing, dropping a data field) and turns
 // each finished gesture into one change of the document.
 
+#include "platform/report/check/templatecheck.h"
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/document/editoperations.h"
 #include "platform/reportdesigner/lengthunit.h"
 
 #include <QGraphicsView>
+#include <QHash>
 #include <QStringList>
 
 #include <QPlainTextEdit>
@@ -88,6 +90,13 @@ public:
     bool showsValues() const { return m_values != nullptr; }
     // Names of the memos on the shown page marked as cutting their value.
     QStringList cutMemos() const;
+    // The template check's findings, marked on the objects they name on whichever page is shown (an
+    // outline in the colour of the worst and the findings in the tooltip). Marks only: painting.
+    void setFindings(const std::vector<report::Finding>& findings);
+    // Names of the objects on the shown page marked with findings.
+    QStringList markedObjects() const;
+    // The findings' lines told on an object's mark.
+    QStringList findingsOf(const report::ReportObject* object) const;
     // The text a memo or QR symbol on the shown page shows now.
     QString shownText(const report::ReportObject* object) const;
 
@@ -179,8 +188,9 @@ private:
     void placeItems();
     void onContentChanged(bool rebuilt);
     void updateSelectionItems();
-    // The red corner flag of a memo whose value does not fit says so under the pointer.
-    void updateCutTips();
+    // The marks of the findings, and the red corner flag of a memo whose value does not fit, say so
+    // under the pointer.
+    void updateMarks();
     void applyTransform();
     ObjectItem* itemOf(const report::ReportObject* object) const;
     ObjectItem* itemAt(QPointF scenePos) const;
@@ -188,6 +198,9 @@ private:
     // takes nothing, and its name goes to bandBody.
     ObjectItem* pickAt(QPointF scenePos, QString* bandBody = nullptr) const;
     report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
+    // How far a band is drawn from where it is designed (in the data views it is drawn where it
+    // prints); nothing for the page.
+    QPointF shownOffset(const report::ReportObject& container) const;
     int handleAt(QPoint viewportPos) const;
     // The resize pointer over a handle of the selection, the usual one elsewhere.
     void showHandleCursor(QPoint viewportPos);
@@ -221,6 +234,12 @@ private:
     bool m_showGrid = true;
     QStringList m_selected;
     std::unique_ptr<CanvasValues> m_values;
+    // The findings' lines by lower-case object name, and whether one of them is an error.
+    struct Marks {
+        QStringList lines;
+        bool error = false;
+    };
+    QHash<QString, Marks> m_marks;
 
     std::unique_ptr<SelectionDrag> m_drag;
     std::unique_ptr<CanvasTool> m_tool;

@@ -19,7 +19,7 @@ using namespace report;
 
 void DesignCanvas::placeAt(ReportObject& object, QPointF sheetPos) const
 {
-    const QPointF origin = parentOrigin(object);
+    const QPointF origin = parentOrigin(object) + (object.parent() ? shownOffset(*object.parent()) : QPointF());
     object.setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
     object.setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
 }
