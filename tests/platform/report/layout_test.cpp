@@ -199,6 +199,25 @@ TEST_F(LayoutTest, AGrowingQrKeepsToTheRoomNoOtherViewOfItsBandTakes)
     }
 }
 
+TEST_F(LayoutTest, ASymbolAtItsBandsFootGrowsTheBandSoTheNextBandFollowsIt)
+{
+    // Dragged to the foot of its band, and a little past it, as hands leave it: what it grows by
+    // still pushes the next band down, with the part that reached past the foot.
+    const double tops[] = {300 - 84, 300 - 40, 300};
+    QrView* qr = addQr(10, 0, payload(6));
+    Band* next = addBand(m_report, QStringLiteral("Next"), Band::Type::MasterData, 400, 30);
+    MemoView* row = addMemo(next, QStringLiteral("Row"), QStringLiteral("first row"), 0, 0, 300, 20);
+    for (const double top : tops) {
+        SCOPED_TRACE(top);
+        qr->setTop(top);
+        m_report.prepare();
+        const Drawn drawnQr = find(m_report, QStringLiteral("Qr"));
+        const Drawn drawnRow = find(m_report, row->name());
+        ASSERT_GT(drawnQr.rect.height(), 84);
+        EXPECT_GE(drawnRow.rect.top(), drawnQr.rect.bottom() - 1e-6);
+    }
+}
+
 TEST_F(LayoutTest, GrowthChainsThroughStretchingMemosAndTheBandsAfterFollow)
 {
     addQr(10, 10, payload(6));

@@ -279,6 +279,10 @@ ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewP
     placed.reserve(views.size());
     double designedBottom = 0;
     double printedBottom = 0;
+    // The lowest printed bottom of the views that moved or grew: the container takes them in whole,
+    // also those designed to reach past its bottom, so that nothing that grew prints over what
+    // follows it.
+    double movedBottom = 0;
     for (const View* view : views) {
         double shift = 0;
         if (view->shiftMode() != View::ShiftMode::Never) {
@@ -305,9 +309,12 @@ ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewP
         placed.push_back(Placed{view, shift, push, printed});
         designedBottom = std::max(designedBottom, view->top() + view->height());
         printedBottom = std::max(printedBottom, printed.bottom() - origin.y());
+        if (push > 1e-6) {
+            movedBottom = std::max(movedBottom, printed.bottom() - origin.y());
+        }
     }
     ViewLayout layout;
-    layout.growth = std::max(0.0, printedBottom - designedBottom);
+    layout.growth = std::max({0.0, printedBottom - designedBottom, movedBottom - container.height()});
     layout.views.reserve(placed.size());
     for (const Placed& view : placed) {
         layout.views.push_back(PlacedView{view.view, view.shift, view.printed});

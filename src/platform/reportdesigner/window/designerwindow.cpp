@@ -59,6 +59,8 @@ constexpr char kStateKey[] = "window/state";
 constexpr char kMirroredStateKey[] = "window/state-rtl";
 // How long after the last change the check runs by itself.
 constexpr int kLiveCheckDelayMs = 300;
+// How long the status bar tells that a template was saved with findings.
+constexpr int kSavedNoticeMs = 15000;
 
 } // namespace
 
@@ -84,11 +86,11 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     m_checkTimer->setSingleShot(true);
     m_checkTimer->setInterval(kLiveCheckDelayMs);
     connect(m_checkTimer, &QTimer::timeout, this, [this] { checkNow(); });
+    // Saving is never refused for findings, and asks nothing: the status bar says what was saved with.
     connect(m_files.get(), &TemplateFiles::saved, this, [this] {
         checkNow();
         if (!m_findings.empty()) {
-            common::AppMessageDlg(texts::savedWithFindings().arg(findingsSummary(m_findings)),
-                                  common::MessageKind::Information, {common::Button::OK});
+            statusBar()->showMessage(texts::savedWithFindings().arg(findingsSummary(m_findings)), kSavedNoticeMs);
         }
     });
     // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
