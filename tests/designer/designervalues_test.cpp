@@ -7,7 +7,12 @@
 #include "designer/designerlaunch.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
 #include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 #include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
 #include "support/readers.h"
@@ -16,6 +21,7 @@
 #include "ticket/ticketforms.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -313,4 +319,94 @@ TEST_F(PrintedViewsTest, DataViewsDrawEveryViewWhereAndAsLargeAsItPrints)
         designer::ReleaseTicketForm();
         EXPECT_EQ(compared, int(printed.size()));
     }
+}
+
+namespace {
+
+// A small logo as an operator would put one on the ticket.
+QByteArray logoBytes()
+{
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(QColor(20, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The built-in single ticket edited the way hands edit it.
+struct Edit {
+    const char* name;
+    std::function<void(report::Report&)> apply;
+};
+
+const std::vector<Edit>& operatorEdits()
+{
+    static const std::vector<Edit> edits = {
+        {"a logo 5 mm beside the QR",
+         [](report::Report& r) {
+             auto* qr = r.findObject<report::QrView>(QStringLiteral("TicketBarcode"));
+             auto* logo = qr->parent()->addChild(std::make_unique<report::PictureView>(QStringLiteral("Logo")));
+             logo->setGeometry(qr->left() + qr->width() + 19, qr->top(), 100, 100);
+             logo->setImageData(logoBytes());
+         }},
+        {"the QR dragged to its band's foot",
+         [](report::Report& r) {
+             auto* qr = r.findObject<report::QrView>(QStringLiteral("TicketBarcode"));
+             qr->setTop(qr->parent()->height() - 40);
+         }},
+        {"a memo widened past the sheet",
+         [](report::Report& r) {
+             auto* memo = r.findObject(QStringLiteral("frxDBDataset1Company"));
+             memo->setWidth(memo->width() + 400);
+         }},
+        {"a small QR box", [](report::Report& r) { r.findObject(QStringLiteral("TicketBarcode"))->setGeometry(600, 40, 30, 30); }},
+        {"the A4 ticket switched to an 80 mm roll",
+         [](report::Report& r) { r.reportPages().front()->applyRollPreset(QStringLiteral("Roll 80 mm")); }},
+    };
+    return edits;
+}
+
+} // namespace
+
+TEST_F(PrintedViewsTest, DataViewsOfTemplatesMadeByHandDrawWhatPrints)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("made-by-hand"));
+    std::vector<std::vector<PrintedView>> printed;
+    for (std::size_t i = 0; i < operatorEdits().size(); ++i) {
+        report::Report edited;
+        edited.loadFromData(ticket::builtinSingleTemplate());
+        operatorEdits()[i].apply(edited);
+        const QString path = folder + QStringLiteral("/variant%1.tkt").arg(i);
+        edited.saveToFile(path);
+        const QString items = folder + QStringLiteral("/variant%1.items").arg(i);
+        const clitest::CliRun run = clitest::runCli({QStringLiteral("render"), QStringLiteral("--template"), path,
+                                                     QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                                                     folder + QStringLiteral("/variant%1.pdf").arg(i),
+                                                     QStringLiteral("--items"), items});
+        ASSERT_EQ(run.exitCode, 0) << operatorEdits()[i].name << ": " << run.errors.toStdString();
+        printed.push_back(firstItemsOfPage(items, 1));
+    }
+
+    auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+    designer::DesignOptions options;
+    options.drive = [&](reportdesigner::DesignerWindow& window) {
+        for (std::size_t i = 0; i < operatorEdits().size(); ++i) {
+            SCOPED_TRACE(operatorEdits()[i].name);
+            ASSERT_TRUE(window.files()->openFile(folder + QStringLiteral("/variant%1.tkt").arg(i)));
+            ASSERT_TRUE(window.showContent(CanvasContent::ChosenSample, 1));
+            report::Report* report = window.document()->report();
+            ASSERT_FALSE(printed[i].empty());
+            for (const PrintedView& view : printed[i]) {
+                SCOPED_TRACE(view.name.toStdString());
+                const QRectF shown = window.canvas()->sheetRectOf(report->findObject(view.name));
+                EXPECT_NEAR(shown.left(), view.rect.left(), 0.5);
+                EXPECT_NEAR(shown.top(), view.rect.top(), 0.5);
+                EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
+                EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
+            }
+        }
+    };
+    designer::LaunchDesigner(*module, {}, options);
 }
