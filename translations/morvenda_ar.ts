@@ -489,6 +489,18 @@
         <source>the QR symbol was made smaller to stay clear of the views beside it (module %1 mm)</source>
         <translation>صُغِّر رمز QR كي لا يغطي العناصر المجاورة له (الوحدة %1 مم)</translation>
     </message>
+    <message>
+        <source>prints over &quot;%1&quot; on page %2</source>
+        <translation>يُطبع فوق &quot;%1&quot; في الصفحة %2</translation>
+    </message>
+    <message>
+        <source>prints %1 mm into the %2 margin on page %3</source>
+        <translation>يُطبع داخل الهامش %2 بمقدار %1 مم في الصفحة %3</translation>
+    </message>
+    <message>
+        <source>prints %1 mm into the page footers on page %2</source>
+        <translation>يُطبع داخل تذييل الصفحة بمقدار %1 مم في الصفحة %2</translation>
+    </message>
 </context>
 <context>
     <name>reportdesigner</name>

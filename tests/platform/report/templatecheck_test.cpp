@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace report;
 using namespace reporttest;
 
@@ -261,4 +263,102 @@ TEST_F(TemplateCheckTest, ViewsOffThePrintablePageAndViewsOverEachOtherAreWarned
                              "warning: mmOffRight: reaches 8.5 mm beyond the right edge of the page\n"
                              "warning: LineUnderA: lies over \"mmOverA\" in \"TicketFieldBand\"\n"
                              "warning: LineThroughA: lies over \"mmA\" in \"TicketFieldBand\""));
+}
+
+TEST_F(TemplateCheckTest, WhatPrintsOverOtherViewsOrIntoTheMarginsIsNamedAsPrinted)
+{
+    // A4 with 10 mm margins; the data band prints two rows from the top margin down, and a clash on
+    // every row is still one finding. Each template is judged by its placement findings.
+    const double mm = kUnitsPerMm;
+    const QString longText = QStringLiteral("Covered load, check the tarp before leaving the yard; the driver signs "
+                                            "for the seal number and the second weighing time");
+    using Kind = Finding::Kind;
+    const struct {
+        const char* name;
+        std::function<void(Report&, Band&)> build;
+        std::string lines;
+        Kind kind;
+    } cases[] = {
+        {"a QR symbol grows under a logo placed on the page 5 mm beside its box",
+         [&](Report& report, Band& band) {
+             QrView* qr = band.addChild(std::make_unique<QrView>(QStringLiteral("TicketBarcode")));
+             qr->setGeometry(300, 10, 84, 84);
+             qr->setErrorLevel(QrView::ErrorLevel::L);
+             qr->setText(QStringLiteral("KV;NO;1024;W1;15200;W2;42800;NW;27600;CO;Northern Aggregates Ltd;"
+                                        "PN;YX21 ABC;DV;John Smith"));
+             // Straight on the page, so that no rule of the symbol's own band keeps it clear.
+             auto logo = std::make_unique<PictureView>(QStringLiteral("Logo"));
+             logo->setGeometry(300 + 84 + 5 * mm, 10, 60, 60);
+             logo->setImageData(pngBytes(6, 6, Qt::blue));
+             firstPage(report)->addChild(std::move(logo));
+         },
+         "warning: TicketBarcode: prints over \"Logo\" on page 1", Kind::PrintedOverlap},
+        {"a stretching memo grows over a memo that does not move",
+         [&](Report&, Band& band) {
+             addMemo(&band, QStringLiteral("mmNotes"), longText, 10, 10, 100, 20)->setStretch(true);
+             addMemo(&band, QStringLiteral("mmBelow"), QStringLiteral("below"), 10, 40, 100, 20)
+                 ->setShiftMode(View::ShiftMode::Never);
+             addMemo(&band, QStringLiteral("mmBeside"), QStringLiteral("beside"), 120, 40, 100, 20);
+         },
+         "warning: mmNotes: prints over \"mmBelow\" on page 1", Kind::PrintedOverlap},
+        {"views lying over each other as designed are named once",
+         [&](Report&, Band& band) {
+             addMemo(&band, QStringLiteral("mmA"), QStringLiteral("a"), 10, 10, 100, 20);
+             addMemo(&band, QStringLiteral("mmOverA"), QStringLiteral("b"), 60, 20, 100, 20);
+         },
+         "warning: mmOverA: lies over \"mmA\" in \"TicketFieldBand\"", Kind::Overlap},
+        {"a box around views, with a grown symbol and a stretched memo inside, is no clash",
+         [&](Report&, Band& band) {
+             auto box = std::make_unique<RectView>(QStringLiteral("Box"));
+             box->setGeometry(0, 0, 500, 300);
+             band.addChild(std::move(box));
+             addMemo(&band, QStringLiteral("mmInBox"), longText, 10, 10, 100, 20)->setStretch(true);
+             QrView* qr = band.addChild(std::make_unique<QrView>(QStringLiteral("TicketBarcode")));
+             qr->setGeometry(300, 10, 30, 30);
+             qr->setText(QStringLiteral("KV;NO;1024;W1;15200"));
+             auto rule = std::make_unique<LineView>(QStringLiteral("Rule"));
+             rule->setGeometry(0, 300, 500, 0); // along the box's foot
+             band.addChild(std::move(rule));
+         },
+         "", Kind::PrintedOverlap},
+        {"a memo in the left margin, clear of the sheet's blank edge",
+         [&](Report&, Band& band) {
+             addMemo(&band, QStringLiteral("mmMargin"), QStringLiteral("m"), -4 * mm, 10, 60, 20);
+         },
+         "warning: mmMargin: prints 4.0 mm into the left margin on page 1", Kind::OutsideBody},
+        {"a title's memo hanging out of its band into the page footers",
+         [&](Report& report, Band&) {
+             Band* title = addBand(report, QStringLiteral("ReportTitle1"), Band::Type::ReportTitle, 0, 40);
+             addMemo(title, QStringLiteral("mmHanging"), QStringLiteral("h"), 10, 10, 100, 260 * mm);
+             Band* footer = addBand(report, QStringLiteral("PageFooter1"), Band::Type::PageFooter, 1000, 20 * mm);
+             addMemo(footer, QStringLiteral("mmFooter"), QStringLiteral("page 1"), 400, 5, 100, 20);
+         },
+         // The footers start 30 mm above the sheet's foot (10 mm margin, 20 mm of footers) and the memo
+         // ends 10 mm + 10 units + 260 mm down: 5.6 mm into them.
+         "warning: mmHanging: prints 5.6 mm into the page footers on page 1", Kind::OutsideBody},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        firstPage(report)->setPaperName(QStringLiteral("A4"));
+        firstPage(report)->setMarginsMm(10, 10, 10, 10);
+        MemoryRowSource rows{{QStringLiteral("Company")}};
+        rows.appendRow({{QStringLiteral("Company"), QStringLiteral("a")}});
+        rows.appendRow({{QStringLiteral("Company"), QStringLiteral("b")}});
+        report.setRowSource(QStringLiteral("frxDBDataset1"), &rows);
+        Band* band = addBand(report, QStringLiteral("TicketFieldBand"), Band::Type::MasterData, 20, 400,
+                             QStringLiteral("frxDBDataset1"));
+        c.build(report, *band);
+        const std::vector<Finding> all = checkTemplate(report);
+        std::vector<Finding> placement;
+        for (const Finding& finding : all) {
+            if (finding.kind == Kind::Overlap || finding.kind == Kind::PrintedOverlap ||
+                finding.kind == Kind::OutsideBody || finding.kind == Kind::OutsidePage ||
+                finding.kind == Kind::NearPageEdge) {
+                placement.push_back(finding);
+                EXPECT_EQ(finding.kind, c.kind) << finding.line().toStdString();
+            }
+        }
+        EXPECT_EQ(lines(placement), c.lines) << lines(all);
+    }
 }

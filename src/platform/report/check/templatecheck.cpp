@@ -49,10 +49,16 @@ public:
     std::vector<Finding> run()
     {
         const bool compiled = checkNames();
-        if (compiled && prepare()) {
+        const bool prepared = compiled && prepare();
+        if (prepared) {
             checkPrepared();
         }
         checkOverlaps();
+        if (prepared) {
+            // After the design's overlaps, so that a pair lying over each other as designed is named once.
+            checkPrintedOverlaps();
+            checkBodies();
+        }
         return sorted();
     }
 
@@ -176,9 +182,14 @@ private:
         }
     }
 
+    static QString reportKey(const QString& name, Kind kind)
+    {
+        return QString::number(int(kind)) + QLatin1Char(':') + name;
+    }
+
     bool once(const QString& name, Kind kind)
     {
-        const QString key = QString::number(int(kind)) + QLatin1Char(':') + name;
+        const QString key = reportKey(name, kind);
         if (m_reported.contains(key)) {
             return false;
         }
@@ -405,9 +416,249 @@ private:
                     overlap = !boxed && common.width() > kTolerance && common.height() > kTolerance;
                 }
                 if (overlap) {
+                    m_pairs.insert(pairKey(first.name(), second.name()));
                     add(Severity::Warning, Kind::Overlap, second.name(),
                         QCoreApplication::translate("report", "lies over \"%1\" in \"%2\"")
                             .arg(first.name(), container.name()));
+                }
+            }
+        }
+    }
+
+    static QString pairKey(const QString& a, const QString& b)
+    {
+        const QString first = a.toLower();
+        const QString second = b.toLower();
+        return first < second ? first + QLatin1Char('\n') + second : second + QLatin1Char('\n') + first;
+    }
+
+    // What an item puts on paper, for judging what prints over what: content (a text, a symbol, a
+    // picture), a frame or fill without content, or a line.
+    enum class Ink { Content, Frame, Line };
+
+    struct Printed {
+        const PreparedItem* item;
+        const QString* name;
+        Ink ink;
+        QRectF rect;
+    };
+
+    // The design's rules on paper: frames and lines among themselves make tables; a line clashes with
+    // content it runs through, a frame with content it cuts across rather than boxes in; contents clash
+    // where they share an area.
+    static bool printsOver(const Printed& a, const Printed& b)
+    {
+        if (a.ink != Ink::Content && b.ink != Ink::Content) {
+            return false;
+        }
+        if (a.ink == Ink::Line || b.ink == Ink::Line) {
+            const Printed& line = a.ink == Ink::Line ? a : b;
+            const Printed& other = a.ink == Ink::Line ? b : a;
+            const auto& drawn = std::get<LineItem>(*line.item);
+            return crossesInside(drawn.from, drawn.to, other.rect);
+        }
+        const auto boxes = [](const Printed& frame, const Printed& inside) {
+            return frame.ink == Ink::Frame &&
+                   frame.rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(inside.rect);
+        };
+        if (boxes(a, b) || boxes(b, a)) {
+            return false;
+        }
+        const QRectF common = a.rect.intersected(b.rect);
+        return common.width() > kTolerance && common.height() > kTolerance;
+    }
+
+    // How much larger an item printed than its view was designed: a symbol grown for its payload, a
+    // stretched memo.
+    double grownBy(const Printed& printed) const
+    {
+        const ReportObject* view = m_report.findObject(*printed.name);
+        if (!view || printed.ink == Ink::Line) {
+            return 0;
+        }
+        return std::max(0.0, printed.rect.width() - std::abs(view->width())) +
+               std::max(0.0, printed.rect.height() - std::abs(view->height()));
+    }
+
+    // Whether a band's view was designed hanging out of its band, over whatever prints next to it.
+    bool outOfItsBand(const QString& name) const
+    {
+        const ReportObject* view = m_report.findObject(name);
+        if (!view || !view->parent() || !view->parent()->isBand()) {
+            return false;
+        }
+        const ReportObject& band = *view->parent();
+        const QRectF box = designRect(*view);
+        return box.top() < -kTolerance || box.left() < -kTolerance || box.bottom() > band.height() + kTolerance ||
+               box.right() > band.width() + kTolerance;
+    }
+
+    int orderOf(const QString& name)
+    {
+        if (m_order.isEmpty()) {
+            const std::vector<ReportObject*> objects = m_report.objects();
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                m_order.insert(objects[i]->name().toLower(), int(i));
+            }
+        }
+        return m_order.value(name.toLower(), -1);
+    }
+
+    // Of two views printing over each other, the one that came onto the other: the one that grew more,
+    // else the one designed hanging out of its band, else the later one, as the design's overlaps say.
+    bool cameOnto(const Printed& a, const Printed& b)
+    {
+        const double grownA = grownBy(a);
+        const double grownB = grownBy(b);
+        if (std::abs(grownA - grownB) > kTolerance) {
+            return grownA > grownB;
+        }
+        const bool outA = outOfItsBand(*a.name);
+        if (outA != outOfItsBand(*b.name)) {
+            return outA;
+        }
+        return orderOf(*a.name) > orderOf(*b.name);
+    }
+
+    // Views that print over each other on the prepared pages, each pair once, and not again when they
+    // lie over each other as designed.
+    void checkPrintedOverlaps()
+    {
+        const auto& pages = m_report.prepared().pages;
+        for (std::size_t number = 0; number < pages.size(); ++number) {
+            std::vector<Printed> items;
+            items.reserve(pages[number].items.size());
+            for (const PreparedItem& item : pages[number].items) {
+                const QString& name = itemName(item);
+                if (name.isEmpty()) {
+                    continue;
+                }
+                const Ink ink = isContentItem(item)                        ? Ink::Content
+                                : std::holds_alternative<LineItem>(item) ? Ink::Line
+                                                                         : Ink::Frame;
+                items.push_back(Printed{&item, &name, ink, itemRect(item)});
+            }
+            std::stable_sort(items.begin(), items.end(),
+                             [](const Printed& a, const Printed& b) { return a.rect.top() < b.rect.top(); });
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Printed& a = items[i];
+                for (std::size_t j = i + 1; j < items.size(); ++j) {
+                    const Printed& b = items[j];
+                    if (b.rect.top() >= a.rect.bottom() - kTolerance) {
+                        break; // everything after starts lower still
+                    }
+                    if (a.name->compare(*b.name, Qt::CaseInsensitive) == 0 || !printsOver(a, b)) {
+                        continue;
+                    }
+                    const QString key = pairKey(*a.name, *b.name);
+                    if (m_pairs.contains(key)) {
+                        continue;
+                    }
+                    m_pairs.insert(key);
+                    const bool aCame = cameOnto(a, b);
+                    const QString& object = aCame ? *a.name : *b.name;
+                    const QString& other = aCame ? *b.name : *a.name;
+                    add(Severity::Warning, Kind::PrintedOverlap, object,
+                        QCoreApplication::translate("report", "prints over \"%1\" on page %2")
+                            .arg(other)
+                            .arg(number + 1));
+                }
+            }
+        }
+    }
+
+    struct Body {
+        const ReportPage* page = nullptr;
+        // Whether the view prints in the page's body (not in a page header or footer band, not
+        // straight on the page): those keep clear of the page footers.
+        bool inBody = false;
+    };
+
+    Body bodyOf(const QString& name)
+    {
+        const auto known = m_bodies.constFind(name);
+        if (known != m_bodies.cend()) {
+            return *known;
+        }
+        Body body;
+        const ReportObject* view = m_report.findObject(name);
+        const ReportObject* container = view ? view->parent() : nullptr;
+        if (container && container->isBand()) {
+            const Band::Type type = static_cast<const Band*>(container)->type();
+            body.inBody = type != Band::Type::PageHeader && type != Band::Type::PageFooter;
+        }
+        for (const ReportObject* up = container; up; up = up->parent()) {
+            if (up->kind() == ObjectKind::ReportPage) {
+                body.page = static_cast<const ReportPage*>(up);
+                break;
+            }
+        }
+        m_bodies.insert(name, body);
+        return body;
+    }
+
+    static double footersOf(const ReportPage& page)
+    {
+        double footers = 0;
+        for (const auto& child : page.children()) {
+            if (child->isBand() && static_cast<const Band&>(*child).type() == Band::Type::PageFooter) {
+                footers += child->height();
+            }
+        }
+        return footers;
+    }
+
+    // Views printing into the margins, and a body's views printing into the page footers. Page
+    // headers, footers and views straight on the page stand where the template puts them, so only
+    // the margins bound them; a view already off the sheet or in its blank edge is named for that.
+    void checkBodies()
+    {
+        const auto& pages = m_report.prepared().pages;
+        for (std::size_t number = 0; number < pages.size(); ++number) {
+            const PreparedPage& sheet = pages[number];
+            for (const PreparedItem& item : sheet.items) {
+                const QString& name = itemName(item);
+                if (name.isEmpty() || m_reported.contains(reportKey(name, Kind::OutsideBody)) ||
+                    m_reported.contains(reportKey(name, Kind::OutsidePage)) ||
+                    m_reported.contains(reportKey(name, Kind::NearPageEdge))) {
+                    continue;
+                }
+                const Body body = bodyOf(name);
+                if (!body.page) {
+                    continue;
+                }
+                const ReportPage& page = *body.page;
+                const QRectF rect = itemRect(item);
+                const double overLeft = page.leftMarginMm() * kUnitsPerMm - rect.left();
+                const double overTop = page.topMarginMm() * kUnitsPerMm - rect.top();
+                const double overRight = rect.right() - (sheet.width - page.rightMarginMm() * kUnitsPerMm);
+                const double overBottom = rect.bottom() - (sheet.height - page.bottomMarginMm() * kUnitsPerMm);
+                const double worst = std::max({overLeft, overTop, overRight, overBottom});
+                if (worst > kTolerance) {
+                    const QString side = worst == overLeft    ? QCoreApplication::translate("report", "left")
+                                         : worst == overTop   ? QCoreApplication::translate("report", "top")
+                                         : worst == overRight ? QCoreApplication::translate("report", "right")
+                                                              : QCoreApplication::translate("report", "bottom");
+                    m_reported.insert(reportKey(name, Kind::OutsideBody));
+                    add(Severity::Warning, Kind::OutsideBody, name,
+                        QCoreApplication::translate("report", "prints %1 mm into the %2 margin on page %3")
+                            .arg(mm(worst), side)
+                            .arg(number + 1));
+                    continue;
+                }
+                // On a roll the page footers follow the body wherever it ends.
+                const double footers = body.inBody && !sheet.roll ? footersOf(page) : 0;
+                if (footers <= 0) {
+                    continue;
+                }
+                const double overFooter =
+                    rect.bottom() - (sheet.height - page.bottomMarginMm() * kUnitsPerMm - footers);
+                if (overFooter > kTolerance) {
+                    m_reported.insert(reportKey(name, Kind::OutsideBody));
+                    add(Severity::Warning, Kind::OutsideBody, name,
+                        QCoreApplication::translate("report", "prints %1 mm into the page footers on page %2")
+                            .arg(mm(overFooter))
+                            .arg(number + 1));
                 }
             }
         }
@@ -437,6 +688,10 @@ private:
     QSet<QString> m_reported;
     QHash<QString, bool> m_glyphs;
     std::map<QString, QrItem> m_worstQr;
+    // Pairs of views (lower-case names) already named as lying over each other.
+    QSet<QString> m_pairs;
+    QHash<QString, int> m_order;
+    QHash<QString, Body> m_bodies;
 };
 
 } // namespace

@@ -2,7 +2,8 @@
 // The pre-flight check of a template with the data its row sources hold: what would go wrong on paper
 // before a ticket is printed. Names that expressions cannot resolve are errors; memos cut or shrunk by
 // the data, characters no installed font draws, QR symbols too full or too dense for ticket printers,
-// views off the printable page and views lying over each other are warnings.
+// views off the printable page and views lying over each other are warnings, as designed and as the
+// prepared pages print them (after symbols grew, memos stretched and bands moved).
 
 #include <QString>
 
@@ -27,6 +28,9 @@ struct Finding {
         Overlap,
         Preparation,     // anything else preparation reports
         MissingContent,  // something the printed document must show is not on it
+        PrintedOverlap,  // views that do not overlap as designed print over each other (a grown QR symbol,
+                         // a stretched memo, a view hanging out of its band over the next one)
+        OutsideBody,     // prints into the margins, or a body band's view into the page footers
     };
 
     Severity severity = Severity::Warning;
