@@ -7,8 +7,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace clitest {
 
@@ -21,6 +26,36 @@ CliRun runCli(const QStringList& arguments, const QByteArray& input)
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+CliRun runInProcess(const std::function<int()>& command)
+{
+    // Files, not pipes: a routine that writes more than a pipe holds would wait for a reader.
+    QTemporaryFile out;
+    QTemporaryFile err;
+    if (!out.open() || !err.open()) {
+        ADD_FAILURE() << "cannot make the capture files";
+        return {};
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1);
+    const int savedErr = ::dup(2);
+    ::dup2(out.handle(), 1);
+    ::dup2(err.handle(), 2);
+    CliRun run;
+    run.exitCode = command();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    out.seek(0);
+    err.seek(0);
+    run.output = QString::fromUtf8(out.readAll());
+    run.errors = QString::fromUtf8(err.readAll());
+    return run;
 }
 
 std::vector<Item> readItems(const QString& path)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace clitest {
@@ -17,6 +18,11 @@ struct CliRun {
 };
 
 CliRun runCli(const QStringList& arguments, const QByteArray& input = {});
+
+// Runs one of morvenda-cli's command routines (cli::render, cli::check ...) in this process, with
+// what it writes to standard output and error captured: the program's own code without a process
+// start, for tests that print many tickets.
+CliRun runInProcess(const std::function<int()>& command);
 
 // One line of `render --items FILE`: a drawn item of the prepared pages.
 struct Item {
