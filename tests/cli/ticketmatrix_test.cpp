@@ -46,15 +46,11 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -147,44 +143,6 @@ QString templateName(Template tpl)
 bool isStored(Data data)
 {
     return data == Data::Arabic || data == Data::Latin || data == Data::Empty;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Running the command routines in this process with their standard output and error captured.
-
-struct Captured {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Captured captured(const std::function<int()>& call)
-{
-    QTemporaryFile out;
-    QTemporaryFile err;
-    if (!out.open() || !err.open()) {
-        ADD_FAILURE() << "cannot make the capture files";
-        return {};
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = ::dup(1);
-    const int savedErr = ::dup(2);
-    ::dup2(out.handle(), 1);
-    ::dup2(err.handle(), 2);
-    Captured result;
-    result.exitCode = call();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(savedOut, 1);
-    ::dup2(savedErr, 2);
-    ::close(savedOut);
-    ::close(savedErr);
-    out.seek(0);
-    err.seek(0);
-    result.output = QString::fromUtf8(out.readAll());
-    result.errors = QString::fromUtf8(err.readAll());
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -847,7 +805,7 @@ public:
 
             QElapsedTimer step;
             step.start();
-            const Captured pdf = captured([&] {
+            const clitest::CliRun pdf = clitest::runInProcess([&] {
                 return cli::render(choice + QStringList{QStringLiteral("--pdf"), r.folder + QStringLiteral("/t.pdf"),
                                                         QStringLiteral("--items"), r.folder + QStringLiteral("/items")});
             });
@@ -855,13 +813,13 @@ public:
             r.renderErrors = pdf.errors;
             r.renderWarnings = pdf.errors.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^warning: ")));
             s_phaseMs[0] += step.restart();
-            const Captured png = captured([&] {
+            const clitest::CliRun png = clitest::runInProcess([&] {
                 return cli::render(choice + QStringList{QStringLiteral("--png"), r.folder + QStringLiteral("/t.png")});
             });
             r.pngExit = png.exitCode;
             r.pngWarnings = png.errors.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^warning: ")));
             s_phaseMs[1] += step.restart();
-            r.checkOutput = captured([&] { return cli::check(choice); }).output;
+            r.checkOutput = clitest::runInProcess([&] { return cli::check(choice); }).output;
             s_phaseMs[2] += step.restart();
 
             readers.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kPrintDpi), QStringLiteral("-gray"),
