@@ -99,8 +99,7 @@ public:
     // `printed`: the memos that print on the template as it was, the ones a person sees and moves.
     Hands(report::Report& report, std::mt19937& random, const QSet<QString>& printed)
         : m_report(report), m_random(random), m_printed(printed)
-    {
-    }
+    {}
 
     QString apply(Edit edit)
     {
@@ -293,7 +292,9 @@ Variant makeVariant(quint32 runSeed, int index, const QString& folder, const QSe
     std::mt19937 random(runSeed * 1000003U + quint32(index));
     Variant variant;
     variant.index = index;
-    const auto anyEdit = [&] { return Edit(std::uniform_int_distribution<int>(0, kEdits - 1)(random)); };
+    const auto anyEdit = [&] {
+        return Edit(std::uniform_int_distribution<int>(0, kEdits - 1)(random));
+    };
     const auto fits = [&](Edit edit) {
         return !(variant.base == Base::Roll && edit == Edit::ToRoll) &&
                std::find(variant.edits.begin(), variant.edits.end(), edit) == variant.edits.end();
@@ -350,7 +351,8 @@ bool isDrawn(const Item& item)
 
 QString where(const QRectF& rect)
 {
-    return QStringLiteral("%1,%2 mm %3x%4 mm").arg(mm(rect.left()), mm(rect.top()), mm(rect.width()), mm(rect.height()));
+    return QStringLiteral("%1,%2 mm %3x%4 mm")
+        .arg(mm(rect.left()), mm(rect.top()), mm(rect.width()), mm(rect.height()));
 }
 
 QImage cropped(const QImage& image, const QRectF& unitsRect)
@@ -371,10 +373,10 @@ std::vector<Fault> faultsOf(const std::vector<Item>& items, const QSizeF& sheet,
 {
     std::vector<Fault> faults;
     const double edge = kEdgeMm * kUnitsPerMm;
-    const QRectF body(QPointF(std::max(page.leftMarginMm() * kUnitsPerMm, edge),
-                              std::max(page.topMarginMm() * kUnitsPerMm, edge)),
-                      QPointF(sheet.width() - std::max(page.rightMarginMm() * kUnitsPerMm, edge),
-                              sheet.height() - std::max(page.bottomMarginMm() * kUnitsPerMm, edge)));
+    const QRectF body(
+        QPointF(std::max(page.leftMarginMm() * kUnitsPerMm, edge), std::max(page.topMarginMm() * kUnitsPerMm, edge)),
+        QPointF(sheet.width() - std::max(page.rightMarginMm() * kUnitsPerMm, edge),
+                sheet.height() - std::max(page.bottomMarginMm() * kUnitsPerMm, edge)));
     const QRectF whole(QPointF(0, 0), sheet);
     QSet<QString> pairs;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -384,11 +386,9 @@ std::vector<Fault> faultsOf(const std::vector<Item>& items, const QSizeF& sheet,
         }
         const QRectF inner = a.rect.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
         if (!whole.contains(inner)) {
-            faults.push_back({QStringLiteral("%1 lies off the sheet on page %2 at %3")
-                                  .arg(a.name)
-                                  .arg(a.page)
-                                  .arg(where(a.rect)),
-                              {a.name}});
+            faults.push_back(
+                {QStringLiteral("%1 lies off the sheet on page %2 at %3").arg(a.name).arg(a.page).arg(where(a.rect)),
+                 {a.name}});
         } else if (!body.contains(inner)) {
             faults.push_back({QStringLiteral("%1 lies outside the page's body on page %2 at %3 (body %4)")
                                   .arg(a.name)
@@ -426,13 +426,13 @@ std::vector<Fault> faultsOf(const std::vector<Item>& items, const QSizeF& sheet,
         const testsupport::DecodedQr read = testsupport::decodeQr(cropped(picture, symbol.rect));
         const QString carried = QString::fromUtf8(read.bytes);
         if (!read.valid || carried != symbol.text) {
-            faults.push_back(
-                {QStringLiteral("%1 on page %2 does not decode at %3 dpi (%4)")
-                     .arg(symbol.name)
-                     .arg(symbol.page)
-                     .arg(kDpi)
-                     .arg(read.valid ? QStringLiteral("reads \"%1\"").arg(carried.left(40)) : QStringLiteral("no symbol read")),
-                 {symbol.name}});
+            faults.push_back({QStringLiteral("%1 on page %2 does not decode at %3 dpi (%4)")
+                                  .arg(symbol.name)
+                                  .arg(symbol.page)
+                                  .arg(kDpi)
+                                  .arg(read.valid ? QStringLiteral("reads \"%1\"").arg(carried.left(40))
+                                                  : QStringLiteral("no symbol read")),
+                              {symbol.name}});
         }
     }
     return faults;
@@ -462,8 +462,8 @@ public:
         data::useEngineLockFolder(); // the lock folder morvenda-cli uses for the same file
         QFile::remove(common::GetTicketTemplatesFolder() + QStringLiteral("roll-80mm.tkt"));
         testsupport::createDemoDatabaseWithTheProgram();
-        std::printf("[operator templates] seed %u (MORVENDA_OPERATOR_SEED=%u reruns it), %d variants\n", seed(),
-                    seed(), kVariants);
+        std::printf("[operator templates] seed %u (MORVENDA_OPERATOR_SEED=%u reruns it), %d variants\n", seed(), seed(),
+                    kVariants);
         s_timer.start();
         // What each template prints before it is touched.
         const QString folder = testsupport::freshFolder(QStringLiteral("operator/bases"));
@@ -539,7 +539,8 @@ TEST_P(OperatorTemplatesTest, PrintsWholeOrTheCheckNamesWhatBreaks)
         });
         ASSERT_EQ(png.exitCode, 0) << about << d.name << ": " << png.errors.toStdString();
         const CliRun check = runInProcess([&] { return cli::check(choice); });
-        ASSERT_TRUE(check.exitCode == 0 || check.exitCode == 1) << about << d.name << ": " << check.errors.toStdString();
+        ASSERT_TRUE(check.exitCode == 0 || check.exitCode == 1)
+            << about << d.name << ": " << check.errors.toStdString();
 
         const testsupport::PdfPages pages = testsupport::pdfPages(stem + QStringLiteral(".pdf"));
         ASSERT_GT(pages.pages, 0) << about << d.name;

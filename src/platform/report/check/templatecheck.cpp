@@ -533,7 +533,7 @@ private:
                 if (name.isEmpty()) {
                     continue;
                 }
-                const Ink ink = isContentItem(item)                        ? Ink::Content
+                const Ink ink = isContentItem(item)                      ? Ink::Content
                                 : std::holds_alternative<LineItem>(item) ? Ink::Line
                                                                          : Ink::Frame;
                 items.push_back(Printed{&item, &name, ink, itemRect(item)});
