@@ -1580,5 +1580,17 @@ It was not loaded and is kept as %4.</source>
         <source>The template was saved. The check finds %1 in it: they are marked on the canvas, and Report &gt; Check Template (F7) lists them.</source>
         <translation>حُفظ القالب. يجد الفحص فيه %1: وهي معلَّمة على مساحة التصميم، ويعرضها التقرير &gt; فحص القالب (F7).</translation>
     </message>
+    <message>
+        <source>Content a ticket must show</source>
+        <translation>محتوى يجب أن تظهره البطاقة</translation>
+    </message>
+    <message>
+        <source>Printed over other objects</source>
+        <translation>مطبوع فوق عناصر أخرى</translation>
+    </message>
+    <message>
+        <source>Printed into the margins</source>
+        <translation>مطبوع داخل الهوامش</translation>
+    </message>
 </context>
 </TS>

@@ -117,7 +117,8 @@ std::vector<report::Finding> checkTicketContent(const report::Report& report)
             }
             findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, QString(),
                                        QStringLiteral("the ticket prints no %1 (%2)")
-                                           .arg(QString::fromLatin1(required.what), fields.join(QStringLiteral(" or ")))});
+                                           .arg(QString::fromLatin1(required.what), fields.join(QStringLiteral(" or "))),
+                                       QString()});
         }
     }
     for (const PrintedMemo& net : memos) {
@@ -129,7 +130,8 @@ std::vector<report::Finding> checkTicketContent(const report::Report& report)
         });
         if (!captioned) {
             findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, net.memo->name(),
-                                       QStringLiteral("the net weight prints without its caption on the same row")});
+                                       QStringLiteral("the net weight prints without its caption on the same row"),
+                                       QString()});
         }
     }
     return findings;

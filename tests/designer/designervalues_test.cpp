@@ -406,6 +406,19 @@ TEST_F(PrintedViewsTest, DataViewsOfTemplatesMadeByHandDrawWhatPrints)
                 EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
                 EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
             }
+            // Whatever the check finds is marked on the objects it names, in this view as in the others.
+            window.checkNow();
+            const QStringList marked = window.canvas()->markedObjects();
+            for (const report::Finding& finding : window.findings()) {
+                for (const QString& name : {finding.object, finding.other}) {
+                    if (!name.isEmpty() && report->findObject(name)) {
+                        EXPECT_TRUE(marked.contains(name)) << finding.line().toStdString();
+                    }
+                }
+            }
+            if (i == 2) {
+                EXPECT_TRUE(marked.contains(QStringLiteral("frxDBDataset1Company")));
+            }
         }
     };
     designer::LaunchDesigner(*module, {}, options);

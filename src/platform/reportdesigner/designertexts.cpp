@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/designertexts.h"
 
+#include "platform/report/check/templatecheck.h"
 #include "platform/report/model/reportobject.h"
 
 #include <QCoreApplication>
@@ -519,10 +520,13 @@ QString findingKind(int kind)
         QT_TRANSLATE_NOOP("reportdesigner", "Near the page edge"),
         QT_TRANSLATE_NOOP("reportdesigner", "Overlaps"),
         QT_TRANSLATE_NOOP("reportdesigner", "Preparation"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Content a ticket must show"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Printed over other objects"),
+        QT_TRANSLATE_NOOP("reportdesigner", "Printed into the margins"),
     };
     return kind >= 0 && kind < int(std::size(names))
                ? QCoreApplication::translate("reportdesigner", names[kind])
-               : QCoreApplication::translate("reportdesigner", names[std::size(names) - 1]);
+               : QCoreApplication::translate("reportdesigner", names[int(report::Finding::Kind::Preparation)]);
 }
 QString cutMarkTip()
 {

@@ -63,9 +63,10 @@ public:
     }
 
 private:
-    void add(Severity severity, Kind kind, const QString& object, const QString& message)
+    void add(Severity severity, Kind kind, const QString& object, const QString& message,
+             const QString& other = QString())
     {
-        m_findings.push_back(Finding{severity, kind, object, message});
+        m_findings.push_back(Finding{severity, kind, object, message, other});
     }
 
     void addExpressionError(const QString& object, const ReportError& error)
@@ -419,7 +420,8 @@ private:
                     m_pairs.insert(pairKey(first.name(), second.name()));
                     add(Severity::Warning, Kind::Overlap, second.name(),
                         QCoreApplication::translate("report", "lies over \"%1\" in \"%2\"")
-                            .arg(first.name(), container.name()));
+                            .arg(first.name(), container.name()),
+                        first.name());
                 }
             }
         }
@@ -561,7 +563,8 @@ private:
                     add(Severity::Warning, Kind::PrintedOverlap, object,
                         QCoreApplication::translate("report", "prints over \"%1\" on page %2")
                             .arg(other)
-                            .arg(number + 1));
+                            .arg(number + 1),
+                        other);
                 }
             }
         }

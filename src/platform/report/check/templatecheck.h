@@ -38,6 +38,8 @@ struct Finding {
     // The object the finding is about (empty when it concerns the whole report).
     QString object;
     QString message;
+    // The other object of an overlap, which the message names.
+    QString other;
 
     // "error: OBJECT: message" or "warning: ...", one finding a line (translated where a translator is
     // loaded; the command line has none).

@@ -283,9 +283,15 @@ void DesignCanvas::setFindings(const std::vector<report::Finding>& findings)
         if (finding.object.isEmpty()) {
             continue;
         }
-        Marks& marks = m_marks[finding.object.toLower()];
-        marks.lines.append(finding.line());
-        marks.error = marks.error || finding.severity == report::Finding::Severity::Error;
+        // Both objects of an overlap are marked: either may be the one to move.
+        for (const QString& name : {finding.object, finding.other}) {
+            if (name.isEmpty()) {
+                continue;
+            }
+            Marks& marks = m_marks[name.toLower()];
+            marks.lines.append(finding.line());
+            marks.error = marks.error || finding.severity == report::Finding::Severity::Error;
+        }
     }
     updateMarks();
 }
