@@ -481,6 +481,14 @@
         <source>warning: %1: %2</source>
         <translation>تحذير: %1: %2</translation>
     </message>
+    <message>
+        <source>the text (%1 bytes) is too long for a QR symbol at level %2 in the room the views beside it leave; it holds %3 (%4 bytes)</source>
+        <translation>النص (%1 بايت) أطول من أن يتسع له رمز QR في المستوى %2 في المساحة التي تتركها العناصر المجاورة له؛ يحوي الرمز %3 (%4 بايت)</translation>
+    </message>
+    <message>
+        <source>the QR symbol was made smaller to stay clear of the views beside it (module %1 mm)</source>
+        <translation>صُغِّر رمز QR كي لا يغطي العناصر المجاورة له (الوحدة %1 مم)</translation>
+    </message>
 </context>
 <context>
     <name>reportdesigner</name>
@@ -1581,6 +1589,14 @@ No program to open it was found on this computer (the desktop&apos;s xdg-open is
     <message>
         <source>%1 or %2</source>
         <translation>%1 أو %2</translation>
+    </message>
+    <message>
+        <source>No findings</source>
+        <translation>لا ملاحظات</translation>
+    </message>
+    <message>
+        <source>The template was saved. The check finds %1 in it: they are marked on the canvas, and Report &gt; Check Template (F7) lists them.</source>
+        <translation>حُفظ القالب. يجد الفحص فيه %1: وهي معلَّمة على مساحة التصميم، ويعرضها التقرير &gt; فحص القالب (F7).</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,5 @@
-// Switching the designer's canvas between the expressions and the demo values on the single ticket
-// template with all 16 custom fields: the time from the switch to the canvas repainted, against the
+// Switching the designer's canvas between the expressions and the demo values on the built-in single
+// and multi ticket templates with all 16 custom fields: the time from the switch to the canvas repainted, against the
 // floor of repainting the same canvas with nothing switched. Prints figures; the target is 50 ms a
 // switch, and the program fails when the median misses it. `--quick`: two switches each way, the
 // target not checked.
@@ -49,48 +49,55 @@ int main(int argc, char** argv)
     ticket::TRepWeightTicketSample1 form;
     form.PrepareCustomFields(16);
     designer::TicketSampleData sampleData(form, nullptr, 16);
-    reportdesigner::DesignerWindow window(&form.frxReport1);
-    window.setSampleDataProvider(&sampleData);
-    window.resize(1280, 900);
-    window.show();
-    QApplication::processEvents();
-    reportdesigner::DesignCanvas* canvas = window.canvas();
-    canvas->setZoom(1);
-    QWidget* viewport = canvas->viewport();
-    viewport->repaint();
+    bool met = true;
+    const std::pair<const char*, report::Report*> templates[] = {{"single", &form.frxReport1},
+                                                                 {"multi", &form.repMultiWeightsTicket}};
+    for (const auto& [name, report] : templates) {
+        reportdesigner::DesignerWindow window(report);
+        window.setSampleDataProvider(&sampleData);
+        window.resize(1280, 900);
+        window.show();
+        QApplication::processEvents();
+        reportdesigner::DesignCanvas* canvas = window.canvas();
+        canvas->setZoom(1);
+        QWidget* viewport = canvas->viewport();
+        viewport->repaint();
 
-    QElapsedTimer timer;
-    std::vector<double> floor;
-    std::vector<double> toValues;
-    std::vector<double> toExpressions;
-    for (int i = 0; i < rounds; ++i) {
-        timer.start();
-        viewport->repaint();
-        floor.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        window.showContent(reportdesigner::CanvasContent::DemoValues);
-        viewport->repaint();
-        toValues.push_back(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        window.showContent(reportdesigner::CanvasContent::Expressions);
-        viewport->repaint();
-        toExpressions.push_back(timer.nsecsElapsed() / 1e6);
+        QElapsedTimer timer;
+        std::vector<double> floor;
+        std::vector<double> toValues;
+        std::vector<double> toExpressions;
+        for (int i = 0; i < rounds; ++i) {
+            timer.start();
+            viewport->repaint();
+            floor.push_back(timer.nsecsElapsed() / 1e6);
+            timer.start();
+            window.showContent(reportdesigner::CanvasContent::DemoValues);
+            viewport->repaint();
+            toValues.push_back(timer.nsecsElapsed() / 1e6);
+            timer.start();
+            window.showContent(reportdesigner::CanvasContent::Expressions);
+            viewport->repaint();
+            toExpressions.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const double f = median(floor);
+        std::printf("values view switch: %s template, 16 custom fields, %d objects, platform %s, viewport %dx%d\n",
+                    name, report->objectCount(), qPrintable(QGuiApplication::platformName()), viewport->width(),
+                    viewport->height());
+        std::printf("  repaint, nothing switched (floor): median %.2f ms, worst %.2f ms\n", f, worst(floor));
+        std::printf("  to demo values + repaint:          median %.2f ms, worst %.2f ms, ratio to floor %.2f\n",
+                    median(toValues), worst(toValues), median(toValues) / std::max(f, 1e-6));
+        std::printf("  to expressions + repaint:          median %.2f ms, worst %.2f ms, ratio to floor %.2f\n",
+                    median(toExpressions), worst(toExpressions), median(toExpressions) / std::max(f, 1e-6));
+        if (median(toValues) > 50 || median(toExpressions) > 50) {
+            met = false;
+            if (!quick) {
+                std::printf("  MISSED: a switch takes more than 50 ms\n");
+            }
+        }
     }
-    const double f = median(floor);
-    std::printf("values view switch: single template, 16 custom fields, %d objects, platform %s, viewport %dx%d\n",
-                form.frxReport1.objectCount(), qPrintable(QGuiApplication::platformName()), viewport->width(),
-                viewport->height());
-    std::printf("  repaint, nothing switched (floor): median %.2f ms, worst %.2f ms\n", f, worst(floor));
-    std::printf("  to demo values + repaint:          median %.2f ms, worst %.2f ms, ratio to floor %.2f\n",
-                median(toValues), worst(toValues), median(toValues) / std::max(f, 1e-6));
-    std::printf("  to expressions + repaint:          median %.2f ms, worst %.2f ms, ratio to floor %.2f\n",
-                median(toExpressions), worst(toExpressions), median(toExpressions) / std::max(f, 1e-6));
     if (quick) {
-        return bench::exitCode(quick, median(toValues) <= 50 && median(toExpressions) <= 50);
+        return bench::exitCode(quick, met);
     }
-    if (median(toValues) > 50 || median(toExpressions) > 50) {
-        std::printf("  MISSED: a switch takes more than 50 ms\n");
-        return 1;
-    }
-    return 0;
+    return met ? 0 : 1;
 }

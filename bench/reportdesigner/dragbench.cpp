@@ -1,8 +1,10 @@
 // Dragging objects across the designer's canvas: the time from each mouse move to the canvas
 // repainted, against the floor of repainting the same canvas with nothing moved; all 50 objects with
-// the guides off, then ten of them with the guides on (snapping to the other forty). Prints figures;
-// the target is under 16 ms a move (60 frames a second), and the program fails when the median move
-// with guides misses it. `--quick`: ten moves each, the target not checked.
+// the guides off, then ten of them with the guides on (snapping to the other forty); then one view of
+// a 2,000-object template whose check findings are marked on the canvas (the check runs by itself
+// after each change), with the time of that check after the drop. Prints figures; the target is under
+// 16 ms a move (60 frames a second), and the program fails when the median move with guides, or with
+// the findings marked, misses it. `--quick`: ten moves each, the targets not checked.
 
 #include "platform/report/model/band.h"
 #include "platform/report/model/memoview.h"
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kObjects = 50;
+constexpr int kLargeObjects = 2000;
 constexpr int kMoves = 200;
 
 struct Figures {
@@ -59,6 +62,30 @@ void fill(report::Report& report)
         memo->setText(i % 2 ? QStringLiteral("الوزن الصافي: [frxDBDataset1.\"NetWeight\"] كغ")
                             : QStringLiteral("Plate 12-345 / truck %1").arg(i));
         memo->setFrameLines(report::View::FrameAll);
+    }
+}
+
+// 2,000 views over five pages' worth of band, some lying over their neighbours and some cut, so that
+// the check has findings to mark.
+void fillLarge(report::Report& report)
+{
+    report::ReportPage* page = report.reportPages().front();
+    auto* band =
+        page->addChild(std::make_unique<report::Band>(QStringLiteral("MasterData1"), report::Band::Type::MasterData));
+    band->setGeometry(0, 0, page->contentWidth(), 4000);
+    for (int i = 0; i < kLargeObjects; ++i) {
+        const double left = 8 + (i % 10) * 70;
+        const double top = 8 + (i / 10) * 19.5;
+        if (i % 100 == 99) {
+            auto* qr = band->addChild(std::make_unique<report::QrView>(QStringLiteral("QR%1").arg(i)));
+            qr->setGeometry(left, top, 16, 16);
+            qr->setText(QStringLiteral("TICKET-%1").arg(i));
+            continue;
+        }
+        auto* memo = band->addChild(std::make_unique<report::MemoView>(QStringLiteral("Memo%1").arg(i)));
+        // Every seventh a little wider than its column: it lies over the next one.
+        memo->setGeometry(left, top, i % 7 == 0 ? 80 : 66, 18);
+        memo->setText(i % 3 ? QStringLiteral("الوزن %1").arg(i) : QStringLiteral("Plate 12-345 / truck %1").arg(i));
     }
 }
 
@@ -145,12 +172,56 @@ int main(int argc, char** argv)
     const Figures guided = measure("move + repaint, guides on ");
     std::printf("  first object moved from x %.0f to %.0f\n", leftBefore,
                 report.findObject(QStringLiteral("Memo0"))->left());
+
+    // The large template, its findings marked as the check that runs after each change leaves them.
+    report::Report large;
+    fillLarge(large);
+    reportdesigner::DesignerWindow largeWindow(&large);
+    largeWindow.resize(1280, 900);
+    largeWindow.show();
+    QApplication::processEvents();
+    timer.start();
+    largeWindow.checkNow();
+    const double firstCheck = timer.nsecsElapsed() / 1e6;
+    reportdesigner::DesignCanvas* largeCanvas = largeWindow.canvas();
+    largeCanvas->setZoom(1);
+    largeCanvas->setGuidesEnabled(false);
+    QWidget* largeViewport = largeCanvas->viewport();
+    largeCanvas->setSelection({large.findObject(QStringLiteral("Memo0"))});
+    QApplication::processEvents();
+    const QPoint start = largeCanvas->viewportRectOf(large.findObject(QStringLiteral("Memo0"))).center();
+    send(largeViewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    std::vector<double> moves;
+    for (int i = 1; i <= moveCount; ++i) {
+        const int step = i <= moveCount / 2 ? i : moveCount - i;
+        timer.start();
+        send(largeViewport, QEvent::MouseMove, start + QPoint(12 + step * 2, 12 + step), Qt::LeftButton);
+        largeViewport->repaint();
+        moves.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    send(largeViewport, QEvent::MouseButtonRelease, start + QPoint(12, 12), Qt::NoButton);
+    timer.start();
+    largeWindow.checkNow(); // what the check running by itself after the drop costs
+    largeViewport->repaint();
+    const double afterDrop = timer.nsecsElapsed() / 1e6;
+    const Figures marked = figuresOf(moves);
+    std::printf("  %d objects, %d marked with %d findings: move + repaint median %.2f ms, p95 %.2f ms, worst "
+                "%.2f ms; moves over 16 ms: %ld of %d\n",
+                kLargeObjects, int(largeCanvas->markedObjects().size()), int(largeWindow.findings().size()),
+                marked.median, marked.p95, marked.worst,
+                long(std::count_if(moves.begin(), moves.end(), [](double v) { return v >= 16.0; })), moveCount);
+    std::printf("  the check that runs by itself after a change: first %.2f ms, after the drop (with repaint) "
+                "%.2f ms\n",
+                firstCheck, afterDrop);
+    const bool met = guided.median < 16.0 && marked.median < 16.0;
     if (quick) {
-        return bench::exitCode(quick, guided.median < 16.0);
+        return bench::exitCode(quick, met);
     }
     if (guided.median >= 16.0) {
         std::printf("  MISSED: the median move with guides on takes 16 ms or more\n");
-        return 1;
     }
-    return 0;
+    if (marked.median >= 16.0) {
+        std::printf("  MISSED: the median move with findings marked takes 16 ms or more\n");
+    }
+    return met ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "platform/reportdesigner/recovery/recoverystore.h"
 #include "support/desktop.h"
 #include "support/programrun.h"
+#include "support/readers.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
@@ -875,4 +876,58 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
         designer.signal(SIGTERM);
         EXPECT_GE(designer.waitForEnd(10000), 0);
     }
+}
+
+// The stored weighing's view is the printed ticket: at 100 % the screen shows the QR symbol that
+// prints, as large as it prints at the screen's 96 dots per inch and holding the same payload, as a
+// reader decodes both.
+TEST_F(DesktopTest, TheStoredWeighingViewShowsTheQrThatPrints)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("qr-on-screen"));
+    const testsupport::ProgramRun render = testsupport::runProgram(
+        testsupport::binDir() + QStringLiteral("/morvenda-cli"),
+        {QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--ticket"),
+         QStringLiteral("1"), QStringLiteral("--png"), folder + QStringLiteral("/ticket.png"), QStringLiteral("--dpi"),
+         QStringLiteral("96")});
+    ASSERT_EQ(render.exitCode, 0) << render.errors.toStdString();
+    const testsupport::DecodedQr paper = testsupport::decodeQr(QImage(folder + QStringLiteral("/ticket.png")));
+    ASSERT_TRUE(paper.valid);
+
+    Designer designer;
+    const QString window = startDesigner(designer, false);
+    ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+    ASSERT_TRUE(m_desktop.activate(window));
+    const QSize size = m_desktop.windowSize(window);
+    m_desktop.click(window, size.width() / 2, size.height() / 2);
+    m_desktop.keys({QStringLiteral("ctrl+0"), QStringLiteral("ctrl+3")});
+    const QString ask = m_desktop.waitForWindow(QStringLiteral("^Stored Weighing$"), 15000);
+    ASSERT_FALSE(ask.isEmpty()) << "Show Stored Weighing asked for no ticket number";
+    ASSERT_TRUE(m_desktop.activate(ask));
+    m_desktop.keys({QStringLiteral("ctrl+a")});
+    m_desktop.type(QStringLiteral("1"));
+    m_desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_desktop.findWindow(QStringLiteral("^Stored Weighing$")).isEmpty(); },
+                                15000));
+    ASSERT_TRUE(m_desktop.activate(window));
+    // The symbol lies low on the sheet: the wheel scrolls down to it, a few notches at a time.
+    testsupport::DecodedQr screen;
+    for (int attempt = 0; attempt < 12 && !screen.valid; ++attempt) {
+        QTest::qWait(500);
+        const QString shot = keepScreenshot(QStringLiteral("stored-weighing-qr"));
+        ASSERT_FALSE(shot.isEmpty());
+        screen = testsupport::decodeQr(QImage(shot));
+        if (!screen.valid) {
+            m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                               QString::number(size.width() / 2), QString::number(size.height() / 2),
+                               QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"),
+                               QStringLiteral("5")});
+        }
+    }
+    ASSERT_TRUE(screen.valid) << "no readable QR symbol on the screen";
+    EXPECT_EQ(screen.bytes, paper.bytes);
+    EXPECT_NEAR(screen.box.width(), paper.box.width(), 3);
+    EXPECT_NEAR(screen.box.height(), paper.box.height(), 3);
+    EXPECT_GT(paper.box.width(), 200) << "the ticket's payload takes a large symbol, not the 84-unit placeholder";
+    designer.signal(SIGTERM);
+    EXPECT_GE(designer.waitForEnd(10000), 0);
 }

@@ -2,17 +2,29 @@
 // Arabic values at full column widths and 16 custom fields, and the longest stored values, on both
 // built-in templates; the database is only read.
 
+#include "../cli/clirun.h"
 #include "data/firebirddatamodule.h"
 #include "designer/designerlaunch.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
+#include "platform/report/model/band.h"
+#include "platform/report/model/page.h"
+#include "platform/report/model/pictureview.h"
+#include "platform/report/model/qrview.h"
 #include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/templatefiles.h"
 #include "platform/sql/sqlquery.h"
 #include "support/recordingpresenter.h"
+#include "support/readers.h"
+#include "support/testenvironment.h"
 #include "support/testdatabase.h"
 #include "ticket/ticketforms.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QCryptographicHash>
 #include <QUndoStack>
 
@@ -196,4 +208,205 @@ TEST_F(ValuesViewTest, MultiTemplateShowsTheStoredWeighing)
         }
         EXPECT_TRUE(shownValues.contains(in.shortCompany)) << shownValues.join(QLatin1Char('\n')).toStdString();
     });
+}
+
+namespace {
+
+// What the canvas shows of a template with the host's sample rows against what `render --items`
+// lists for the same ticket: every printed view, where and as large as it prints, and every QR
+// symbol with the payload it prints.
+struct PrintedView {
+    QString name;
+    QString kind;
+    QRectF rect;
+    QString text;
+};
+
+std::vector<PrintedView> firstItemsOfPage(const QString& itemsPath, int page)
+{
+    std::vector<PrintedView> views;
+    QSet<QString> seen;
+    for (const clitest::Item& item : clitest::readItems(itemsPath)) {
+        if (item.page == page && !seen.contains(item.name)) {
+            seen.insert(item.name);
+            views.push_back({item.name, item.kind, item.rect, item.text});
+        }
+    }
+    return views;
+}
+
+class PrintedViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+        ASSERT_EQ(clitest::runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
+    }
+    void TearDown() override
+    {
+        designer::ReleaseTicketForm();
+        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
+    }
+    testsupport::RecordingPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(PrintedViewsTest, DataViewsDrawEveryViewWhereAndAsLargeAsItPrints)
+{
+    struct Case {
+        const char* name;
+        QStringList runMode;
+        const char* builtin;
+        CanvasContent content;
+        QStringList data;
+    };
+    const Case cases[] = {
+        {"single, demo values", {}, "single", CanvasContent::DemoValues, {QStringLiteral("--demo")}},
+        {"single, stored weighing", {}, "single", CanvasContent::ChosenSample, {QStringLiteral("--ticket"), QStringLiteral("1")}},
+        {"multi, stored weighing", {QStringLiteral("-m")}, "multi", CanvasContent::ChosenSample,
+         {QStringLiteral("--ticket"), QStringLiteral("1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testsupport::freshFolder(QStringLiteral("printed-views"));
+        const QString items = folder + QStringLiteral("/items");
+        const clitest::CliRun run = clitest::runCli(
+            QStringList{QStringLiteral("render"), QStringLiteral("--builtin"), QString::fromLatin1(c.builtin)} + c.data +
+            QStringList{QStringLiteral("--png"), folder + QStringLiteral("/t.png"), QStringLiteral("--items"), items});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const std::vector<PrintedView> printed = firstItemsOfPage(items, 1);
+        ASSERT_FALSE(printed.empty());
+
+        auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+        designer::DesignOptions options;
+        int compared = 0;
+        options.drive = [&](reportdesigner::DesignerWindow& window) {
+            ASSERT_TRUE(window.showContent(c.content, 1));
+            reportdesigner::DesignCanvas* canvas = window.canvas();
+            report::Report* report = window.document()->report();
+            for (const PrintedView& view : printed) {
+                SCOPED_TRACE(view.name.toStdString());
+                const report::ReportObject* object = report->findObject(view.name);
+                ASSERT_NE(object, nullptr);
+                const QRectF shown = canvas->sheetRectOf(object);
+                EXPECT_NEAR(shown.left(), view.rect.left(), 0.5);
+                EXPECT_NEAR(shown.top(), view.rect.top(), 0.5);
+                EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
+                EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
+                if (view.kind == QStringLiteral("qr")) {
+                    // The ticket's own payload, not a placeholder, in a symbol a reader decodes from
+                    // the canvas's drawing as it does from the printed page.
+                    EXPECT_EQ(canvas->shownText(object), view.text);
+                    EXPECT_GT(view.text.size(), 40);
+                    QImage drawn((shown.size() * 3).toSize(), QImage::Format_RGB32);
+                    drawn.fill(Qt::white);
+                    {
+                        QPainter painter(&drawn);
+                        canvas->scene()->render(&painter, QRectF(QPointF(), drawn.size()), shown);
+                    }
+                    const testsupport::DecodedQr onCanvas = testsupport::decodeQr(drawn);
+                    const testsupport::DecodedQr onPaper =
+                        testsupport::decodeQr(QImage(folder + QStringLiteral("/t.png")));
+                    ASSERT_TRUE(onCanvas.valid);
+                    ASSERT_TRUE(onPaper.valid);
+                    EXPECT_EQ(onCanvas.bytes, onPaper.bytes);
+                }
+                ++compared;
+            }
+        };
+        designer::LaunchDesigner(*module, c.runMode, options);
+        designer::ReleaseTicketForm();
+        EXPECT_EQ(compared, int(printed.size()));
+    }
+}
+
+namespace {
+
+// A small logo as an operator would put one on the ticket.
+QByteArray logoBytes()
+{
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(QColor(20, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The built-in single ticket edited the way hands edit it.
+struct Edit {
+    const char* name;
+    std::function<void(report::Report&)> apply;
+};
+
+const std::vector<Edit>& operatorEdits()
+{
+    static const std::vector<Edit> edits = {
+        {"a logo 5 mm beside the QR",
+         [](report::Report& r) {
+             auto* qr = r.findObject<report::QrView>(QStringLiteral("TicketBarcode"));
+             auto* logo = qr->parent()->addChild(std::make_unique<report::PictureView>(QStringLiteral("Logo")));
+             logo->setGeometry(qr->left() + qr->width() + 19, qr->top(), 100, 100);
+             logo->setImageData(logoBytes());
+         }},
+        {"the QR dragged to its band's foot",
+         [](report::Report& r) {
+             auto* qr = r.findObject<report::QrView>(QStringLiteral("TicketBarcode"));
+             qr->setTop(qr->parent()->height() - 40);
+         }},
+        {"a memo widened past the sheet",
+         [](report::Report& r) {
+             auto* memo = r.findObject(QStringLiteral("frxDBDataset1Company"));
+             memo->setWidth(memo->width() + 400);
+         }},
+        {"a small QR box", [](report::Report& r) { r.findObject(QStringLiteral("TicketBarcode"))->setGeometry(600, 40, 30, 30); }},
+        {"the A4 ticket switched to an 80 mm roll",
+         [](report::Report& r) { r.reportPages().front()->applyRollPreset(QStringLiteral("Roll 80 mm")); }},
+    };
+    return edits;
+}
+
+} // namespace
+
+TEST_F(PrintedViewsTest, DataViewsOfTemplatesMadeByHandDrawWhatPrints)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("made-by-hand"));
+    std::vector<std::vector<PrintedView>> printed;
+    for (std::size_t i = 0; i < operatorEdits().size(); ++i) {
+        report::Report edited;
+        edited.loadFromData(ticket::builtinSingleTemplate());
+        operatorEdits()[i].apply(edited);
+        const QString path = folder + QStringLiteral("/variant%1.tkt").arg(i);
+        edited.saveToFile(path);
+        const QString items = folder + QStringLiteral("/variant%1.items").arg(i);
+        const clitest::CliRun run = clitest::runCli({QStringLiteral("render"), QStringLiteral("--template"), path,
+                                                     QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                                                     folder + QStringLiteral("/variant%1.pdf").arg(i),
+                                                     QStringLiteral("--items"), items});
+        ASSERT_EQ(run.exitCode, 0) << operatorEdits()[i].name << ": " << run.errors.toStdString();
+        printed.push_back(firstItemsOfPage(items, 1));
+    }
+
+    auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+    designer::DesignOptions options;
+    options.drive = [&](reportdesigner::DesignerWindow& window) {
+        for (std::size_t i = 0; i < operatorEdits().size(); ++i) {
+            SCOPED_TRACE(operatorEdits()[i].name);
+            ASSERT_TRUE(window.files()->openFile(folder + QStringLiteral("/variant%1.tkt").arg(i)));
+            ASSERT_TRUE(window.showContent(CanvasContent::ChosenSample, 1));
+            report::Report* report = window.document()->report();
+            ASSERT_FALSE(printed[i].empty());
+            for (const PrintedView& view : printed[i]) {
+                SCOPED_TRACE(view.name.toStdString());
+                const QRectF shown = window.canvas()->sheetRectOf(report->findObject(view.name));
+                EXPECT_NEAR(shown.left(), view.rect.left(), 0.5);
+                EXPECT_NEAR(shown.top(), view.rect.top(), 0.5);
+                EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
+                EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
+            }
+        }
+    };
+    designer::LaunchDesigner(*module, {}, options);
 }

@@ -3,6 +3,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <QPainter>
+#include <QPolygonF>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -22,6 +23,7 @@ DecodedQr decodeQr(const QImage& source)
     const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
                                 int(image.bytesPerLine()));
     ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    int scale = 1;
     if (!result.isValid() && source.width() < 1000) {
         // Dense symbols of two-pixel modules defeat the reader's sampling; the same pixels, each
         // drawn twice as large, hold exactly the same symbol.
@@ -29,12 +31,20 @@ DecodedQr decodeQr(const QImage& source)
         const ZXing::ImageView largerView(larger.constBits(), larger.width(), larger.height(), ZXing::ImageFormat::Lum,
                                           int(larger.bytesPerLine()));
         result = ZXing::ReadBarcode(largerView, hints);
+        scale = 2;
     }
     DecodedQr decoded;
     decoded.valid = result.isValid();
     const auto& bytes = result.bytes();
     decoded.bytes = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     decoded.level = QString::fromStdString(result.ecLevel());
+    if (decoded.valid) {
+        QPolygonF corners;
+        for (const ZXing::PointI& corner : result.position()) {
+            corners << QPointF(double(corner.x) / scale - 16, double(corner.y) / scale - 16);
+        }
+        decoded.box = corners.boundingRect();
+    }
     return decoded;
 }
 

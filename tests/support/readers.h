@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 namespace testsupport {
@@ -12,6 +13,8 @@ struct DecodedQr {
     bool valid = false;
     QByteArray bytes; // the symbol's data bytes, as encoded
     QString level;    // error correction level, "L" to "H"
+    // Where the symbol lies on the image: the box around its four corners, in the image's pixels.
+    QRectF box;
 };
 
 // The first QR symbol on the image. The image is put on a white background first, as a scanned

@@ -546,6 +546,16 @@ QString checkNothingFound()
 {
     return QCoreApplication::translate("reportdesigner", "The check found nothing that would print badly.");
 }
+QString statusNoFindings()
+{
+    return QCoreApplication::translate("reportdesigner", "No findings");
+}
+QString savedWithFindings()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "The template was saved. The check finds %1 in it: they are marked on the "
+                                       "canvas, and Report > Check Template (F7) lists them.");
+}
 QString dataVariables()
 {
     return QCoreApplication::translate("reportdesigner", "Variables");

@@ -158,6 +158,8 @@ QString findingKind(int kind);
 QString cutMarkTip(); // %1: the object
 QString outsidePageTip(); // %1: the object
 QString checkNothingFound();
+QString statusNoFindings();
+QString savedWithFindings(); // %1: how many errors and warnings
 QString dataVariables();
 QString inspectorProperty();
 QString inspectorValue();

@@ -134,14 +134,87 @@ TEST_F(LayoutTest, ViewsBelowAGrownQrMoveDownByItsGrowthAsTheirSettingSays)
         m_report.prepare();
         const Drawn qr = find(m_report, QStringLiteral("Qr"));
         const double growth = qr.rect.bottom() - (10 + 84);
-        ASSERT_GT(growth, 20);
         const Drawn drawn = find(m_report, name);
+        if (c.mode == View::ShiftMode::Never && c.memo.left() < qr.rect.right()) {
+            // A view that never moves is room the symbol does not take: it grows only up to it.
+            EXPECT_LE(qr.rect.bottom(), c.memo.top());
+        } else {
+            ASSERT_GT(growth, 20);
+        }
         EXPECT_DOUBLE_EQ(drawn.rect.top(), c.memo.top() + (c.moves ? growth : 0));
         EXPECT_DOUBLE_EQ(drawn.rect.left(), c.memo.left());
         if (c.moves || c.memo.left() > 300) {
             EXPECT_FALSE(drawn.rect.intersects(qr.rect));
         }
         memo->setVisible(false); // out of the next case's way
+    }
+}
+
+TEST_F(LayoutTest, AGrowingQrKeepsToTheRoomNoOtherViewOfItsBandTakes)
+{
+    // The QR's box is 10..94 both ways. A view beside it (not pushed by its growth) or one that never
+    // moves bounds where it may grow; a view it pushes down does not.
+    const struct {
+        const char* name;
+        QRectF other;
+        View::ShiftMode mode;
+        int entries;
+        bool cut;
+        const char* warning;
+    } cases[] = {
+        {"a logo 5 mm to the right", {94 + 19, 10, 100, 100}, View::ShiftMode::WhenBelow, 6, false, "views beside it"},
+        {"a memo to the right, lower down", {110, 80, 200, 20}, View::ShiftMode::WhenBelow, 6, false, "views beside it"},
+        {"a memo below that never moves", {10, 120, 300, 20}, View::ShiftMode::Never, 6, false, "views beside it"},
+        {"a long text beside a logo", {94 + 19, 10, 100, 100}, View::ShiftMode::WhenBelow, 40, true, "views beside it"},
+        {"a memo below that moves down", {10, 120, 300, 20}, View::ShiftMode::WhenBelow, 6, false, nullptr},
+    };
+    QrView* qr = addQr(10, 10, QString());
+    m_band->setHeight(400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = payload(c.entries);
+        qr->setText(text);
+        MemoView* other = addMemo(m_band, QStringLiteral("Other"), QStringLiteral("x"), c.other.left(), c.other.top(),
+                                  c.other.width(), c.other.height());
+        other->setShiftMode(c.mode);
+        m_report.prepare();
+        const Drawn drawnQr = find(m_report, QStringLiteral("Qr"));
+        const Drawn drawnOther = find(m_report, QStringLiteral("Other"));
+        const auto& item = std::get<QrItem>(*drawnQr.item);
+        EXPECT_FALSE(drawnQr.rect.intersects(drawnOther.rect))
+            << "QR " << drawnQr.rect.width() << " wide, other at " << drawnOther.rect.left();
+        EXPECT_EQ(item.encoded.size() < text.size(), c.cut);
+        if (c.warning) {
+            EXPECT_TRUE(warnsAbout(m_report, QStringLiteral("Qr"), QString::fromLatin1(c.warning)))
+                << m_report.warnings().join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_TRUE(m_report.warnings().isEmpty()) << m_report.warnings().join(QLatin1Char('\n')).toStdString();
+            EXPECT_GT(drawnQr.rect.width(), 150); // it grew as it would alone
+        }
+        const testsupport::DecodedQr decoded =
+            testsupport::decodeQr(Exporter::renderPage(m_report.prepared().pages[0], 300));
+        ASSERT_TRUE(decoded.valid);
+        EXPECT_EQ(decoded.bytes, item.encoded.toLatin1());
+        m_report.removeObject(other);
+    }
+}
+
+TEST_F(LayoutTest, ASymbolAtItsBandsFootGrowsTheBandSoTheNextBandFollowsIt)
+{
+    // Dragged to the foot of its band, and a little past it, as hands leave it: what it grows by
+    // still pushes the next band down, with the part that reached past the foot.
+    const double tops[] = {300 - 84, 300 - 40, 300};
+    QrView* qr = addQr(10, 0, payload(6));
+    Band* next = addBand(m_report, QStringLiteral("Next"), Band::Type::MasterData, 400, 30);
+    MemoView* row = addMemo(next, QStringLiteral("Row"), QStringLiteral("first row"), 0, 0, 300, 20);
+    for (const double top : tops) {
+        SCOPED_TRACE(top);
+        qr->setTop(top);
+        m_report.prepare();
+        const Drawn drawnQr = find(m_report, QStringLiteral("Qr"));
+        const Drawn drawnRow = find(m_report, row->name());
+        ASSERT_GT(drawnQr.rect.height(), 84);
+        EXPECT_GE(drawnRow.rect.top(), drawnQr.rect.bottom() - 1e-6);
     }
 }
 

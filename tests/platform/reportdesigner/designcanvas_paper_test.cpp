@@ -104,11 +104,14 @@ TEST_F(DesignerTest, APaperChangeRedrawsTheRulersAndMarksWhatLiesBeyondTheSheet)
         QStringList outside = canvas()->outsideSheet();
         outside.sort();
         EXPECT_EQ(outside, c.outside);
-        QStringList tips;
+        // Each mark says so last, after what the object's own tooltip says (the check's findings).
+        const QStringList tips = markTips(*canvas()->scene());
+        ASSERT_EQ(tips.size(), c.outside.size());
         for (const QString& name : c.outside) {
-            tips.append(texts::outsidePageTip().arg(name));
+            const QString says = texts::outsidePageTip().arg(name);
+            EXPECT_EQ(std::count_if(tips.cbegin(), tips.cend(), [&](const QString& tip) { return tip.endsWith(says); }), 1)
+                << name.toStdString();
         }
-        EXPECT_EQ(markTips(*canvas()->scene()), tips);
         keepScreenshot(QStringLiteral("paper-") + QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
 
         // Undone, the sheet is A4 again and nothing is marked.

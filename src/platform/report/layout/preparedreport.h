@@ -12,12 +12,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
 class QTextLayout;
 
 namespace report {
+
+class ReportObject;
 
 struct FrameStyle {
     int lines = 0;
@@ -137,9 +140,23 @@ struct PreparationWarning {
     bool operator==(const PreparationWarning&) const = default;
 };
 
+// Where a band or view of the template first printed, for the design canvas, which draws each once.
+struct ObjectPlacement {
+    const ReportObject* object = nullptr;
+    // Index of the prepared page.
+    int page = 0;
+    // On the sheet; a band's height includes what it grew by.
+    QRectF rect;
+    // The text a memo or QR symbol printed with (a memo's whole value, before any cut); unset for a
+    // view whose expressions could not be evaluated.
+    std::optional<QString> value;
+};
+
 struct PreparedReport {
     std::vector<PreparedPage> pages;
     std::vector<PreparationWarning> warnings;
+    // Filled only when the preparation was asked to record them (Preparer::Mode::Design).
+    std::vector<ObjectPlacement> placements;
 
     // The warnings as lines, one a warning.
     QStringList warningLines() const;

@@ -33,7 +33,10 @@ struct Preparer::Compiled {
     QImage embedded;
 };
 
-Preparer::Preparer(Report& report) : m_report(report), m_compiler(report) {}
+Preparer::Preparer(const Report& report, Mode mode, ExpressionCompiler::SourceLookup sources)
+    : m_report(report), m_mode(mode), m_compiler(report, std::move(sources))
+{
+}
 
 Preparer::~Preparer() = default;
 
@@ -74,7 +77,7 @@ void Preparer::compileAll()
             for (const auto& child : object->children()) {
                 pending.push_back(child.get());
             }
-            if (object->isBand()) {
+            if (object->isBand() && m_mode == Mode::Print) {
                 const auto& band = static_cast<const Band&>(*object);
                 if (!band.dataSet().isEmpty() && !m_compiler.rowSource(band.dataSet())) {
                     throw ReportError(
@@ -92,7 +95,10 @@ void Preparer::compileAll()
                 try {
                     compileView(static_cast<const View&>(*object));
                 } catch (const ReportError& error) {
-                    rethrow(*object, error);
+                    // The design canvas shows such a view's expressions instead (see addView).
+                    if (m_mode == Mode::Print) {
+                        rethrow(*object, error);
+                    }
                 }
             }
         }
@@ -138,6 +144,9 @@ void Preparer::compileView(const View& view)
 void Preparer::layoutAll()
 {
     m_result.pages.clear();
+    m_result.placements.clear();
+    m_placed.clear();
+    m_values.clear();
     m_items = 0;
     for (const ReportPage* page : m_report.reportPages()) {
         layoutPage(*page);
@@ -262,16 +271,19 @@ void Preparer::printBand(const Band& band)
     std::vector<PreparedItem> items;
     const qint64 itemsBefore = m_items;
     const std::size_t warnings = m_result.warnings.size();
-    double growth = layoutBandOnPage(band, left, items, itemsBefore);
+    ViewLayout layout = layoutBandOnPage(band, left, items, itemsBefore);
     const auto overflows = [&] {
-        return m_y + band.height() + growth > m_bottom + 1e-6;
+        return m_y + band.height() + layout.growth > m_bottom + 1e-6;
     };
     if (overflows() && m_hasBody) {
         takeBackWarnings(warnings);
         finishPage();
         startPage();
-        growth = layoutBandOnPage(band, left, items, itemsBefore);
+        layout = layoutBandOnPage(band, left, items, itemsBefore);
     }
+    const double growth = layout.growth;
+    recordPlacement(band, QRectF(left, m_y, band.width(), band.height() + growth));
+    recordPlacements(layout);
     if (overflows() && !multiColumn) {
         // Taller than a whole page: it goes on between its views, never below the body.
         m_y = continueOnNextPages(std::move(items), m_y + band.height() + growth);
@@ -290,7 +302,8 @@ void Preparer::printBand(const Band& band)
     m_y += band.height() + growth;
 }
 
-double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore)
+ViewLayout Preparer::layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items,
+                                      qint64 itemsBefore)
 {
     // Only the layout that is kept has its say.
     const std::size_t warnings = m_result.warnings.size();
@@ -308,7 +321,7 @@ double Preparer::layoutBandOnPage(const Band& band, double left, std::vector<Pre
     });
     m_qrSoftBottom.clear();
     m_placedQrs.clear();
-    return layout.growth;
+    return layout;
 }
 
 double Preparer::continueOnNextPages(std::vector<PreparedItem> items, double bandBottom)
@@ -436,8 +449,9 @@ void Preparer::startPage(const std::vector<const Band*>* titles)
     // On a roll the footers follow the body, wherever it ends (finishPage).
     m_hasBody = false;
     for (const ReportObject* view : m_pageViews) {
-        addView(static_cast<const View&>(*view), marginLeft + view->left(), marginTop + view->top(),
-                m_result.pages.back().items);
+        const QPointF at(marginLeft + view->left(), marginTop + view->top());
+        const QRectF printed = addView(static_cast<const View&>(*view), at.x(), at.y(), m_result.pages.back().items);
+        recordPlacement(*view, printed.isNull() ? QRectF(at, QSizeF(view->width(), view->height())) : printed);
     }
     // The report title comes before the page header on the first page.
     if (titles) {
@@ -499,9 +513,41 @@ void Preparer::warn(PreparationWarning::Kind kind, const QString& object, const 
 double Preparer::layoutViews(const ReportObject& container, double originX, double originY,
                              std::vector<PreparedItem>& items)
 {
-    return placeViews(container, QPointF(originX, originY),
-                      [&](const View& view, QPointF at) { return addView(view, at.x(), at.y(), items); })
-        .growth;
+    const ViewLayout layout = placeViews(container, QPointF(originX, originY), [&](const View& view, QPointF at) {
+        return addView(view, at.x(), at.y(), items);
+    });
+    if (container.isBand()) {
+        recordPlacement(container,
+                        QRectF(originX, originY, container.width(), container.height() + layout.growth));
+    }
+    recordPlacements(layout);
+    return layout.growth;
+}
+
+void Preparer::recordPlacement(const ReportObject& object, const QRectF& rect)
+{
+    if (m_mode != Mode::Design || m_placed.contains(&object)) {
+        return;
+    }
+    m_placed.insert(&object);
+    ObjectPlacement placement;
+    placement.object = &object;
+    placement.page = int(m_result.pages.size()) - 1;
+    placement.rect = rect;
+    if (object.isView()) {
+        const auto value = m_values.constFind(static_cast<const View*>(&object));
+        if (value != m_values.cend()) {
+            placement.value = *value;
+        }
+    }
+    m_result.placements.push_back(std::move(placement));
+}
+
+void Preparer::recordPlacements(const ViewLayout& layout)
+{
+    for (const PlacedView& placed : layout.views) {
+        recordPlacement(*placed.view, placed.printed);
+    }
 }
 
 std::size_t Preparer::LayoutKeyHash::operator()(const LayoutKey& key) const noexcept
@@ -573,6 +619,11 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             QCoreApplication::translate("report", "The report would draw more than %1 objects.").arg(kMaxItems));
     }
     const QRectF rect(x, y, view.width(), view.height());
+    const bool needsCompiled =
+        view.kind() == ObjectKind::Memo || view.kind() == ObjectKind::Qr || view.kind() == ObjectKind::Picture;
+    if (needsCompiled && !compiled) {
+        return {}; // design mode: its expressions could not be compiled
+    }
     try {
         switch (view.kind()) {
         case ObjectKind::Memo: {
@@ -582,6 +633,9 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             item.text = compiled->text.isEmpty() && compiled->binding
                             ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                             : compiled->text.render(m_context, TextTemplate::Values::Isolated);
+            if (m_mode == Mode::Design && !m_values.contains(&view)) {
+                m_values.insert(&view, item.text);
+            }
             item.frame = frameStyleOf(memo);
             if (item.text.isEmpty() && item.frame.lines == 0 && !item.frame.fill.isValid()) {
                 return {};
@@ -640,6 +694,9 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             item.name = view.name();
             item.text = compiled->binding ? ExpressionCompiler::toText(compiled->binding->evaluate(m_context))
                                           : compiled->text.render(m_context);
+            if (m_mode == Mode::Design && !m_values.contains(&view)) {
+                m_values.insert(&view, item.text);
+            }
             item.frame = frameStyleOf(qr);
             item.quietZone = qr.quietZone();
             item.rotation = qr.rotation();
@@ -653,9 +710,20 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                 return {};
             }
             const auto soft = m_qrSoftBottom.find(&view);
-            const QrPlacement placement = placeQr(
-                qr, item.text, QPointF(x, y), qrRoom(*m_page), [&](const QString& text) { return symbolFor(qr, text); },
-                soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second);
+            const double softBottom =
+                soft == m_qrSoftBottom.end() ? std::numeric_limits<double>::infinity() : soft->second;
+            const QrEncoder encoder = [&](const QString& text) { return symbolFor(qr, text); };
+            const QRectF pageRoom = qrRoom(*m_page);
+            // A symbol grows only where no other view of its band prints.
+            const QRectF room = qrGrowthRoom(qr, QPointF(x, y), pageRoom);
+            const QrPlacement placement = placeQr(qr, item.text, QPointF(x, y), room, encoder, softBottom);
+            // Whether the views beside it, rather than the page, made it smaller or cut its text.
+            bool byNeighbours = false;
+            if ((placement.cut || placement.shrunk) && room != pageRoom) {
+                const QrPlacement onPage = placeQr(qr, item.text, QPointF(x, y), pageRoom, encoder, softBottom);
+                byNeighbours = onPage.encoded.size() > placement.encoded.size() ||
+                               onPage.moduleSize > placement.moduleSize + 1e-9;
+            }
             if (placement.symbol.isValid()) {
                 m_placedQrs.push_back(PlacedSymbol{&view, placement.rect, placement.smallest});
             }
@@ -677,9 +745,13 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                                          : QCoreApplication::translate("report", "its first %1 characters")
                                                .arg(placement.encoded.size());
                 warn(Warning::Qr, view.name(),
-                     QCoreApplication::translate("report",
-                                                 "the text (%1 bytes) is too long for a QR symbol at level %2 "
-                                                 "on the page; it holds %3 (%4 bytes)")
+                     (byNeighbours ? QCoreApplication::translate("report",
+                                                                 "the text (%1 bytes) is too long for a QR symbol at "
+                                                                 "level %2 in the room the views beside it leave; it "
+                                                                 "holds %3 (%4 bytes)")
+                                   : QCoreApplication::translate("report",
+                                                                 "the text (%1 bytes) is too long for a QR symbol at "
+                                                                 "level %2 on the page; it holds %3 (%4 bytes)"))
                          .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
                          .arg(level)
                          .arg(kept)
@@ -687,8 +759,10 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             }
             if (placement.shrunk) {
                 warn(Warning::Qr, view.name(),
-                     QCoreApplication::translate("report", "the QR symbol was made smaller to stay on the page "
-                                                           "(module %1 mm)")
+                     (byNeighbours ? QCoreApplication::translate("report", "the QR symbol was made smaller to stay "
+                                                                           "clear of the views beside it (module %1 mm)")
+                                   : QCoreApplication::translate("report", "the QR symbol was made smaller to stay "
+                                                                           "on the page (module %1 mm)"))
                          .arg(placement.moduleSize / kUnitsPerMm, 0, 'f', 2));
             }
             item.symbol = placement.symbol;
@@ -710,6 +784,9 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
             break;
         }
     } catch (const ReportError& error) {
+        if (m_mode == Mode::Design) {
+            return {}; // shown with its expressions
+        }
         rethrow(view, error);
     }
     return rect;

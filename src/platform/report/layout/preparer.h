@@ -30,7 +30,12 @@ public:
     static constexpr int kMaxPages = 20000;
     static constexpr qint64 kMaxItems = 5000000;
 
-    explicit Preparer(Report& report);
+    // Print: a view whose expressions fail stops the preparation. Design (the design canvas's data
+    // views): such a view prints nothing and the rest goes on, and where every band and view first
+    // printed is recorded in the result's placements.
+    enum class Mode { Print, Design };
+
+    explicit Preparer(const Report& report, Mode mode = Mode::Print, ExpressionCompiler::SourceLookup sources = {});
     ~Preparer();
 
     // Throws ReportError naming the object and what is wrong with it.
@@ -47,7 +52,10 @@ private:
     void printBand(const Band& band);
     // Lays the band out at m_y; while it runs past the body, its symbols give back what they grew
     // (their modules shrink towards the smallest that scans). Returns the band's growth.
-    double layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore);
+    ViewLayout layoutBandOnPage(const Band& band, double left, std::vector<PreparedItem>& items, qint64 itemsBefore);
+    // Records where a band or view printed the first time it did (design mode).
+    void recordPlacement(const ReportObject& object, const QRectF& rect);
+    void recordPlacements(const ViewLayout& layout);
     // Places a band's items that run past the body: what starts above the first item that does not fit
     // stays (frames cut at the body's end), the rest continues on the next page. Returns the bottom of
     // the band on the page where it ends.
@@ -72,8 +80,12 @@ private:
     QImage decodeImage(const QByteArray& bytes, const View& view);
     [[noreturn]] void rethrow(const ReportObject& object, const std::exception& error) const;
 
-    Report& m_report;
+    const Report& m_report;
+    Mode m_mode;
     ExpressionCompiler m_compiler;
+    // Design mode: the first value each memo and QR symbol printed with, and what was recorded.
+    QHash<const View*, QString> m_values;
+    QSet<const ReportObject*> m_placed;
     std::map<const ReportObject*, std::unique_ptr<Compiled>> m_compiled;
     QHash<QString, QrSymbol> m_symbols;
     struct LayoutKey {

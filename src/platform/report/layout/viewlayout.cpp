@@ -3,6 +3,7 @@
 #include "platform/report/model/reportobject.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace report {
 
@@ -106,6 +107,49 @@ std::vector<qsizetype> cutPoints(const QString& text, int* entries)
 }
 
 } // namespace
+
+QRectF qrGrowthRoom(const QrView& qr, QPointF at, const QRectF& room)
+{
+    const ReportObject* container = qr.parent();
+    if (!container) {
+        return room;
+    }
+    constexpr double eps = 1e-6;
+    // In the container's coordinates; the symbol may have been pushed down with its neighbours.
+    const QRectF own(qr.left(), qr.top(), qr.width(), qr.height());
+    double right = std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+    for (const auto& child : container->children()) {
+        if (child.get() == &qr || !child->isView() || !static_cast<const View&>(*child).isVisible()) {
+            continue;
+        }
+        const auto& view = static_cast<const View&>(*child);
+        const QRectF other = QRectF(view.left(), view.top(), view.width(), view.height()).normalized();
+        if (other.bottom() <= own.top() + eps || other.right() <= own.left() + eps) {
+            continue; // above the symbol, or to its left: out of its way
+        }
+        const bool pushed = view.shiftMode() != View::ShiftMode::Never && other.top() >= own.bottom() - eps;
+        if (pushed) {
+            continue; // growth moves it down instead
+        }
+        if (other.left() >= own.right() - eps) {
+            right = std::min(right, other.left());
+        } else if (other.top() >= own.bottom() - eps) {
+            bottom = std::min(bottom, other.top());
+        }
+    }
+    const QPointF offset = at - own.topLeft();
+    // Without a page's bound (the design canvas's expressions) only the neighbours bound it.
+    QRectF bounded = room.isEmpty() ? QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)) : room;
+    // The symbol keeps at least its own box: what lies inside that is a design overlap.
+    if (right < std::numeric_limits<double>::infinity()) {
+        bounded.setRight(std::min(bounded.right(), std::max(right + offset.x(), at.x() + own.width())));
+    }
+    if (bottom < std::numeric_limits<double>::infinity()) {
+        bounded.setBottom(std::min(bounded.bottom(), std::max(bottom + offset.y(), at.y() + own.height())));
+    }
+    return bounded;
+}
 
 QrPlacement placeQr(const QrView& qr, const QString& text, QPointF at, const QRectF& room, const QrEncoder& encode,
                     double softBottom)
@@ -235,6 +279,10 @@ ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewP
     placed.reserve(views.size());
     double designedBottom = 0;
     double printedBottom = 0;
+    // The lowest printed bottom of the views that moved or grew: the container takes them in whole,
+    // also those designed to reach past its bottom, so that nothing that grew prints over what
+    // follows it.
+    double movedBottom = 0;
     for (const View* view : views) {
         double shift = 0;
         if (view->shiftMode() != View::ShiftMode::Never) {
@@ -261,9 +309,12 @@ ViewLayout placeViews(const ReportObject& container, QPointF origin, const ViewP
         placed.push_back(Placed{view, shift, push, printed});
         designedBottom = std::max(designedBottom, view->top() + view->height());
         printedBottom = std::max(printedBottom, printed.bottom() - origin.y());
+        if (push > 1e-6) {
+            movedBottom = std::max(movedBottom, printed.bottom() - origin.y());
+        }
     }
     ViewLayout layout;
-    layout.growth = std::max(0.0, printedBottom - designedBottom);
+    layout.growth = std::max({0.0, printedBottom - designedBottom, movedBottom - container.height()});
     layout.views.reserve(placed.size());
     for (const Placed& view : placed) {
         layout.views.push_back(PlacedView{view.view, view.shift, view.printed});

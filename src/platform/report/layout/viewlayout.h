@@ -64,6 +64,12 @@ struct QrPlacement {
 
 using QrEncoder = std::function<QrSymbol(const QString&)>;
 
+// The part of `room` a symbol whose box starts at `at` may grow into without printing over another
+// view of its container: views beside it (those its growth does not push down) bound it on the
+// right, views that never move bound it below. Views that lie over the symbol's own box already are
+// left to the check. Growth to the right and down, from the box's top left corner, as placeQr grows.
+QRectF qrGrowthRoom(const QrView& qr, QPointF at, const QRectF& room);
+
 // Places the symbol of `text` with its top left corner at `at` (moved into `room` when it starts
 // outside it). The object's module size is kept when the symbol fits the room; otherwise the module
 // shrinks, down to kQrMinModule, and only then is the text cut to fewer entries. An empty room means

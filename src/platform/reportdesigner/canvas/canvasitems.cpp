@@ -137,10 +137,17 @@ QString ObjectItem::textShown() const
 
 const CanvasValues::Printed* ObjectItem::printed() const
 {
-    if (!m_values || !m_object->isView()) {
-        return nullptr;
+    return m_values ? m_values->printed(*m_object) : nullptr;
+}
+
+void ObjectItem::setFindings(const QStringList& lines, bool error)
+{
+    if (lines == m_findings && error == m_findingError) {
+        return;
     }
-    return m_values->printed(static_cast<const View&>(*m_object));
+    m_findings = lines;
+    m_findingError = error;
+    update();
 }
 
 bool ObjectItem::isMarkedCut() const
@@ -150,7 +157,7 @@ bool ObjectItem::isMarkedCut() const
 
 QRectF ObjectItem::objectRect() const
 {
-    if (const CanvasValues::Printed* shown = printed()) {
+    if (const CanvasValues::Printed* shown = printed(); shown && m_object->isView()) {
         return QRectF(QPointF(0, 0), shown->rect.size());
     }
     const double width = m_object->isBand() ? bandWidth(static_cast<const Band&>(*m_object)) : m_object->width();
@@ -172,7 +179,7 @@ QRectF ObjectItem::boundingRect() const
     if (m_object->isBand() && m_values) {
         r.setHeight(r.height() + m_values->growth(static_cast<const Band&>(*m_object)));
     }
-    if (printed()) {
+    if (printed() && m_object->isView()) {
         const double pad = std::max(static_cast<const View&>(*m_object).frameWidth(), 1.0) + 2;
         return r.adjusted(-pad, -pad, pad, pad);
     }
@@ -205,8 +212,28 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 {
     if (m_object->isBand()) {
         paintBand(*painter, static_cast<const Band&>(*m_object));
+        paintFindings(*painter);
         return;
     }
+    paintObject(painter);
+    paintFindings(*painter);
+}
+
+void ObjectItem::paintFindings(QPainter& painter) const
+{
+    if (m_findings.isEmpty()) {
+        return;
+    }
+    // A solid outline two pixels wide at every zoom, never printed.
+    QPen pen(m_findingError ? kFindingErrorColor : kFindingWarningColor, 2);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(objectRect().normalized());
+}
+
+void ObjectItem::paintObject(QPainter* painter)
+{
     const auto& view = static_cast<const View&>(*m_object);
     painter->save();
     if (!view.isVisible()) {
@@ -222,6 +249,8 @@ void ObjectItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             PagePainter::paintText(*painter, *text);
         } else if (const auto* qr = std::get_if<QrItem>(&*shown->item)) {
             PagePainter::paintQr(*painter, *qr);
+        } else if (const auto* image = std::get_if<ImageItem>(&*shown->item)) {
+            PagePainter::paintImage(*painter, *image);
         }
     } else {
         paintView(*painter, view, shownText());

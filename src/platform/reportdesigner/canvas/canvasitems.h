@@ -23,6 +23,9 @@ inline constexpr int kHandleSize = 7; // pixels on the screen
 inline const QColor kSelectionColor(0, 120, 215);
 // Marks a memo whose shown value would be cut.
 inline const QColor kCutColor(220, 30, 30);
+// Outline objects the template check finds fault with: errors, warnings.
+inline const QColor kFindingErrorColor(200, 0, 0);
+inline const QColor kFindingWarningColor(235, 130, 0);
 
 // Where the page's printable area starts on the sheet.
 QPointF marginOrigin(const report::ReportPage& page);
@@ -55,6 +58,11 @@ public:
     void setValues(CanvasValues* values);
     // Whether the item marks its memo as cutting the shown value.
     bool isMarkedCut() const;
+    // What the template check finds wrong with the object (its findings' lines; empty: nothing),
+    // outlined in the colour of the worst and told in the tooltip.
+    void setFindings(const QStringList& lines, bool error);
+    const QStringList& findings() const { return m_findings; }
+    bool hasErrorFinding() const { return m_findingError; }
     // The text a memo or QR symbol shows: its value in the values view, else its design text.
     QString textShown() const;
     // The object's own rectangle, in its coordinates (a band spans the page's width unless set); in
@@ -71,6 +79,8 @@ public:
 
 private:
     void paintBand(QPainter& painter, const report::Band& band);
+    void paintObject(QPainter* painter);
+    void paintFindings(QPainter& painter) const;
     // The values view's text of a memo or QR symbol; nullptr in the expressions view.
     const QString* shownText() const;
     // How the view prints with the values; nullptr in the expressions view.
@@ -78,6 +88,8 @@ private:
 
     report::ReportObject* m_object;
     CanvasValues* m_values = nullptr;
+    QStringList m_findings;
+    bool m_findingError = false;
 };
 
 // Outlines of the selected objects and the handles of a single selection, drawn over everything.

@@ -271,9 +271,14 @@ void MoveTool::finish()
             if (!object->isView()) {
                 continue;
             }
-            ReportObject* target = canvas.containerAt(sheetRect(*object).center(), object->kind());
+            const QPointF offset = object->parent() ? canvas.shownOffset(*object->parent()) : QPointF();
+            ReportObject* target = canvas.containerAt(sheetRect(*object).center() + offset, object->kind());
             if (target && target != object->parent()) {
-                moveToParent(object, target);
+                ReportObject* placed = moveToParent(object, target);
+                // It stays where it was dropped on the canvas, also where bands are drawn moved.
+                const QPointF shift = offset - canvas.shownOffset(*target);
+                placed->setLeft(placed->left() + shift.x());
+                placed->setTop(placed->top() + shift.y());
             }
         }
     });

@@ -240,8 +240,7 @@ void DesignCanvas::setValues(std::unique_ptr<CanvasValues> values)
     }
     m_values = std::move(values);
     placeItems();
-    updateCutTips();
-    updateOutsideMarks();
+    updateMarks();
     updateSelectionItems();
 }
 
@@ -265,11 +264,48 @@ void DesignCanvas::placeItems()
     }
 }
 
-void DesignCanvas::updateCutTips()
+void DesignCanvas::updateMarks()
 {
     for (ObjectItem* item : m_items) {
-        item->setToolTip(item->isMarkedCut() ? texts::cutMarkTip().arg(item->object()->name()) : QString());
+        const Marks marks = m_marks.value(item->object()->name().toLower());
+        item->setFindings(marks.lines, marks.error);
+        QStringList tips = marks.lines;
+        if (item->isMarkedCut()) {
+            tips.prepend(texts::cutMarkTip().arg(item->object()->name()));
+        }
+        item->setToolTip(tips.join(QLatin1Char('\n')));
     }
+    updateOutsideMarks();
+}
+
+void DesignCanvas::setFindings(const std::vector<report::Finding>& findings)
+{
+    m_marks.clear();
+    for (const report::Finding& finding : findings) {
+        if (finding.object.isEmpty()) {
+            continue;
+        }
+        Marks& marks = m_marks[finding.object.toLower()];
+        marks.lines.append(finding.line());
+        marks.error = marks.error || finding.severity == report::Finding::Severity::Error;
+    }
+    updateMarks();
+}
+
+QStringList DesignCanvas::markedObjects() const
+{
+    QStringList names;
+    for (const ObjectItem* item : m_items) {
+        if (!item->findings().isEmpty()) {
+            names.append(item->object()->name());
+        }
+    }
+    return names;
+}
+
+QStringList DesignCanvas::findingsOf(const ReportObject* object) const
+{
+    return object ? m_marks.value(object->name().toLower()).lines : QStringList();
 }
 
 QString DesignCanvas::shownText(const ReportObject* object) const
@@ -350,8 +386,7 @@ void DesignCanvas::rebuild()
     const qsizetype before = m_selected.size();
     m_selected.removeIf(
         [this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
-    updateCutTips();
-    updateOutsideMarks();
+    updateMarks();
     updateSelectionItems();
     // A change of paper moves the sheet under rulers that do not scroll or zoom.
     emit sheetChanged();
@@ -450,14 +485,25 @@ ReportObject* DesignCanvas::containerAt(QPointF sheetPos, ObjectKind kind) const
     if (!shown) {
         return nullptr;
     }
-    // The lowest-drawn band wins where bands overlap, as the drawing shows it on top.
+    // The lowest-drawn band wins where bands overlap, as the drawing shows it on top; a band is where
+    // it is drawn (in the data views, where it prints).
     ReportObject* found = nullptr;
     for (const auto& child : shown->children()) {
-        if (child->isBand() && child->acceptsChild(kind) && sheetRect(*child).contains(sheetPos)) {
+        if (child->isBand() && child->acceptsChild(kind) &&
+            sheetRect(*child).translated(shownOffset(*child)).contains(sheetPos)) {
             found = child.get();
         }
     }
     return found;
+}
+
+QPointF DesignCanvas::shownOffset(const ReportObject& container) const
+{
+    if (!container.isBand()) {
+        return {};
+    }
+    const ObjectItem* item = itemOf(&container);
+    return item ? item->scenePos() - sheetRect(container).topLeft() : QPointF();
 }
 
 QList<ReportObject*> DesignCanvas::selection() const

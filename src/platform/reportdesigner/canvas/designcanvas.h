@@ -4,11 +4,13 @@
 // band, dragging, resize handles, arrow keys, in-place text editing, dropping a data field) and turns
 // each finished gesture into one change of the document.
 
+#include "platform/report/check/templatecheck.h"
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/document/editoperations.h"
 #include "platform/reportdesigner/lengthunit.h"
 
 #include <QGraphicsView>
+#include <QHash>
 #include <QStringList>
 
 #include <QPlainTextEdit>
@@ -89,6 +91,13 @@ public:
     bool showsValues() const { return m_values != nullptr; }
     // Names of the memos on the shown page marked as cutting their value.
     QStringList cutMemos() const;
+    // The template check's findings, marked on the objects they name on whichever page is shown (an
+    // outline in the colour of the worst and the findings in the tooltip). Marks only: painting.
+    void setFindings(const std::vector<report::Finding>& findings);
+    // Names of the objects on the shown page marked with findings.
+    QStringList markedObjects() const;
+    // The findings' lines told on an object's mark.
+    QStringList findingsOf(const report::ReportObject* object) const;
     // The text a memo or QR symbol on the shown page shows now.
     QString shownText(const report::ReportObject* object) const;
     // Names of the bands and views of the shown page marked as lying (partly) beyond the sheet.
@@ -189,9 +198,11 @@ private:
     void placeItems();
     void onContentChanged(bool rebuilt);
     void updateSelectionItems();
-    // The red corner flag of a memo whose value does not fit says so under the pointer.
-    void updateCutTips();
-    // Marks the bands and views that lie beyond the sheet where they are drawn now.
+    // The marks of the findings, and the red corner flag of a memo whose value does not fit, say so
+    // under the pointer; then the marks of what lies beyond the sheet.
+    void updateMarks();
+    // Marks the bands and views that lie beyond the sheet where they are drawn now, their tooltip
+    // after the object's own.
     void updateOutsideMarks();
     void applyTransform();
     ObjectItem* itemOf(const report::ReportObject* object) const;
@@ -202,6 +213,9 @@ private:
     // band takes nothing, and its name goes to bandBody.
     ObjectItem* pickAt(QPointF scenePos, QString* bandBody = nullptr, bool selectedFirst = true) const;
     report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
+    // How far a band is drawn from where it is designed (in the data views it is drawn where it
+    // prints); nothing for the page.
+    QPointF shownOffset(const report::ReportObject& container) const;
     int handleAt(QPoint viewportPos) const;
     // The resize pointer over a handle of the selection, the usual one elsewhere.
     void showHandleCursor(QPoint viewportPos);
@@ -236,6 +250,12 @@ private:
     bool m_showGrid = true;
     QStringList m_selected;
     std::unique_ptr<CanvasValues> m_values;
+    // The findings' lines by lower-case object name, and whether one of them is an error.
+    struct Marks {
+        QStringList lines;
+        bool error = false;
+    };
+    QHash<QString, Marks> m_marks;
 
     std::unique_ptr<SelectionDrag> m_drag;
     std::unique_ptr<CanvasTool> m_tool;

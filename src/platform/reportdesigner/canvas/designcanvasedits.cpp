@@ -21,7 +21,7 @@ using namespace report;
 
 void DesignCanvas::placeAt(ReportObject& object, QPointF sheetPos) const
 {
-    const QPointF origin = parentOrigin(object);
+    const QPointF origin = parentOrigin(object) + (object.parent() ? shownOffset(*object.parent()) : QPointF());
     object.setLeft(std::max(0.0, snap(sheetPos.x() - origin.x())));
     object.setTop(std::max(0.0, snap(sheetPos.y() - origin.y())));
 }
@@ -201,7 +201,8 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF from, QPointF to)
         const QSizeF room = container->isBand() ? QSizeF(bandWidth(static_cast<const Band&>(*container)),
                                                          container->height())
                                                 : QSizeF(shown->contentWidth(), shown->contentHeight());
-        const QPointF origin = parentOrigin(*added);
+        // Where the container is drawn: in the data views a band is drawn where it prints.
+        const QPointF origin = parentOrigin(*added) + shownOffset(*container);
         const QRectF dragged = QRectF(from - origin, to - origin).normalized();
         const auto inside = [this](double value, double limit) { return std::clamp(snap(value), 0.0, limit); };
         double left = inside(dragged.left(), room.width());

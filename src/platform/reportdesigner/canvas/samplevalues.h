@@ -1,12 +1,10 @@
 #pragma once
-// The canvas's values view: what each view would print with sample rows (placeholders, a sample the
-// host lets the user choose, the longest stored values) instead of its expressions, which memos would cut their
-// text, and where and how large each view prints with them. The rows come from the host through
+// The canvas's values view: what each view prints with sample rows (placeholders, a sample the host
+// lets the user choose, the longest stored values) instead of its expressions, which memos cut their
+// text, and where and how large each band and view prints with them. The rows come from the host through
 // SampleDataProvider, so the designer knows no database; evaluating never writes anything back.
 
-#include "platform/report/expressions/expression.h"
 #include "platform/report/layout/preparedreport.h"
-#include "platform/report/layout/viewlayout.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -21,6 +19,7 @@
 namespace report {
 class Band;
 class Report;
+class ReportObject;
 class ReportPage;
 class RowSource;
 class View;
@@ -81,6 +80,8 @@ public:
     }
 };
 
+// The report prepared with the sample rows, as print prepares it, kept for the canvas to draw each
+// band and view where, as large as and with the content of its first print.
 class CanvasValues {
 public:
     CanvasValues(const report::Report& report, SampleRows rows);
@@ -93,50 +94,33 @@ public:
         // False when the view's expressions cannot be evaluated (an unknown field): the canvas keeps
         // showing its design text.
         bool valid = false;
-        // A memo's value fitted into the memo as print fits it (grown when it stretches, smaller or
-        // cut as it prints), at (0, 0); no text when there is nothing to fit.
-        report::TextItem fitted;
     };
-    // What a memo or QR symbol shows; kept until the view's text, binding, font or size changes.
-    const Shown& shown(const report::View& view);
+    // What a memo or QR symbol prints, as of the last layOut.
+    const Shown& shown(const report::View& view) const;
 
-    // Where a view prints with these values and what print draws there, on the sheet.
+    // Where a band or view prints with these values and what print draws there, on the sheet.
     struct Printed {
         QRectF rect;
-        // A fitted memo text or a placed QR symbol; none: the view draws from its design in `rect`.
+        // The printed text, symbol or picture; none: the view draws from its design in `rect`.
         std::optional<report::PreparedItem> item;
     };
-    // Lays the page out as print does with these values, through the engine's own layout: each band
-    // from where the canvas draws it, its views pushed down by grown views above them, QR symbols
-    // sized for the page's printable room; views straight on the page where they stand. Kept until
-    // the next call.
+    // Prepares the report with the sample rows through the engine's own preparation and keeps where
+    // each object first printed. Bands of `page` that print nothing stand below the band before them.
+    // Kept until the next call.
     void layOut(const report::ReportPage& page);
-    // nullptr for a view that was not laid out (another page, or added since).
-    const Printed* printed(const report::View& view) const;
+    // nullptr for an object that was not laid out (added since).
+    const Printed* printed(const report::ReportObject& object) const;
     // How much taller than designed the band prints.
     double growth(const report::Band& band) const;
+    // The prepared pages of the last layOut.
+    const report::PreparedReport& prepared() const { return m_prepared; }
 
 private:
-    struct Entry {
-        QString source;
-        QSizeF size;
-        bool filled = false;
-        Shown shown;
-    };
-    static QString sourceKey(const report::View& view);
-    Shown evaluate(const report::View& view);
-    // Prints a view at `at` as the engine's preparation does; the area it takes (null: its own box).
-    // Prints a view as the report would at `at`, a symbol keeping to its bottom in `bottoms` (and
-    // listed in `symbols` when given).
-    QRectF print(const report::View& view, QPointF at, const QRectF& qrRoom, const report::SymbolBottoms& bottoms,
-                 std::vector<report::PlacedSymbol>* symbols);
-
     const report::Report& m_report;
     SampleRows m_rows;
-    std::unique_ptr<report::ExpressionCompiler> m_compiler;
-    report::EvalContext m_context;
-    QHash<const report::View*, Entry> m_entries;
-    QHash<const report::View*, Printed> m_printed;
+    report::PreparedReport m_prepared;
+    QHash<const report::ReportObject*, Printed> m_printed;
+    QHash<const report::View*, Shown> m_shown;
     QHash<const report::Band*, double> m_growth;
 };
 

@@ -39,6 +39,17 @@ TemplateCheckPanel::TemplateCheckPanel(QWidget* parent) : QWidget(parent)
     });
 }
 
+QString findingsSummary(const std::vector<report::Finding>& findings)
+{
+    if (findings.empty()) {
+        return texts::checkNothingFound();
+    }
+    const auto errors = std::count_if(findings.begin(), findings.end(), [](const report::Finding& finding) {
+        return finding.severity == report::Finding::Severity::Error;
+    });
+    return texts::checkSummary().arg(errors).arg(qsizetype(findings.size()) - errors);
+}
+
 void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& findings)
 {
     m_list->clear();
@@ -51,7 +62,6 @@ void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& finding
         return std::pair(f->severity == report::Finding::Severity::Error ? 0 : 1, int(f->kind));
     };
     std::stable_sort(ordered.begin(), ordered.end(), [&](const auto* a, const auto* b) { return rank(a) < rank(b); });
-    int errors = 0;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const report::Finding& finding = *ordered[i];
         if (i == 0 || rank(ordered[i - 1]) != rank(&finding)) {
@@ -66,15 +76,13 @@ void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& finding
             heading->setData(kHeadingRole, true);
         }
         const bool error = finding.severity == report::Finding::Severity::Error;
-        errors += error ? 1 : 0;
         auto* item = new QListWidgetItem(
             style()->standardIcon(error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning), finding.line(),
             m_list);
         item->setData(kObjectRole, finding.object);
         item->setToolTip(finding.message);
     }
-    m_summary->setText(findings.empty() ? texts::checkNothingFound()
-                                        : texts::checkSummary().arg(errors).arg(int(findings.size()) - errors));
+    m_summary->setText(findingsSummary(findings));
 }
 
 QList<QListWidgetItem*> TemplateCheckPanel::findingItems() const

@@ -16,6 +16,9 @@ class QListWidgetItem;
 
 namespace reportdesigner {
 
+// "2 error(s), 5 warning(s)", or that nothing was found.
+QString findingsSummary(const std::vector<report::Finding>& findings);
+
 class TemplateCheckPanel : public QWidget {
     Q_OBJECT
 public:

@@ -57,6 +57,10 @@ constexpr char kGeometryKey[] = "window/geometry";
 // otherwise put the panels of a right-to-left window back on the wrong sides.
 constexpr char kStateKey[] = "window/state";
 constexpr char kMirroredStateKey[] = "window/state-rtl";
+// How long after the last change the check runs by itself.
+constexpr int kLiveCheckDelayMs = 300;
+// How long the status bar tells that a template was saved with findings.
+constexpr int kSavedNoticeMs = 15000;
 
 } // namespace
 
@@ -76,6 +80,19 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     });
     connect(m_files.get(), &TemplateFiles::recentFilesChanged, this, [this] { rebuildRecentMenu(); });
     buildWidgets();
+    // The check runs by itself a moment after the last change, so that findings follow the hands
+    // without slowing a gesture down.
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setSingleShot(true);
+    m_checkTimer->setInterval(kLiveCheckDelayMs);
+    connect(m_checkTimer, &QTimer::timeout, this, [this] { checkNow(); });
+    // Saving is never refused for findings, and asks nothing: the status bar says what was saved with.
+    connect(m_files.get(), &TemplateFiles::saved, this, [this] {
+        checkNow();
+        if (!m_findings.empty()) {
+            statusBar()->showMessage(texts::savedWithFindings().arg(findingsSummary(m_findings)), kSavedNoticeMs);
+        }
+    });
     // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
     m_sampleData = sampleData;
     m_sampleCommand = sampleData ? sampleData->sampleCommand() : std::nullopt;
@@ -88,6 +105,7 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
             loadScript();
         }
         updateActions();
+        m_checkTimer->start();
     });
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, [this] { updateActions(); });
     connect(m_canvas, &DesignCanvas::selectionChanged, this, [this] { updateActions(); });
@@ -103,6 +121,7 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     updateActions();
     m_files->applySettings();
     resize(1200, 800); // until showForEditing knows better
+    m_checkTimer->start();
 }
 
 DesignerWindow::~DesignerWindow()
@@ -323,7 +342,10 @@ void DesignerWindow::buildWidgets()
 
     m_zoomLabel = new QLabel;
     m_modifiedLabel = new QLabel;
+    m_findingsLabel = new QLabel;
+    m_findingsLabel->setObjectName(QStringLiteral("findingsLabel"));
     statusBar()->addWidget(m_zoomLabel);
+    statusBar()->addWidget(m_findingsLabel);
     statusBar()->addPermanentWidget(m_modifiedLabel);
     connect(m_canvas, &DesignCanvas::zoomChanged, this, [this] { updateActions(); });
 
@@ -540,17 +562,35 @@ void DesignerWindow::commitScript()
 
 // ---- report commands
 
+void DesignerWindow::setCheckData(std::function<void()> fill)
+{
+    m_checkData = std::move(fill);
+    m_checkDataFilled = false;
+    m_checkTimer->start();
+}
+
 void DesignerWindow::checkTemplate()
 {
     if (m_canvas->isEditingText()) {
         m_canvas->commitTextEdit();
     }
-    if (m_checkData) {
-        m_checkData();
-    }
-    m_checkPanel->setFindings(report::checkTemplate(*m_report));
+    m_checkDataFilled = false; // the rows as they are now, as this command always did
+    checkNow();
     m_checkDock->show();
     m_checkDock->raise();
+}
+
+void DesignerWindow::checkNow()
+{
+    m_checkTimer->stop();
+    if (m_checkData && !m_checkDataFilled) {
+        m_checkData();
+        m_checkDataFilled = true;
+    }
+    m_findings = report::checkTemplate(*m_report);
+    m_canvas->setFindings(m_findings);
+    m_checkPanel->setFindings(m_findings);
+    m_findingsLabel->setText(m_findings.empty() ? texts::statusNoFindings() : findingsSummary(m_findings));
 }
 
 // ---- life cycle

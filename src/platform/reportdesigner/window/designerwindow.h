@@ -4,6 +4,7 @@
 // commands. A host configures it (restrictions, defaults, file dialogs, folders, caption) and shows it
 // with exec(), which returns when the window closes.
 
+#include "platform/report/check/templatecheck.h"
 #include "platform/reportdesigner/window/commandtable.h"
 #include "platform/reportdesigner/designersettings.h"
 #include "platform/reportdesigner/window/editcommands.h"
@@ -26,6 +27,7 @@ class QEventLoop;
 class QLabel;
 class QMenu;
 class QTabBar;
+class QTimer;
 
 namespace report {
 class Report;
@@ -77,7 +79,7 @@ public:
     void setSampleDataProvider(SampleDataProvider* provider);
     // Fills the report's row sources with the data the template check prints with; without it the
     // check uses the rows they hold. The designer itself never writes data.
-    void setCheckData(std::function<void()> fill) { m_checkData = std::move(fill); }
+    void setCheckData(std::function<void()> fill);
 
     // ---- parts
     DesignDocument* document() const { return m_document; }
@@ -103,6 +105,11 @@ public:
     CanvasContent content() const { return m_content; }
     // The pre-flight check: prepares the report with the check's data and lists the findings.
     void checkTemplate();
+    // The findings of the check that runs by itself shortly after each change (and on F7): marked
+    // on the canvas and counted in the status bar.
+    const std::vector<report::Finding>& findings() const { return m_findings; }
+    // Runs the check now, as it runs after a change.
+    void checkNow();
 
     // Shows the window modally and returns when it closes.
     int exec();
@@ -153,6 +160,11 @@ private:
     TemplateCheckPanel* m_checkPanel = nullptr;
     QDockWidget* m_checkDock = nullptr;
     std::function<void()> m_checkData;
+    // The check's rows are filled once, before the first check: edits change the template only.
+    bool m_checkDataFilled = false;
+    std::vector<report::Finding> m_findings;
+    QTimer* m_checkTimer = nullptr;
+    QLabel* m_findingsLabel = nullptr;
     QTabBar* m_pageTabs = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLabel* m_zoomLabel = nullptr;

@@ -94,6 +94,9 @@ bool TemplateFiles::save(bool saveAs)
         remember(report->fileName());
     }
     emit fileChanged();
+    if (written) {
+        emit saved();
+    }
     return written;
 }
 

@@ -59,6 +59,8 @@ signals:
     // Another file, or the same one written: caption and commands follow.
     void fileChanged();
     void recentFilesChanged();
+    // The template was written to a file.
+    void saved();
 
 private:
     QString askSavePath();
