@@ -1573,6 +1573,36 @@ It was not loaded and is kept as %4.</source>
         <translation>/96 بوصة</translation>
     </message>
     <message>
+        <source>The manual is %1.
+No program to open it was found on this computer (the desktop&apos;s xdg-open is missing or failed): open the file with a web browser.</source>
+        <translation>الدليل في %1.
+لم يُعثر على برنامج لفتحه على هذا الحاسوب (أداة سطح المكتب xdg-open غير موجودة أو أخفقت): افتح الملف بمتصفح ويب.</translation>
+    </message>
+    <message>
+        <source>%1 lies outside the page: what is beyond the sheet&apos;s edge is not printed.</source>
+        <translation>%1 يقع خارج الصفحة: ما يتجاوز حافة الورقة لا يُطبع.</translation>
+    </message>
+    <message>
+        <source>“%1” is not taken: its separator can be read as a decimal sign or as a thousands separator. Write the decimal sign as %2, without thousands separators, for example %3.</source>
+        <translation>لم تُقبل «%1»: يمكن أن يُقرأ الفاصل فيها علامةً عشرية أو فاصلًا للآلاف. اكتب العلامة العشرية %2، بلا فواصل للآلاف، مثل %3.</translation>
+    </message>
+    <message>
+        <source>“%1” is not taken: it is not a number.</source>
+        <translation>لم تُقبل «%1»: ليست عددًا.</translation>
+    </message>
+    <message>
+        <source>“%1” is not taken: this field takes whole numbers only.</source>
+        <translation>لم تُقبل «%1»: هذا الحقل يقبل الأعداد الصحيحة فقط.</translation>
+    </message>
+    <message>
+        <source>“%1” is not taken: the value must lie between %2 and %3.</source>
+        <translation>لم تُقبل «%1»: يجب أن تكون القيمة بين %2 و%3.</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 أو %2</translation>
+    </message>
+    <message>
         <source>No findings</source>
         <translation>لا ملاحظات</translation>
     </message>

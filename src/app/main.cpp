@@ -1,4 +1,5 @@
-// morvenda: the ticket designer. The exit code is always 0.
+// morvenda: the ticket designer. The exit code is 0, except when the designer had no display to open
+// on: then it is 1 (kNoDisplayExitCode), after the one line that says so.
 
 #include "app/display.h"
 #include "app/startup.h"
@@ -18,6 +19,10 @@
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+
+namespace {
+constexpr int kNoDisplayExitCode = 1;
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -77,8 +82,12 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     }
 
+    // A designer that could not open at all is a failure for whoever started it (a script, a menu
+    // entry on a session without a display); every other way the program ends is normal.
+    int exitCode = 0;
     const auto launch = [&](data::TFirebirdDataModule& module, const QStringList& args) {
         if (!display) {
+            exitCode = kNoDisplayExitCode;
             const QString text = probe.state == app::DisplayProbe::State::Unreachable
                                      ? common::message(common::Msg::DisplayUnreachable).arg(probe.name)
                                      : common::message(common::Msg::NeedsDisplay);
@@ -96,5 +105,5 @@ int main(int argc, char** argv)
     }
     designer::ReleaseTicketForm();
     common::setMessagePresenter(nullptr);
-    return 0;
+    return exitCode;
 }

@@ -2,7 +2,12 @@
 
 #include "common/help.h"
 #include "common/terminationsignals.h"
+#include "platform/report/model/memoview.h"
+#include "platform/report/model/page.h"
+#include "platform/reportdesigner/canvas/canvasitems.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/canvas/ruler.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/localedigits.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
@@ -15,9 +20,14 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QToolBar>
 #include <QTimer>
 
 namespace designer {
@@ -119,8 +129,99 @@ const char* directionName(Qt::LayoutDirection direction)
     return direction == Qt::RightToLeft ? "rtl" : "ltr";
 }
 
+QJsonArray rectOf(const QRect& r)
+{
+    return QJsonArray{r.x(), r.y(), r.width(), r.height()};
+}
+
+QRect inWindow(const QWidget& window, const QWidget* widget, const QRect& r)
+{
+    return QRect(widget->mapTo(&window, r.topLeft()), r.size());
+}
+
+// What a person's hands work on, for desktop tests to find and check it: where the sheet's objects,
+// the inspector's fields and the insert buttons lie in the window, what is selected and edited in
+// place, the paper, the horizontal ruler's greatest number and what lies beyond the sheet.
+void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& state)
+{
+    reportdesigner::DesignCanvas* canvas = window.canvas();
+    QJsonObject objects;
+    QJsonArray stack; // views as drawn, the one on top last
+    const QWidget* viewport = canvas->viewport();
+    for (const QGraphicsItem* item : canvas->scene()->items(Qt::AscendingOrder)) {
+        const auto* drawn = dynamic_cast<const reportdesigner::ObjectItem*>(item);
+        if (!drawn) {
+            continue;
+        }
+        const report::ReportObject* object = drawn->object();
+        const QString kind = object->isBand() ? QStringLiteral("band")
+                             : object->isMemo() ? QStringLiteral("memo")
+                                                : QStringLiteral("view");
+        objects[object->name()] =
+            QJsonObject{{QStringLiteral("rect"), rectOf(inWindow(window, viewport, canvas->viewportRectOf(object)))},
+                        {QStringLiteral("kind"), kind},
+                        {QStringLiteral("parent"), object->parent() ? object->parent()->name() : QString()}};
+        if (object->isView()) {
+            stack.append(object->name());
+        }
+    }
+    state[QStringLiteral("objects")] = objects;
+    state[QStringLiteral("stack")] = stack;
+    QJsonArray selected;
+    for (const report::ReportObject* object : canvas->selection()) {
+        QJsonObject entry{{QStringLiteral("name"), object->name()},
+                          {QStringLiteral("left"), object->left()},
+                          {QStringLiteral("top"), object->top()},
+                          {QStringLiteral("width"), object->width()},
+                          {QStringLiteral("height"), object->height()}};
+        if (const auto* memo = dynamic_cast<const report::MemoView*>(object)) {
+            entry[QStringLiteral("text")] = memo->text();
+        }
+        selected.append(entry);
+    }
+    state[QStringLiteral("selected")] = selected;
+    state[QStringLiteral("editing")] = canvas->isEditingText();
+    state[QStringLiteral("editorText")] = canvas->textEditor() ? canvas->textEditor()->toPlainText() : QString();
+    if (const report::ReportPage* page = canvas->page()) {
+        state[QStringLiteral("paper")] = page->paperName();
+    }
+    QJsonArray outside;
+    for (const QString& name : canvas->outsideSheet()) {
+        outside.append(name);
+    }
+    state[QStringLiteral("outside")] = outside;
+    if (const auto* ruler = window.findChild<reportdesigner::Ruler*>(QStringLiteral("horizontalRuler"))) {
+        double greatest = 0;
+        for (const reportdesigner::Ruler::Mark& mark : ruler->marks()) {
+            if (!mark.label.isEmpty()) {
+                greatest = std::max(greatest, mark.label.toDouble());
+            }
+        }
+        state[QStringLiteral("rulerTo")] = greatest;
+    }
+    QJsonObject fields;
+    const reportdesigner::ObjectInspector* inspector = window.inspector();
+    for (int row = 0; row < inspector->rowCount(); ++row) {
+        const QWidget* editor = inspector->cellWidget(row, 1);
+        if (editor && editor->isVisible() && editor->objectName().startsWith(QStringLiteral("property_"))) {
+            fields[editor->objectName().mid(9)] = rectOf(inWindow(window, editor, editor->rect()));
+        }
+    }
+    state[QStringLiteral("inspector")] = fields;
+    QJsonObject buttons;
+    for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+        for (QAction* act : bar->actions()) {
+            if (const QWidget* button = bar->widgetForAction(act); button && button->isVisible()) {
+                buttons[act->objectName()] = rectOf(inWindow(window, button, button->rect()));
+            }
+        }
+    }
+    state[QStringLiteral("buttons")] = buttons;
+}
+
 // One JSON object: the window's and the canvas's layout direction, whether the rulers count from the
-// right, and where the first menu and the inspector lie across the window.
+// right, and where the first menu and the inspector lie across the window; then the work state
+// above, written again whenever it changes.
 void writeShownState(const reportdesigner::DesignerWindow& window, const QString& path)
 {
     QJsonObject state;
@@ -136,9 +237,17 @@ void writeShownState(const reportdesigner::DesignerWindow& window, const QString
     if (const auto* inspector = window.findChild<QDockWidget*>(QStringLiteral("inspectorDock"))) {
         state[QStringLiteral("inspectorCentre")] = inspector->geometry().center().x();
     }
+    addWorkState(window, state);
+    const QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(QJsonDocument(state).toJson(QJsonDocument::Compact));
+    if (file.exists() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes) {
+        return;
+    }
+    file.close();
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(bytes);
+        out.commit();
     }
 }
 
@@ -172,9 +281,13 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     }
     // Offered from inside the window's own loop, with the window on screen behind the question.
     QTimer::singleShot(0, &window, [&window] { window.files()->offerRecovery(); });
-    // Desktop tests read how the window came up (its direction, where its menus and panels lie).
+    // Desktop tests read how the window came up (its direction, where its menus and panels lie),
+    // and what their hands changed since.
     if (const QString statePath = qEnvironmentVariable("MORVENDA_SHOWN_STATE"); !statePath.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, statePath] { writeShownState(window, statePath); });
+        auto* again = new QTimer(&window);
+        QObject::connect(again, &QTimer::timeout, &window, [&window, statePath] { writeShownState(window, statePath); });
+        again->start(200);
     }
     // Start-up measurements run the real program until its window is on screen, then close it.
     if (qEnvironmentVariable("MORVENDA_CLOSE_WHEN_SHOWN") == QStringLiteral("1")) {

@@ -5,6 +5,7 @@
 
 #include "data/firebirddatamodule.h"
 #include "platform/report/model/report.h"
+#include "platform/report/model/page.h"
 #include "platform/report/model/reportobject.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
 #include "support/desktop.h"
@@ -19,11 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/types.h>
@@ -139,6 +143,32 @@ std::map<QString, QPointF> memoPlaces(const QByteArray& templateBytes)
     return places;
 }
 
+// The state the designer writes for desktop tests (MORVENDA_SHOWN_STATE), as it is now.
+QJsonObject readState(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QRect rectIn(const QJsonValue& value)
+{
+    const QJsonArray r = value.toArray();
+    return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
+}
+
+QRect objectRect(const QJsonObject& state, const QString& name)
+{
+    return rectIn(state.value(QStringLiteral("objects")).toObject().value(name).toObject().value(QStringLiteral("rect")));
+}
+
+QJsonObject firstSelected(const QJsonObject& state)
+{
+    return state.value(QStringLiteral("selected")).toArray().first().toObject();
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -215,6 +245,53 @@ protected:
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
         return m_desktop.screenshot(path) ? path : QString();
+    }
+
+    // Waits until the designer's state satisfies the test; the last state read.
+    QJsonObject waitForState(const QString& path, const std::function<bool(const QJsonObject&)>& wanted,
+                             int limitMs = 15000) const
+    {
+        QJsonObject state;
+        // The caller checks what it got: a timeout leaves the last state read.
+        (void)QTest::qWaitFor(
+            [&] {
+                state = readState(path);
+                return !state.isEmpty() && wanted(state);
+            },
+            limitMs);
+        return state;
+    }
+
+    void doubleClick(const QString& window, QPoint at) const
+    {
+        m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                           QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    }
+
+    // Presses the left button at one point of the window, moves in steps as a hand does, and lets
+    // go at another.
+    void dragBy(const QString& window, QPoint from, QPoint to) const
+    {
+        m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(from.x()),
+                           QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= 5; ++i) {
+            const QPoint at = from + (to - from) * i / 5;
+            m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                               QString::number(at.x()), QString::number(at.y())});
+            QTest::qWait(40);
+        }
+        m_desktop.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+
+    // Clicks into an inspector field, replaces its text with what the keyboard types and ends with
+    // Enter.
+    void typeIntoField(const QString& window, const QRect& field, const QString& text) const
+    {
+        m_desktop.click(window, field.center().x(), field.center().y());
+        m_desktop.keys({QStringLiteral("ctrl+a")});
+        m_desktop.type(text);
+        m_desktop.keys({QStringLiteral("Return")});
     }
 
     Desktop m_desktop;
@@ -572,6 +649,233 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
     EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-check-panel")).isEmpty());
     designer.signal(SIGTERM);
     EXPECT_GE(designer.waitForEnd(10000), 0);
+}
+
+// A person's hands on the designer in English and in Arabic, each read back from the state the
+// designer writes: "12,5" typed into Left is refused with a message (never 125 mm) and 12.5 is
+// taken; a double-click where two memos overlap edits the selected one, or with no view selected
+// the one drawn on top; a picture inserted by dragging takes the dragged size; and the paper
+// switched to Roll 80 mm in the inspector gives a ruler to 70 mm at once and marks what lies
+// beyond the sheet.
+TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
+{
+    const struct Language {
+        const char* name;
+        const char* lang;
+        QStringList refused;    // typed into Left, each refused
+        const char* refusalStart; // UTF-8: how the message starts
+    } languages[] = {
+        {"English", "en_US.UTF-8", {QStringLiteral("12,5")}, "“"},
+        {"Arabic", "ar_SA.UTF-8", {QStringLiteral("12,5"), QStringLiteral("١٢,٥")}, "لم تُقبل «"},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        QDir(RecoveryStore::defaultFolder()).removeRecursively();
+        const QString statePath = testsupport::freshFolder(QStringLiteral("hands-state")) + QStringLiteral("/state.json");
+        QProcessEnvironment env = onDesktop(m_desktop, true);
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.remove(QStringLiteral("LC_NUMERIC"));
+        env.insert(QStringLiteral("LANG"), QLatin1StringView(language.lang));
+        env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
+        Designer designer;
+        designer.process.setProcessEnvironment(env);
+        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+        ASSERT_TRUE(designer.process.waitForStarted());
+        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        ASSERT_TRUE(m_desktop.activate(window));
+        QString said;
+        const auto hasSaid = [&](const QString& text) {
+            said += designer.said();
+            return said.contains(text);
+        };
+
+        // Two memos of one band, both in view, to work on.
+        QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
+            return !s.value(QStringLiteral("objects")).toObject().isEmpty();
+        });
+        const QJsonObject objects = state.value(QStringLiteral("objects")).toObject();
+        QString first;
+        QString second;
+        const QRect visible(QPoint(0, 0), m_desktop.windowSize(window));
+        for (auto a = objects.begin(); a != objects.end() && second.isEmpty(); ++a) {
+            const QJsonObject one = a.value().toObject();
+            if (one.value(QStringLiteral("kind")).toString() != QStringLiteral("memo") ||
+                !visible.contains(rectIn(one.value(QStringLiteral("rect")))) ||
+                rectIn(one.value(QStringLiteral("rect"))).width() < 30) {
+                continue;
+            }
+            for (auto b = std::next(a); b != objects.end(); ++b) {
+                const QJsonObject other = b.value().toObject();
+                if (other.value(QStringLiteral("kind")).toString() == QStringLiteral("memo") &&
+                    other.value(QStringLiteral("parent")) == one.value(QStringLiteral("parent")) &&
+                    visible.contains(rectIn(other.value(QStringLiteral("rect")))) &&
+                    rectIn(other.value(QStringLiteral("rect"))).width() >= 30 &&
+                    !rectIn(other.value(QStringLiteral("rect"))).intersects(rectIn(one.value(QStringLiteral("rect"))))) {
+                    first = a.key();
+                    second = b.key();
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(second.isEmpty()) << "no two memos of one band in view";
+        const auto select = [&](const QString& name, QPoint at) {
+            m_desktop.click(window, at.x(), at.y());
+            return waitForState(statePath, [&](const QJsonObject& s) {
+                return firstSelected(s).value(QStringLiteral("name")).toString() == name;
+            });
+        };
+        state = select(second, objectRect(state, second).center());
+        const QJsonObject under = firstSelected(state);
+        ASSERT_EQ(under.value(QStringLiteral("name")).toString(), second);
+        state = select(first, objectRect(state, first).center());
+        ASSERT_EQ(firstSelected(state).value(QStringLiteral("name")).toString(), first);
+        const double designedLeft = firstSelected(state).value(QStringLiteral("left")).toDouble();
+        const QRect left = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("left")));
+        ASSERT_FALSE(left.isEmpty()) << "no Left field in the inspector";
+
+        // "12,5": refused with its message; the memo stays where it was.
+        for (const QString& typed : language.refused) {
+            SCOPED_TRACE(typed.toStdString());
+            said.clear();
+            typeIntoField(window, left, typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hasSaid(QString::fromUtf8(language.refusalStart)); }, 10000))
+                << "no refusal said: " << said.toStdString();
+            state = readState(statePath);
+            EXPECT_DOUBLE_EQ(firstSelected(state).value(QStringLiteral("left")).toDouble(), designedLeft)
+                << "read as " << firstSelected(state).value(QStringLiteral("left")).toDouble() / report::kUnitsPerMm
+                << " mm";
+        }
+        typeIntoField(window, left, QStringLiteral("12.5"));
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return std::abs(firstSelected(s).value(QStringLiteral("left")).toDouble() - 12.5 * report::kUnitsPerMm) < 0.01;
+        });
+        EXPECT_NEAR(firstSelected(state).value(QStringLiteral("left")).toDouble(), 12.5 * report::kUnitsPerMm, 0.01);
+
+        // The first memo over the second: a little right of and below its corner.
+        const double x = (under.value(QStringLiteral("left")).toDouble() + 8) / report::kUnitsPerMm;
+        const double y = (under.value(QStringLiteral("top")).toDouble() + 4) / report::kUnitsPerMm;
+        const auto near = [](const QJsonObject& s, const char* key, double mm) {
+            return std::abs(firstSelected(s).value(QLatin1StringView(key)).toDouble() - mm * report::kUnitsPerMm) < 0.01;
+        };
+        typeIntoField(window, left, QString::number(x, 'f', 2));
+        state = waitForState(statePath, [&](const QJsonObject& s) { return near(s, "left", x); });
+        const QRect top = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("top")));
+        typeIntoField(window, top, QString::number(y, 'f', 2));
+        state = waitForState(statePath, [&](const QJsonObject& s) {
+            return near(s, "top", y) && objectRect(s, first).intersects(objectRect(s, second));
+        });
+        const QRect overlap = objectRect(state, first).intersected(objectRect(state, second));
+        ASSERT_FALSE(overlap.isEmpty()) << "the memos do not overlap: "
+                                        << QJsonDocument(firstSelected(state)).toJson().toStdString() << " over "
+                                        << QJsonDocument(under).toJson().toStdString() << said.toStdString();
+        const QJsonArray stack = state.value(QStringLiteral("stack")).toArray();
+        const QString onTop = stack.toVariantList().indexOf(first) > stack.toVariantList().indexOf(second) ? first : second;
+        keepScreenshot(QStringLiteral("hands-overlap-") + QLatin1StringView(language.name));
+
+        // Double-clicks where they overlap: with either selected, that one is edited; with only
+        // the band selected, the one drawn on top.
+        const QRect band = objectRect(state, objects.value(first).toObject().value(QStringLiteral("parent")).toString());
+        const struct Pick {
+            const char* name;
+            QString selectFirst; // the view selected before ("": the band, clicked on an empty spot)
+            QString edited;
+        } picks[] = {
+            {"the first selected", first, first},
+            {"the second selected", second, second},
+            {"nothing selected", QString(), onTop},
+        };
+        for (const Pick& pick : picks) {
+            SCOPED_TRACE(pick.name);
+            m_desktop.keys({QStringLiteral("Escape")});
+            if (!pick.selectFirst.isEmpty()) {
+                // On a part of it that the other does not cover.
+                const QRect own = objectRect(state, pick.selectFirst);
+                const QPoint spot = pick.selectFirst == first ? own.bottomRight() - QPoint(3, 3) : own.topLeft() + QPoint(3, 3);
+                ASSERT_FALSE(overlap.contains(spot));
+                select(pick.selectFirst, spot);
+            } else {
+                // An empty spot of the band: below every view of it.
+                QPoint spot;
+                for (int yy = band.bottom() - 3; yy > band.top() + 14 && spot.isNull(); yy -= 6) {
+                    for (int xx = band.left() + 4; xx < band.right() - 4; xx += 6) {
+                        bool free = true;
+                        for (auto o = objects.begin(); o != objects.end() && free; ++o) {
+                            free = o.value().toObject().value(QStringLiteral("kind")).toString() == QStringLiteral("band") ||
+                                   !objectRect(state, o.key()).adjusted(-2, -2, 2, 2).contains(QPoint(xx, yy));
+                        }
+                        if (free) {
+                            spot = QPoint(xx, yy);
+                            break;
+                        }
+                    }
+                }
+                ASSERT_FALSE(spot.isNull()) << "no empty spot in the band";
+                m_desktop.click(window, spot.x(), spot.y());
+                QTest::qWait(300);
+            }
+            doubleClick(window, overlap.center());
+            state = waitForState(statePath, [](const QJsonObject& s) { return s.value(QStringLiteral("editing")).toBool(); });
+            EXPECT_TRUE(state.value(QStringLiteral("editing")).toBool()) << "no memo is edited";
+            EXPECT_EQ(firstSelected(state).value(QStringLiteral("name")).toString(), pick.edited);
+            EXPECT_EQ(state.value(QStringLiteral("editorText")).toString(),
+                      firstSelected(state).value(QStringLiteral("text")).toString());
+            m_desktop.keys({QStringLiteral("Escape")});
+            state = waitForState(statePath, [](const QJsonObject& s) { return !s.value(QStringLiteral("editing")).toBool(); });
+        }
+
+        // A picture dragged out over the band's empty spot: its size is the dragged one.
+        const QRect button = rectIn(state.value(QStringLiteral("buttons")).toObject().value(QStringLiteral("actionInsertPicture")));
+        ASSERT_FALSE(button.isEmpty()) << "no Picture button";
+        const double perUnit = objectRect(state, first).width() / firstSelected(readState(statePath)).value(QStringLiteral("width")).toDouble(1);
+        m_desktop.click(window, button.center().x(), button.center().y());
+        QTest::qWait(300);
+        const QPoint from(band.left() + band.width() / 2, band.top() + 16);
+        const QPoint to = from + QPoint(150, 40);
+        dragBy(window, from, to);
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return firstSelected(s).value(QStringLiteral("name")).toString().startsWith(QStringLiteral("Picture"));
+        });
+        const QJsonObject picture = firstSelected(state);
+        ASSERT_TRUE(picture.value(QStringLiteral("name")).toString().startsWith(QStringLiteral("Picture")))
+            << "no picture inserted";
+        // On the grid (8 units) inside the band, which may cut its height.
+        EXPECT_NEAR(picture.value(QStringLiteral("width")).toDouble(), 150 / perUnit, 8 + 1);
+        EXPECT_NE(picture.value(QStringLiteral("width")).toDouble(), 96) << "the default size, not the dragged one";
+        EXPECT_LE(picture.value(QStringLiteral("height")).toDouble(), 40 / perUnit + 9);
+
+        // Roll 80 mm from the page's Paper list: the ruler reads to 70 mm at once.
+        m_desktop.keys({QStringLiteral("Escape")});
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return s.value(QStringLiteral("inspector")).toObject().contains(QStringLiteral("paperName"));
+        });
+        const QRect paper = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("paperName")));
+        ASSERT_FALSE(paper.isEmpty()) << "the inspector does not show the page";
+        const QStringList papers{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"),
+                                 QStringLiteral("A6"), QStringLiteral("Letter"), QStringLiteral("Legal"),
+                                 QStringLiteral("Roll 80 mm"), QStringLiteral("Roll 58 mm"), QStringLiteral("Custom")};
+        const int from80 = int(papers.indexOf(QStringLiteral("Roll 80 mm"))) -
+                           int(std::max<qsizetype>(0, papers.indexOf(state.value(QStringLiteral("paper")).toString())));
+        m_desktop.click(window, paper.center().x(), paper.center().y());
+        QTest::qWait(500);
+        for (int i = 0; i < std::abs(from80); ++i) {
+            m_desktop.keys({from80 > 0 ? QStringLiteral("Down") : QStringLiteral("Up")});
+        }
+        m_desktop.keys({QStringLiteral("Return")});
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return s.value(QStringLiteral("paper")).toString() == QStringLiteral("Roll 80 mm");
+        });
+        EXPECT_EQ(state.value(QStringLiteral("paper")).toString(), QStringLiteral("Roll 80 mm"));
+        state = waitForState(statePath, [](const QJsonObject& s) { return s.value(QStringLiteral("rulerTo")).toDouble() == 70; });
+        EXPECT_EQ(state.value(QStringLiteral("rulerTo")).toDouble(), 70) << "the ruler still reads the old paper";
+        EXPECT_FALSE(state.value(QStringLiteral("outside")).toArray().isEmpty()) << "nothing marked beyond the 80 mm sheet";
+        QTest::qWait(300);
+        keepScreenshot(QStringLiteral("hands-roll-80-") + QLatin1StringView(language.name));
+
+        designer.signal(SIGTERM);
+        EXPECT_GE(designer.waitForEnd(10000), 0);
+    }
 }
 
 // The stored weighing's view is the printed ticket: at 100 % the screen shows the QR symbol that

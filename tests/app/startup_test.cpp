@@ -133,7 +133,9 @@ TEST_F(StartupTest, DatabaseWithoutTheCurrentSchemaIsRefused)
     EXPECT_FALSE(again->is_table_exists(QStringLiteral("tblBackupFields")));
 }
 
-TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroOnEveryPath)
+// Every way the start-up ends is a normal end (exit code 0), except that the designer found no
+// display to open on: that is a failure for whoever started it (exit code 1), said in one line.
+TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroUnlessItHasNoDisplay)
 {
     // No database: the connection message, then the end.
     ProgramRun noDatabase = runProgram();
@@ -144,13 +146,13 @@ TEST_F(StartupTest, TheProgramEndsWithExitCodeZeroOnEveryPath)
     // A good database: the schema check passes; without a display the designer cannot open and says so.
     testsupport::createSchemaDatabase(data::TFirebirdDataModule::localDatabaseFile());
     ProgramRun good = runProgram({QStringLiteral("-m")});
-    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.exitCode, 1);
     EXPECT_FALSE(good.errorOutput.contains(common::message(Msg::ConnectFailed))) << good.errorOutput.toStdString();
     EXPECT_TRUE(good.errorOutput.contains(common::message(Msg::NeedsDisplay))) << good.errorOutput.toStdString();
 }
 
 // DISPLAY names an X server that is not running (a session that ended, a mistyped number). The
-// command line never needs a display; the designer ends with exit code 0 after one line saying so.
+// command line never needs a display; the designer ends with exit code 1 after one line saying so.
 TEST_F(StartupTest, ADisplayThatDoesNotAnswerEndsNothingBadly)
 {
     QString dead;
@@ -186,7 +188,7 @@ TEST_F(StartupTest, ADisplayThatDoesNotAnswerEndsNothingBadly)
         }
         const testsupport::ProgramRun designer =
             testsupport::runProgram(testsupport::binDir() + QStringLiteral("/morvenda"), {}, 60000, designerEnv);
-        EXPECT_EQ(designer.exitCode, 0) << designer.errors.toStdString();
+        EXPECT_EQ(designer.exitCode, 1) << designer.errors.toStdString();
         const QStringList lines = designer.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 1) << designer.errors.toStdString();
         EXPECT_TRUE(lines[0].contains(common::message(Msg::DisplayUnreachable).arg(dead))) << lines[0].toStdString();

@@ -143,6 +143,12 @@ QString noManual()
 {
     return QCoreApplication::translate("reportdesigner", "No manual is installed (looked for %1).");
 }
+QString noManualOpener()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "The manual is %1.\nNo program to open it was found on this computer (the "
+                                       "desktop's xdg-open is missing or failed): open the file with a web browser.");
+}
 QString cmdPreview()
 {
     return QCoreApplication::translate("reportdesigner", "Pre&view");
@@ -528,6 +534,11 @@ QString findingKind(int kind)
                ? QCoreApplication::translate("reportdesigner", names[kind])
                : QCoreApplication::translate("reportdesigner", names[int(report::Finding::Kind::Preparation)]);
 }
+QString outsidePageTip()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "%1 lies outside the page: what is beyond the sheet's edge is not printed.");
+}
 QString cutMarkTip()
 {
     return QCoreApplication::translate(
@@ -568,6 +579,31 @@ QString inspectorNoImage()
 QString inspectorImage()
 {
     return QCoreApplication::translate("reportdesigner", "%1, %2 × %3 px");
+}
+QString numberAmbiguous()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "“%1” is not taken: its separator can be read as a decimal sign or "
+                                       "as a thousands separator. Write the decimal sign as %2, without thousands "
+                                       "separators, for example %3.");
+}
+QString numberMalformed()
+{
+    return QCoreApplication::translate("reportdesigner", "“%1” is not taken: it is not a number.");
+}
+QString numberNotWhole()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "“%1” is not taken: this field takes whole numbers only.");
+}
+QString numberOutOfRange()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "“%1” is not taken: the value must lie between %2 and %3.");
+}
+QString numberSignsOr()
+{
+    return QCoreApplication::translate("reportdesigner", "%1 or %2");
 }
 QString chooseImage()
 {

@@ -56,6 +56,7 @@ QString cmdAbout();
 QString shortcutsTitle();
 QString aboutText(); // %1: the version
 QString noManual();   // %1: where it was looked for
+QString noManualOpener(); // %1: the manual's path
 QString cmdPreview();
 QString cmdVariables();
 QString cmdReportData();
@@ -155,6 +156,7 @@ QString checkGroup(); // %1: the kind, %2: how many
 // The name of a kind of finding (report::Finding::Kind).
 QString findingKind(int kind);
 QString cutMarkTip(); // %1: the object
+QString outsidePageTip(); // %1: the object
 QString checkNothingFound();
 QString statusNoFindings();
 QString savedWithFindings(); // %1: how many errors and warnings
@@ -168,6 +170,12 @@ QString chooseImage();
 QString removeImage();
 QString chooseImageCaption();
 QString imageFilter(); // in the toolkit's form
+// Numbers typed into a field and not taken; %1: what was typed.
+QString numberAmbiguous(); // %2: the decimal signs the field takes, %3: an example
+QString numberMalformed();
+QString numberNotWhole();
+QString numberOutOfRange(); // %2 and %3: the least and the greatest value
+QString numberSignsOr();    // %1 or %2: two signs the field takes
 
 // Dialogs
 QString memoEditorCaption();

@@ -196,6 +196,75 @@ TEST_F(ArabicDesignerTest, TheInspectorReadsWesternAndLocaleDigitsAlike)
     }
 }
 
+// In Arabic a comma is a decimal sign in some countries and a thousands separator in others:
+// typed into Left (Western or Arabic-Indic digits, Western or Arabic comma) it stays in the field and
+// is refused with a message in Arabic, never dropped to make 125; the point and the Arabic decimal
+// sign are taken, and so is a comma that a point shows to be a thousands separator.
+TEST_F(ArabicDesignerTest, ACommaInANumberIsRefusedInArabicNeverDropped)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("ar_SA")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    readTypedDigitsInTheLocale(QCoreApplication::instance());
+    const struct Case {
+        const char* typed; // UTF-8
+        double left;       // mm; 0: refused
+    } cases[] = {
+        {"12,5", 0}, {"١٢,٥", 0}, {"١٢،٥", 0}, {"1,234", 0}, {"12.5", 12.5}, {"١٢٫٥", 12.5}, {"1,234.5", 1234.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openDesigner();
+        m_messages.messages.clear();
+        inspect("mmTitle");
+        const double designed = object(QStringLiteral("mmTitle"))->left();
+        auto* left = m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_left"));
+        ASSERT_NE(left, nullptr);
+        auto* line = left->findChild<QLineEdit*>();
+        left->setFocus();
+        line->selectAll();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QTest::sendKeyEvent(QTest::Click, left, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        EXPECT_EQ(line->text().size(), QString::fromUtf8(c.typed).size() + left->property("suffix").toString().size())
+            << "a sign was dropped: " << line->text().toStdString();
+        QTest::keyClick(left, Qt::Key_Return);
+        settle();
+        const double now = object(QStringLiteral("mmTitle"))->left();
+        if (c.left > 0) {
+            EXPECT_NEAR(now / report::kUnitsPerMm, c.left, 1e-9);
+            EXPECT_TRUE(m_messages.messages.isEmpty());
+        } else {
+            EXPECT_DOUBLE_EQ(now, designed) << "read as " << now / report::kUnitsPerMm << " mm";
+            ASSERT_EQ(m_messages.messages.size(), 1);
+            // In the designer's language, naming what was typed and the Arabic decimal sign.
+            EXPECT_TRUE(m_messages.messages[0].text.startsWith(QStringLiteral("لم تُقبل")))
+                << m_messages.messages[0].text.toStdString();
+            EXPECT_TRUE(m_messages.messages[0].text.contains(QChar(0x066B)));
+        }
+    }
+
+    // The toolkit's input dialog drops a comma it cannot place; here it stays, and Enter refuses it.
+    QInputDialog dialog(m_window);
+    dialog.setLocale(QLocale(QStringLiteral("ar_SA")));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setDoubleRange(0.5, 100);
+    dialog.setDoubleDecimals(1);
+    dialog.setDoubleValue(8);
+    dialog.show();
+    settle();
+    m_messages.messages.clear();
+    auto* field = dialog.findChild<QAbstractSpinBox*>();
+    field->setFocus();
+    field->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12,5"));
+    EXPECT_EQ(field->findChild<QLineEdit*>()->text(), QStringLiteral("١٢,٥"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(m_messages.messages.size(), 1);
+}
+
 // The toolkit's own number fields (the ticket number and grid step dialogs are its input dialog) and
 // the zoom box take Western digits and the locale's alike, as the program sets them up.
 TEST_F(ArabicDesignerTest, ToolkitNumberFieldsAndTheZoomBoxReadBothKindsOfDigits)

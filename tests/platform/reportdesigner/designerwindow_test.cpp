@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTabBar>
 #include <QTableWidget>
@@ -755,7 +756,11 @@ TEST_F(DesignerTest, EveryShortcutBelongsToOneCommandAndTheStandardKeysAreThere)
 // the menus hold them, and About names the version.
 TEST_F(DesignerTest, HelpOpensTheManualListsTheShortcutsAndNamesTheVersion)
 {
-    // Stands in for the desktop's opener: a browser shown the URL it is handed.
+    // Stands in for the desktop's opener: a browser shown the URL it is handed. Without xdg-open on
+    // the path the designer hands the manual to the toolkit, which hands it to this handler.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(testsupport::freshFolder(QStringLiteral("no-opener"))));
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
     QTextBrowser opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "setSource");
     struct Unset {

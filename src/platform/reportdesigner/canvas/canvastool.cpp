@@ -16,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRubberBand>
 
 #include <cmath>
 
@@ -118,7 +119,9 @@ void SelectTool::mousePress(QMouseEvent* event)
     }
     const bool toggle = togglesSelection(event);
     QString pressedBand;
-    if (ObjectItem* hit = canvas.pickAt(pressScene, &pressedBand)) {
+    // A press keeps a selected view under the pointer even below another, so that it can be
+    // dragged and double-clicked; Shift or Ctrl picks the view drawn on top to toggle it.
+    if (ObjectItem* hit = canvas.pickAt(pressScene, &pressedBand, !toggle)) {
         const QString name = hit->object()->name();
         if (toggle) {
             canvas.setSelectedNames(toggled(canvas.selectedNames(), name));
@@ -423,12 +426,51 @@ InsertTool::InsertTool(DesignCanvas& canvas, ViewKind kind) : CanvasTool(canvas)
     canvas.viewport()->setCursor(Qt::CrossCursor);
 }
 
+InsertTool::~InsertTool()
+{
+    delete m_band;
+}
+
 void InsertTool::mousePress(QMouseEvent* event)
 {
+    m_pressed = true;
+    m_pressViewport = event->position().toPoint();
+    m_pressScene = m_canvas.mapToScene(m_pressViewport);
+}
+
+bool InsertTool::mouseMove(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        return false;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (!m_band && pastDragDistance(m_pressViewport, pos)) {
+        m_band = new QRubberBand(QRubberBand::Rectangle, m_canvas.viewport());
+        m_band->show();
+    }
+    if (m_band) {
+        m_band->setGeometry(QRect(m_pressViewport, pos).normalized());
+    }
+    return true;
+}
+
+void InsertTool::mouseRelease(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        return;
+    }
+    // The tool ends here: only locals once the canvas has dropped it.
     DesignCanvas& canvas = m_canvas;
     const ViewKind kind = m_kind;
+    const QPointF from = m_pressScene;
+    const QPointF to = canvas.mapToScene(event->position().toPoint());
+    const bool dragged = pastDragDistance(m_pressViewport, event->position().toPoint());
     canvas.dropTool();
-    canvas.insertView(kind, canvas.mapToScene(event->position().toPoint()));
+    if (dragged) {
+        canvas.insertView(kind, from, to);
+    } else {
+        canvas.insertView(kind, from);
+    }
     emit canvas.insertFinished();
 }
 
@@ -445,6 +487,7 @@ bool InsertTool::keyPress(QKeyEvent* event)
 
 void InsertTool::cancel()
 {
+    delete m_band;
     m_canvas.viewport()->unsetCursor();
 }
 

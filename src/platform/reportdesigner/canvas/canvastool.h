@@ -18,6 +18,7 @@ class QEvent;
 class QGraphicsRectItem;
 class QKeyEvent;
 class QMouseEvent;
+class QRubberBand;
 
 namespace report {
 class MemoView;
@@ -122,17 +123,26 @@ private:
     QGraphicsRectItem* m_rect = nullptr;
 };
 
-// The next click on the page places a new view of a kind; Escape gives up.
+// The next click on the page places a new view of a kind at its default size, or a rectangle
+// dragged on the page places it with that rectangle; Escape gives up.
 class InsertTool final : public CanvasTool {
 public:
     InsertTool(DesignCanvas& canvas, ViewKind kind);
+    ~InsertTool() override;
     void mousePress(QMouseEvent* event) override;
+    bool mouseMove(QMouseEvent* event) override;
+    void mouseRelease(QMouseEvent* event) override;
     bool keyPress(QKeyEvent* event) override;
     void cancel() override;
     bool outlivesRebuild() const override { return true; }
 
 private:
     ViewKind m_kind;
+    bool m_pressed = false;
+    QPoint m_pressViewport;
+    QPointF m_pressScene;
+    // Over the viewport rather than in the scene, which a rebuild while dragging would empty.
+    QPointer<QRubberBand> m_band;
 };
 
 // A memo's text in an editor over it: Ctrl+Enter or leaving the editor keeps the text as one undo

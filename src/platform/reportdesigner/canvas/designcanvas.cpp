@@ -6,6 +6,7 @@
 #include "platform/report/model/report.h"
 #include "platform/reportdesigner/canvas/canvasitems.h"
 #include "platform/reportdesigner/canvas/canvastool.h"
+#include "platform/reportdesigner/canvas/outsidemark.h"
 #include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/canvas/designrender.h"
@@ -274,6 +275,7 @@ void DesignCanvas::updateMarks()
         }
         item->setToolTip(tips.join(QLatin1Char('\n')));
     }
+    updateOutsideMarks();
 }
 
 void DesignCanvas::setFindings(const std::vector<report::Finding>& findings)
@@ -350,6 +352,7 @@ void DesignCanvas::rebuild()
     }
     m_drag->clear();
     m_items.clear();
+    m_outsideMarks.clear();
     m_scene->clear();
     m_pageItem = nullptr;
     m_selectionItem = nullptr;
@@ -357,6 +360,7 @@ void DesignCanvas::rebuild()
     m_spacingItem = nullptr;
     ReportPage* shown = page();
     if (!shown) {
+        emit sheetChanged();
         return;
     }
     m_pageItem = new PageItem(shown, this);
@@ -390,9 +394,49 @@ void DesignCanvas::rebuild()
         [this](const QString& name) { return itemOf(m_document->report()->findObject(name)) == nullptr; });
     updateMarks();
     updateSelectionItems();
+    // A change of paper moves the sheet under rulers that do not scroll or zoom.
+    emit sheetChanged();
     if (m_selected.size() != before) {
         emit selectionChanged();
     }
+}
+
+void DesignCanvas::updateOutsideMarks()
+{
+    for (OutsideMarkItem* mark : m_outsideMarks) {
+        m_scene->removeItem(mark);
+        delete mark;
+    }
+    m_outsideMarks.clear();
+    const ReportPage* shown = page();
+    if (!shown) {
+        return;
+    }
+    for (ObjectItem* item : m_items) {
+        // Where the object is drawn: in the values view, where it prints.
+        const QRectF onSheet = item->mapRectToScene(item->objectRect());
+        const QList<QRectF> beyond = partsBeyondSheet(onSheet, *shown);
+        if (beyond.isEmpty()) {
+            continue;
+        }
+        QString tip = texts::outsidePageTip().arg(item->object()->name());
+        if (!item->toolTip().isEmpty()) {
+            tip = item->toolTip() + QLatin1Char('\n') + tip;
+        }
+        auto* mark = new OutsideMarkItem(onSheet, beyond, tip);
+        mark->setData(0, item->object()->name());
+        m_scene->addItem(mark);
+        m_outsideMarks.push_back(mark);
+    }
+}
+
+QStringList DesignCanvas::outsideSheet() const
+{
+    QStringList names;
+    for (const OutsideMarkItem* mark : m_outsideMarks) {
+        names.append(mark->data(0).toString());
+    }
+    return names;
 }
 
 ObjectItem* DesignCanvas::itemOf(const ReportObject* object) const
@@ -408,20 +452,30 @@ ObjectItem* DesignCanvas::itemOf(const ReportObject* object) const
     return nullptr;
 }
 
-ObjectItem* DesignCanvas::itemAt(QPointF scenePos) const
+QList<ObjectItem*> DesignCanvas::itemsAt(QPointF scenePos) const
 {
-    const QList<QGraphicsItem*> hits = m_scene->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder);
-    for (QGraphicsItem* hit : hits) {
+    // The scene's stacking order is the drawing order: z-values first (views on the page over the
+    // bands), then children order, which bring to front and send to back change.
+    QList<ObjectItem*> found;
+    for (QGraphicsItem* hit : m_scene->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
         if (auto* item = dynamic_cast<ObjectItem*>(hit)) {
-            return item;
+            found.append(item);
         }
     }
-    return nullptr;
+    return found;
 }
 
-ObjectItem* DesignCanvas::pickAt(QPointF scenePos, QString* bandBody) const
+ObjectItem* DesignCanvas::pickAt(QPointF scenePos, QString* bandBody, bool selectedFirst) const
 {
-    ObjectItem* hit = itemAt(scenePos);
+    const QList<ObjectItem*> hits = itemsAt(scenePos);
+    if (selectedFirst) {
+        for (ObjectItem* item : hits) {
+            if (item->object()->isView() && m_selected.contains(item->object()->name())) {
+                return item;
+            }
+        }
+    }
+    ObjectItem* hit = hits.value(0);
     if (hit && hit->object()->isBand() && hit->mapFromScene(scenePos).y() > kBandGrip) {
         if (bandBody) {
             *bandBody = hit->object()->name();
@@ -712,7 +766,8 @@ void DesignCanvas::contextMenuEvent(QContextMenuEvent* event)
 void DesignCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        ObjectItem* hit = itemAt(mapToScene(event->position().toPoint()));
+        // What the press before it picked: the view drawn on top, or the selected one there.
+        ObjectItem* hit = pickAt(mapToScene(event->position().toPoint()));
         if (hit && hit->object()->isMemo()) {
             beginTextEdit(static_cast<MemoView*>(hit->object()));
             return;

@@ -31,6 +31,7 @@ class CanvasTool;
 class CanvasValues;
 class DesignDocument;
 class ObjectItem;
+class OutsideMarkItem;
 class PageItem;
 class SelectionDrag;
 class SelectionItem;
@@ -99,6 +100,8 @@ public:
     QStringList findingsOf(const report::ReportObject* object) const;
     // The text a memo or QR symbol on the shown page shows now.
     QString shownText(const report::ReportObject* object) const;
+    // Names of the bands and views of the shown page marked as lying (partly) beyond the sheet.
+    QStringList outsideSheet() const;
 
     // Selection, in the order it was made (the first object is the reference for alignment).
     QList<report::ReportObject*> selection() const;
@@ -131,6 +134,10 @@ public:
     bool isInserting() const;
     // Places a new view at a point of the sheet, inside the band there (or on the page).
     report::ReportObject* insertView(ViewKind kind, QPointF sheetPos);
+    // Places a new view with the rectangle dragged from one point of the sheet to another, in the
+    // band where the drag started (or on the page), on the grid and inside that band (the page's
+    // printable area).
+    report::ReportObject* insertView(ViewKind kind, QPointF from, QPointF to);
     report::ReportObject* insertBand(report::Band::Type type);
     // A memo bound to a field, at a point of the sheet; nullptr when there is no band there.
     report::ReportObject* insertField(const QString& dataSet, const QString& field, QPointF sheetPos);
@@ -151,6 +158,9 @@ signals:
     void zoomChanged(double zoom);
     // The visible part of the page moved (scroll or zoom): rulers follow it.
     void viewportMoved();
+    // The sheet was built again (a change of the template, of its paper or of the page shown):
+    // rulers follow it.
+    void sheetChanged();
     void insertFinished();
     // A context menu is asked for at a point of the sheet (the object under it is selected by now);
     // globalPos is where the menu opens.
@@ -189,14 +199,19 @@ private:
     void onContentChanged(bool rebuilt);
     void updateSelectionItems();
     // The marks of the findings, and the red corner flag of a memo whose value does not fit, say so
-    // under the pointer.
+    // under the pointer; then the marks of what lies beyond the sheet.
     void updateMarks();
+    // Marks the bands and views that lie beyond the sheet where they are drawn now, their tooltip
+    // after the object's own.
+    void updateOutsideMarks();
     void applyTransform();
     ObjectItem* itemOf(const report::ReportObject* object) const;
-    ObjectItem* itemAt(QPointF scenePos) const;
-    // The item a press at a scene point takes: a view, or a band by its grip; below the grip a band
-    // takes nothing, and its name goes to bandBody.
-    ObjectItem* pickAt(QPointF scenePos, QString* bandBody = nullptr) const;
+    // The bands and views under a scene point, the one drawn on top first.
+    QList<ObjectItem*> itemsAt(QPointF scenePos) const;
+    // The item a press or a double-click at a scene point takes: a selected view there first (when
+    // selectedFirst is set), else the view drawn on top, or a band by its grip; below the grip a
+    // band takes nothing, and its name goes to bandBody.
+    ObjectItem* pickAt(QPointF scenePos, QString* bandBody = nullptr, bool selectedFirst = true) const;
     report::ReportObject* containerAt(QPointF sheetPos, report::ObjectKind kind) const;
     // How far a band is drawn from where it is designed (in the data views it is drawn where it
     // prints); nothing for the page.
@@ -225,6 +240,7 @@ private:
     SelectionItem* m_selectionItem = nullptr;
     QGraphicsPathItem* m_guideItem = nullptr;
     QGraphicsPathItem* m_spacingItem = nullptr;
+    std::vector<OutsideMarkItem*> m_outsideMarks;
     CanvasPreferences m_preferences;
     std::vector<ObjectItem*> m_items;
     int m_pageIndex = 0;

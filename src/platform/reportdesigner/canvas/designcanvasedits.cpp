@@ -13,6 +13,8 @@
 
 #include "common/messagedialog.h"
 
+#include <algorithm>
+
 namespace reportdesigner {
 
 using namespace report;
@@ -175,6 +177,51 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
         std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
         ReportObject* added = container->addChild(std::move(view));
         placeAt(*added, sheetPos);
+        name = added->name();
+        return {added};
+    });
+    return m_document->report()->findObject(name);
+}
+
+ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF from, QPointF to)
+{
+    ReportPage* shown = page();
+    if (!shown) {
+        return nullptr;
+    }
+    QString name;
+    changeAndSelect(texts::stepInsert().arg(texts::kindName(objectKindOf(kind))), [&]() -> QList<ReportObject*> {
+        ReportObject* container = containerAt(from, ObjectKind::Memo);
+        if (!container) {
+            container = shown;
+        }
+        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
+        ReportObject* added = container->addChild(std::move(view));
+        // The container's own area: a band's strip, or the page's printable area.
+        const QSizeF room = container->isBand() ? QSizeF(bandWidth(static_cast<const Band&>(*container)),
+                                                         container->height())
+                                                : QSizeF(shown->contentWidth(), shown->contentHeight());
+        // Where the container is drawn: in the data views a band is drawn where it prints.
+        const QPointF origin = parentOrigin(*added) + shownOffset(*container);
+        const QRectF dragged = QRectF(from - origin, to - origin).normalized();
+        const auto inside = [this](double value, double limit) { return std::clamp(snap(value), 0.0, limit); };
+        double left = inside(dragged.left(), room.width());
+        double top = inside(dragged.top(), room.height());
+        double right = inside(dragged.right(), room.width());
+        double bottom = inside(dragged.bottom(), room.height());
+        // A line may be flat; anything else keeps at least a grid step of each side.
+        if (kind != ViewKind::Line) {
+            const double least = std::max(m_snap ? m_gridStep : 1.0, 1.0);
+            const auto widen = [least](double& low, double& high, double limit) {
+                if (high - low < least) {
+                    high = std::min(low + least, limit);
+                    low = std::max(0.0, high - least);
+                }
+            };
+            widen(left, right, room.width());
+            widen(top, bottom, room.height());
+        }
+        added->setGeometry(left, top, right - left, bottom - top);
         name = added->name();
         return {added};
     });

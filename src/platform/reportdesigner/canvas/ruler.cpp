@@ -47,6 +47,7 @@ Ruler::Ruler(Qt::Orientation orientation, DesignCanvas* canvas, QWidget* parent)
     connect(canvas, &DesignCanvas::viewportMoved, this, qOverload<>(&QWidget::update));
     connect(canvas, &DesignCanvas::zoomChanged, this, qOverload<>(&QWidget::update));
     connect(canvas, &DesignCanvas::preferencesChanged, this, qOverload<>(&QWidget::update));
+    connect(canvas, &DesignCanvas::sheetChanged, this, qOverload<>(&QWidget::update));
     if (orientation == Qt::Horizontal) {
         setFixedHeight(kThickness);
     } else {
@@ -79,8 +80,10 @@ QList<Ruler::Mark> Ruler::marks() const
     // Canvas viewport coordinates to ours: the canvas's viewport sits at our offset along the axis.
     const QPoint viewportOffset = m_canvas->viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
     const int extent = horizontal ? width() : height();
-    const int first = int(std::ceil(-(fromRight ? sheetLength - origin : origin) / scale.tick));
-    const int last = int(std::floor((fromRight ? origin : sheetLength - origin) / scale.tick));
+    // Millimetres do not convert exactly: a tick on the sheet's edge stays.
+    constexpr double kSlack = 1e-6;
+    const int first = int(std::ceil(-(fromRight ? sheetLength - origin : origin) / scale.tick - kSlack));
+    const int last = int(std::floor((fromRight ? origin : sheetLength - origin) / scale.tick + kSlack));
     for (int i = first; i <= last; ++i) {
         const double units = origin + direction * i * scale.tick;
         const QPoint at = m_canvas->mapFromScene(horizontal ? QPointF(units, 0) : QPointF(0, units)) + viewportOffset;

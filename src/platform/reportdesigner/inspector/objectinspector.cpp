@@ -36,17 +36,6 @@ namespace {
 // Line breaks of a one-line editor.
 constexpr QChar kBreakSign(0x21B5);
 
-// A spin box that reads Western digits and the locale's own alike, typed or pasted, in any host
-// (the application-wide key filter of readTypedDigitsInTheLocale covers typed keys only).
-template <class SpinBox> class DigitsSpinBox final : public SpinBox {
-public:
-    QValidator::State validate(QString& text, int& position) const override
-    {
-        text = inLocaleDigits(text, this->locale());
-        return SpinBox::validate(text, position);
-    }
-};
-
 QList<ReportObject*> inspected(DesignCanvas* canvas)
 {
     QList<ReportObject*> objects = canvas->selection();
@@ -165,7 +154,7 @@ void ObjectInspector::refreshNow()
             break;
         }
         case PropertyType::Integer: {
-            auto* spin = new DigitsSpinBox<QSpinBox>;
+            auto* spin = new WholeNumberField;
             spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
             spin->setKeyboardTracking(false);
             if (mixed) {
@@ -185,7 +174,7 @@ void ObjectInspector::refreshNow()
             break;
         }
         case PropertyType::Number: {
-            auto* spin = new DigitsSpinBox<QDoubleSpinBox>;
+            auto* spin = new NumberField;
             // Positions and sizes in the user's unit; the template keeps 1/96 inch.
             const bool length = isLengthProperty(key);
             const LengthUnit unit = m_canvas->lengthUnit();

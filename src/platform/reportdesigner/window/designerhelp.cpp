@@ -6,6 +6,8 @@
 #include "common/version.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,6 +15,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,8 +30,43 @@ void openManual(const QString& manual)
                               common::MessageKind::Information, {common::Button::OK});
         return;
     }
-    // The desktop's own viewer for the file's kind; the designer keeps running beside it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath()));
+    const QString path = QFileInfo(manual).absoluteFilePath();
+    const QUrl url = QUrl::fromLocalFile(path);
+    const auto sayWhere = [path] {
+        common::AppMessageDlg(texts::noManualOpener().arg(QDir::toNativeSeparators(path)),
+                              common::MessageKind::Information, {common::Button::OK});
+    };
+    // The desktop's own viewer for the file's kind, through the desktop's opener, which is watched:
+    // handed to the toolkit, an opener that fails would leave the user with nothing but a line on
+    // standard error.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        // The toolkit may still know a way (a handler the application set, a desktop portal).
+        if (!QDesktopServices::openUrl(url)) {
+            sayWhere();
+        }
+        return;
+    }
+    // Outlives the call: the opener may stay as long as the viewer it started, which the designer
+    // neither waits for nor ends.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.toString()});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, sayWhere](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            sayWhere();
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, sayWhere](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            sayWhere();
+        }
+        process->deleteLater();
+    });
+    process->start();
 }
 
 void showShortcuts(QWidget* parent, const QMenuBar* menus)

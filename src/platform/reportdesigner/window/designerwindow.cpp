@@ -408,14 +408,23 @@ void DesignerWindow::rebuildMenus()
         updateActions();
     });
     connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        // A typed percentage ("130", "130%").
+        // A typed percentage ("130", "130%", "١٣٠٪") in the interface's locale; beyond the zoom's
+        // limits it takes the nearest limit, and a number the locale does not settle is refused.
         QString typed = m_zoomBox->lineEdit()->text();
         typed.remove(QLatin1Char('%'));
-        bool ok = false;
-        const double percent = inWesternDigits(typed).trimmed().toDouble(&ok);
-        if (ok && percent > 0) {
-            m_canvas->setZoom(percent / 100.0);
+        typed.remove(QChar(0x066A)); // the Arabic percent sign
+        const TypedNumber percent = readTypedNumber(typed, m_zoomBox->locale());
+        if (percent.reading == TypedNumber::Reading::Number && percent.value > 0) {
+            m_canvas->setZoom(percent.value / 100.0);
+        } else if (percent.reading != TypedNumber::Reading::Empty) {
+            const QString why = numberRefusal(typed, m_zoomBox->locale(), 1, DesignCanvas::kMinZoom * 100,
+                                              DesignCanvas::kMaxZoom * 100);
+            // Once the line has finished with the focus or the key that ended the typing.
+            QTimer::singleShot(0, this, [why] {
+                common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK});
+            });
         }
+        m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_canvas->zoom() * 100)));
         updateActions();
     });
     viewBar->addWidget(m_zoomBox);
