@@ -393,12 +393,25 @@ private:
                 views.push_back(static_cast<const View*>(child.get()));
             }
         }
+        std::vector<QRectF> rects;
+        rects.reserve(views.size());
+        for (const View* view : views) {
+            rects.push_back(designRect(*view));
+        }
+        // Boxes apart from each other (a line's box may be flat) share nothing: most pairs of a large
+        // template end here.
+        const auto apart = [](const QRectF& a, const QRectF& b) {
+            return a.right() < b.left() || b.right() < a.left() || a.bottom() < b.top() || b.bottom() < a.top();
+        };
         for (std::size_t i = 0; i < views.size(); ++i) {
             for (std::size_t j = i + 1; j < views.size(); ++j) {
+                const QRectF& a = rects[i];
+                const QRectF& b = rects[j];
+                if (apart(a, b)) {
+                    continue;
+                }
                 const View& first = *views[i];
                 const View& second = *views[j];
-                const QRectF a = designRect(first);
-                const QRectF b = designRect(second);
                 bool overlap = false;
                 const bool firstLine = first.kind() == ObjectKind::Line;
                 const bool secondLine = second.kind() == ObjectKind::Line;
