@@ -291,7 +291,11 @@ protected:
         m_desktop.click(window, field.center().x(), field.center().y());
         m_desktop.keys({QStringLiteral("ctrl+a")});
         m_desktop.type(text);
+        // xdotool types letters the keyboard map lacks (Arabic digits) by mapping a spare key to them
+        // for a moment; the program takes the new map before the next keys mean what they say.
+        QTest::qWait(500);
         m_desktop.keys({QStringLiteral("Return")});
+        QTest::qWait(500);
     }
 
     Desktop m_desktop;
@@ -691,10 +695,16 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
             return said.contains(text);
         };
 
-        // Two memos of one band, both in view, to work on.
+        // Two memos of one band, both in view, to work on, once the window has settled (its panels
+        // laid out, the check that runs after the start done).
         QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
             return !s.value(QStringLiteral("objects")).toObject().isEmpty();
         });
+        for (QJsonObject before; before != state;) {
+            before = state;
+            QTest::qWait(1000);
+            state = readState(statePath);
+        }
         const QJsonObject objects = state.value(QStringLiteral("objects")).toObject();
         QString first;
         QString second;
@@ -747,7 +757,10 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
                 << "read as " << firstSelected(state).value(QStringLiteral("left")).toDouble() / report::kUnitsPerMm
                 << " mm";
         }
-        typeIntoField(window, left, QStringLiteral("12.5"));
+        // Where the field is now: the panels may have been laid out again since.
+        const QRect leftNow =
+            rectIn(readState(statePath).value(QStringLiteral("inspector")).toObject().value(QStringLiteral("left")));
+        typeIntoField(window, leftNow.isEmpty() ? left : leftNow, QStringLiteral("12.5"));
         state = waitForState(statePath, [](const QJsonObject& s) {
             return std::abs(firstSelected(s).value(QStringLiteral("left")).toDouble() - 12.5 * report::kUnitsPerMm) < 0.01;
         });
