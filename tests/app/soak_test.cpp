@@ -7,6 +7,7 @@
 //
 // Outside the normal run (label "soak"); README "Soak run" names the knobs:
 //   MORVENDA_SOAK_SECONDS    seconds per language (180)
+//   MORVENDA_SOAK_SESSION_SECONDS  seconds from the designer's start to its SIGTERM (60)
 //   MORVENDA_SOAK_SEED       the seed (random, printed)
 //   MORVENDA_SOAK_LANGUAGES  "en,ar", or one of them
 //   MORVENDA_SOAK_RSS_MB     the most resident memory the designer may use (400)
@@ -32,6 +33,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -50,6 +52,7 @@ const QString kDesignerWindow = QStringLiteral("^Morvenda - ");
 
 struct SoakSettings {
     int seconds = 180;
+    int sessionSeconds = 60;
     quint64 seed = 0;
     QStringList languages;
     qint64 rssLimitKb = 400 * 1024;
@@ -62,6 +65,9 @@ SoakSettings soakSettings()
     bool ok = false;
     if (const int seconds = qEnvironmentVariableIntValue("MORVENDA_SOAK_SECONDS", &ok); ok && seconds > 0) {
         settings.seconds = seconds;
+    }
+    if (const int seconds = qEnvironmentVariableIntValue("MORVENDA_SOAK_SESSION_SECONDS", &ok); ok && seconds > 0) {
+        settings.sessionSeconds = seconds;
     }
     const QString seed = qEnvironmentVariable("MORVENDA_SOAK_SEED");
     settings.seed = seed.toULongLong(&ok);
@@ -168,27 +174,44 @@ public:
         writeJournalHeader();
         QDir(RecoveryStore::defaultFolder()).removeRecursively();
 
-        ASSERT_NO_FATAL_FAILURE(startDesigner());
-        m_startKb = residentKb(m_designer.processId());
-        m_peakKb = m_startKb;
-
+        // Sessions of the designer one after the other: each ends with SIGTERM, and the next start
+        // restores the work it kept (and begins with an empty clipboard, as after a new login).
         QElapsedTimer clock;
         clock.start();
+        const qint64 total = qint64(m_settings.seconds) * 1000;
         qint64 nextReport = 30000;
-        while (clock.elapsed() < qint64(m_settings.seconds) * 1000) {
-            ASSERT_NO_FATAL_FAILURE(burst());
-            const qint64 kb = residentKb(m_designer.processId());
-            m_peakKb = std::max(m_peakKb, kb);
-            ASSERT_LT(kb, m_settings.rssLimitKb) << "the designer uses " << kb / 1024 << " MB after " << m_actions
-                                                  << " actions; journal: " << m_journal.path().toStdString();
-            if (clock.elapsed() >= nextReport) {
-                nextReport += 30000;
-                std::printf("[soak %s] %lld s: %d actions, VmRSS %lld MB\n", qPrintable(m_language),
-                            clock.elapsed() / 1000, m_actions, kb / 1024);
-                std::fflush(stdout);
+        while (clock.elapsed() < total) {
+            ++m_sessions;
+            m_journal.comment(QStringLiteral("session %1").arg(m_sessions));
+            ASSERT_NO_FATAL_FAILURE(startDesigner());
+            const qint64 startKb = residentKb(m_designer.processId());
+            if (m_sessions == 1) {
+                m_startKb = startKb;
             }
+            m_peakKb = std::max(m_peakKb, startKb);
+            const qint64 sessionEnd = std::min(total, clock.elapsed() + qint64(m_settings.sessionSeconds) * 1000);
+            while (clock.elapsed() < sessionEnd) {
+                ASSERT_NO_FATAL_FAILURE(burst());
+                const qint64 kb = residentKb(m_designer.processId());
+                m_peakKb = std::max(m_peakKb, kb);
+                ASSERT_LT(kb, m_settings.rssLimitKb) << "the designer uses " << kb / 1024 << " MB after " << m_actions
+                                                      << " actions; journal: " << m_journal.path().toStdString();
+                if (clock.elapsed() >= nextReport) {
+                    nextReport += 30000;
+                    std::printf("[soak %s] %lld s: %d actions, session %d, VmRSS %lld MB\n", qPrintable(m_language),
+                                clock.elapsed() / 1000, m_actions, m_sessions, kb / 1024);
+                    std::fflush(stdout);
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(endSession());
         }
-        ASSERT_NO_FATAL_FAILURE(endSession());
+        std::printf("[soak %s] seed %llu: %d actions in %d sessions (%d more starts after a menu closed the designer); "
+                    "VmRSS %lld MB at the start, %lld MB at the end, %lld MB at most; SIGTERM to exit at most %lld ms; "
+                    "journal %s\n",
+                    qPrintable(m_language), static_cast<unsigned long long>(m_settings.seed), m_actions, m_sessions,
+                    m_restarts, m_startKb / 1024, m_endKb / 1024, m_peakKb / 1024, m_slowestEnd,
+                    qPrintable(m_journal.path()));
+        std::fflush(stdout);
     }
 
 private:
@@ -325,34 +348,36 @@ private:
             QStringLiteral("Home"),       QStringLiteral("End"),         QStringLiteral("Page_Down"),
             QStringLiteral("Page_Up"),    QStringLiteral("space"),       QStringLiteral("Menu"),
         };
-        const int roll = below(100);
-        if (roll < 14) {
-            click(Area::Canvas, 1, 1);
-        } else if (roll < 24) {
-            click(Area::Canvas, 1, 2);
-        } else if (roll < 31) {
-            click(Area::Anywhere, 1, 1);
-        } else if (roll < 33) {
-            click(Area::Anywhere, 1, 2);
-        } else if (roll < 42) {
-            drag(Area::Canvas);
-        } else if (roll < 44) {
-            drag(Area::Anywhere);
-        } else if (roll < 49) {
-            click(Area::Canvas, 3, 1);
-        } else if (roll < 50) {
-            click(Area::Anywhere, 3, 1);
-        } else if (roll < 51) {
-            // X11 pastes the selection under a middle click.
-            click(chance(50) ? Area::Canvas : Area::Anywhere, 2, 1);
-        } else if (roll < 54) {
-            wheel();
-        } else if (roll < 72) {
-            key(pick(keys));
-        } else if (roll < 88) {
-            key(pick(shortcuts));
-        } else {
-            typeText();
+        // The editing keys come up most, as they do under a person's hands.
+        static const QString editing[] = {
+            QStringLiteral("ctrl+z"), QStringLiteral("ctrl+y"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+v"),
+            QStringLiteral("ctrl+x"), QStringLiteral("ctrl+d"), QStringLiteral("ctrl+a"), QStringLiteral("Delete"),
+        };
+        const std::pair<int, std::function<void()>> actions[] = {
+            {12, [&] { click(Area::Canvas, 1, 1); }},
+            {9, [&] { click(Area::Canvas, 1, 2); }},
+            {9, [&] { drag(Area::Canvas); }},
+            {4, [&] { click(Area::Canvas, 3, 1); }},
+            // The panels, tool bars, menus and tabs around the sheet.
+            {10, [&] { click(Area::Anywhere, 1, 1); }},
+            {3, [&] { click(Area::Anywhere, 1, 2); }},
+            {2, [&] { drag(Area::Anywhere); }},
+            {2, [&] { click(Area::Anywhere, 3, 1); }},
+            // X11 pastes its selection under a middle click.
+            {1, [&] { click(chance(50) ? Area::Canvas : Area::Anywhere, 2, 1); }},
+            {3, [&] { wheel(); }},
+            {17, [&] { key(pick(keys)); }},
+            {8, [&] { key(pick(shortcuts)); }},
+            {7, [&] { key(pick(editing)); }},
+            {13, [&] { typeText(); }},
+        };
+        int roll = below(100);
+        for (const auto& [weight, act] : actions) {
+            if (roll < weight) {
+                act();
+                break;
+            }
+            roll -= weight;
         }
         ++m_actions;
     }
@@ -387,11 +412,12 @@ private:
                                          "ctest --test-dir build -L soak --output-on-failure")
                               .arg(m_settings.seed)
                               .arg(m_language));
-        m_journal.comment(QStringLiteral("By hand: a demo database (build/bin/morvenda-cli create-database --demo), the "
-                                         "designer on a desktop with a window manager started as"));
-        m_journal.comment(QStringLiteral("  LANG=%1 MORVENDA_NONINTERACTIVE=1 build/bin/morvenda").arg(env.value(QStringLiteral("LANG"))));
-        m_journal.comment(QStringLiteral("then DISPLAY=... sh this-file."));
-        m_journal.line(QStringLiteral("set -e"));
+        m_journal.comment(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
+                                         "(build/bin/morvenda-cli create-database --demo):"));
+        m_journal.comment(QStringLiteral("  DESIGNER=\"env LANG=%1 MORVENDA_NONINTERACTIVE=1 build/bin/morvenda\" sh journal.sh")
+                              .arg(env.value(QStringLiteral("LANG"))));
+        m_journal.comment(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
+        m_journal.line(QStringLiteral(": \"${DESIGNER:?the command that starts the designer}\""));
     }
 
     void startDesigner()
@@ -399,6 +425,7 @@ private:
         m_designer.setProcessEnvironment(designerEnvironment());
         // A crash leaves its core dump here (when the system writes them into the working folder).
         m_designer.setWorkingDirectory(m_folder);
+        m_journal.line(QStringLiteral("$DESIGNER &"));
         m_designer.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
         ASSERT_TRUE(m_designer.waitForStarted()) << m_designer.errorString().toStdString();
         m_window = m_desktop.waitForWindow(kDesignerWindow, 60000,
@@ -413,6 +440,7 @@ private:
         m_journal.line(QStringLiteral("xdotool windowactivate --sync \"$W\""));
         m_journal.comment(QStringLiteral("window %1x%2").arg(m_size.width()).arg(m_size.height()));
         m_known.clear();
+        m_ages.clear();
     }
 
     // What the designer wrote to standard error, kept in its log; the last lines.
@@ -449,7 +477,7 @@ private:
         }
         QStringList frames;
         for (const QString& line : gdb.output.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1Char('#'))) {
+            if (line.startsWith(QLatin1Char('#')) && !frames.contains(line.left(240))) {
                 frames.append(line.left(240));
             }
         }
@@ -479,6 +507,25 @@ private:
                << crashReport().toStdString() << said.toStdString();
     }
 
+    // TOOLTIP, POPUP (a menu or a list that drops down: it takes the keyboard without the window
+    // manager), or the first type the window names (DIALOG, UTILITY for a floating panel, NORMAL).
+    QString windowType(const QString& id) const
+    {
+        const QStringList display{QStringLiteral("-display"), m_desktop.display(), QStringLiteral("-id"), id};
+        const QString types =
+            testsupport::runProgram(QStringLiteral("xprop"), display + QStringList{QStringLiteral("_NET_WM_WINDOW_TYPE")}, 10000)
+                .output;
+        if (types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLTIP"))) {
+            return QStringLiteral("TOOLTIP");
+        }
+        if (testsupport::runProgram(QStringLiteral("xwininfo"), display, 10000)
+                .output.contains(QStringLiteral("Override Redirect State: yes"))) {
+            return QStringLiteral("POPUP");
+        }
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("_NET_WM_WINDOW_TYPE_(\\w+)")).match(types);
+        return m.hasMatch() ? m.captured(1) : QStringLiteral("NORMAL");
+    }
+
     QList<StrayWindow> strayWindows()
     {
         QList<StrayWindow> found;
@@ -492,14 +539,7 @@ private:
             }
             auto known = m_known.find(id);
             if (known == m_known.end()) {
-                const testsupport::ProgramRun xprop = testsupport::runProgram(
-                    QStringLiteral("xprop"),
-                    {QStringLiteral("-display"), m_desktop.display(), QStringLiteral("-id"), id,
-                     QStringLiteral("_NET_WM_WINDOW_TYPE")},
-                    10000);
-                const QRegularExpressionMatch m =
-                    QRegularExpression(QStringLiteral("_NET_WM_WINDOW_TYPE_(\\w+)")).match(xprop.output);
-                known = m_known.emplace(id, m.hasMatch() ? m.captured(1) : QStringLiteral("NORMAL")).first;
+                known = m_known.emplace(id, windowType(id)).first;
             }
             // Tool tips go by themselves, a floating panel is part of the window.
             if (known->second == QStringLiteral("TOOLTIP") || known->second == QStringLiteral("UTILITY")) {
@@ -526,14 +566,14 @@ private:
         }
         std::erase_if(m_ages, [&](const auto& entry) { return !seen.count(entry.first); });
         const bool due = now || std::any_of(open.cbegin(), open.cend(), [&](const StrayWindow& w) {
-                             return m_ages[w.id] > (w.type == QStringLiteral("DIALOG") ? 4 : 2);
+                             return m_ages[w.id] > (w.type == QStringLiteral("POPUP") ? 2 : 4);
                          });
         if (!due) {
             return;
         }
         for (int attempt = 0; attempt < 12 && !open.isEmpty(); ++attempt) {
             const StrayWindow& top = open.constLast();
-            if (top.type == QStringLiteral("DIALOG") || top.type == QStringLiteral("NORMAL")) {
+            if (top.type != QStringLiteral("POPUP")) {
                 m_journal.comment(QStringLiteral("close %1 \"%2\"").arg(top.type, top.name));
                 m_journal.line(QStringLiteral("xdotool search --onlyvisible --name %1 windowactivate --sync || true")
                                    .arg(shellWord(QRegularExpression::escape(top.name))));
@@ -596,6 +636,7 @@ private:
         QTest::qWait(4500);
         const QStringList before = RecoveryStore().copies();
         const QDateTime signalled = QDateTime::currentDateTimeUtc().addSecs(-1);
+        m_journal.line(QStringLiteral("kill -TERM \"$(xdotool getwindowpid \"$W\")\""));
         ::kill(pid_t(m_designer.processId()), SIGTERM);
         QElapsedTimer timer;
         timer.start();
@@ -618,13 +659,12 @@ private:
             }
             EXPECT_TRUE(fresh) << "no copy written at the end of the session";
         }
-        std::printf("[soak %s] seed %llu: %d actions, %d restarts, VmRSS %lld MB at the start, %lld MB at the end, "
-                    "%lld MB at most; SIGTERM to exit %lld ms, exit code %d, recovery copies %lld; journal %s\n",
-                    qPrintable(m_language), static_cast<unsigned long long>(m_settings.seed), m_actions, m_restarts,
-                    m_startKb / 1024, m_endKb / 1024, m_peakKb / 1024, took, m_designer.exitCode(),
-                    static_cast<long long>(after.size()), qPrintable(m_journal.path()));
+        m_slowestEnd = std::max(m_slowestEnd, took);
+        std::printf("[soak %s] session %d ended: SIGTERM to exit %lld ms, exit code %d, %lld recovery copies\n",
+                    qPrintable(m_language), m_sessions, took, m_designer.exitCode(), static_cast<long long>(after.size()));
         std::fflush(stdout);
-        m_journal.comment(QStringLiteral("ended: %1 actions, SIGTERM to exit %2 ms").arg(m_actions).arg(took));
+        m_journal.comment(QStringLiteral("ended after %1 actions: SIGTERM to exit %2 ms").arg(m_actions).arg(took));
+        m_journal.line(QStringLiteral("sleep 5"));
     }
 
     void keepScreenshot(const QString& name) const { m_desktop.screenshot(m_folder + QLatin1Char('/') + name + QStringLiteral(".png")); }
@@ -644,6 +684,8 @@ private:
     std::map<QString, int> m_ages;
     int m_actions = 0;
     int m_restarts = 0;
+    int m_sessions = 0;
+    qint64 m_slowestEnd = 0;
     qint64 m_startKb = 0;
     qint64 m_endKb = 0;
     qint64 m_peakKb = 0;
