@@ -8,6 +8,7 @@
 // Outside the normal run (label "soak"); README "Soak run" names the knobs:
 //   MORVENDA_SOAK_SECONDS    seconds per language (180)
 //   MORVENDA_SOAK_SESSION_SECONDS  seconds from the designer's start to its SIGTERM (60)
+//   MORVENDA_SOAK_MESSAGE_BOXES    sessions with message boxes: alternate (every second), yes, no
 //   MORVENDA_SOAK_SEED       the seed (random, printed)
 //   MORVENDA_SOAK_LANGUAGES  "en,ar", or one of them
 //   MORVENDA_SOAK_RSS_MB     the most resident memory the designer may use (400)
@@ -53,6 +54,9 @@ const QString kDesignerWindow = QStringLiteral("^Morvenda - ");
 struct SoakSettings {
     int seconds = 180;
     int sessionSeconds = 60;
+    // Which sessions show message boxes (a person's answers, given by the soak like any dialog's)
+    // instead of writing them to standard error: "alternate" (every second session), "yes", "no".
+    QString messageBoxes = QStringLiteral("alternate");
     quint64 seed = 0;
     QStringList languages;
     qint64 rssLimitKb = 400 * 1024;
@@ -68,6 +72,10 @@ SoakSettings soakSettings()
     }
     if (const int seconds = qEnvironmentVariableIntValue("MORVENDA_SOAK_SESSION_SECONDS", &ok); ok && seconds > 0) {
         settings.sessionSeconds = seconds;
+    }
+    const QString boxes = qEnvironmentVariable("MORVENDA_SOAK_MESSAGE_BOXES");
+    if (boxes == QStringLiteral("yes") || boxes == QStringLiteral("no")) {
+        settings.messageBoxes = boxes;
     }
     const QString seed = qEnvironmentVariable("MORVENDA_SOAK_SEED");
     settings.seed = seed.toULongLong(&ok);
@@ -384,6 +392,13 @@ private:
 
     // ---- the designer
 
+    // Whether this session shows message boxes (odd sessions write them to standard error).
+    bool showsMessageBoxes() const
+    {
+        return m_settings.messageBoxes == QStringLiteral("yes") ||
+               (m_settings.messageBoxes == QStringLiteral("alternate") && m_sessions % 2 == 0);
+    }
+
     QProcessEnvironment designerEnvironment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -394,8 +409,13 @@ private:
         env.remove(QStringLiteral("LC_MESSAGES"));
         env.insert(QStringLiteral("LANG"),
                    m_language == QStringLiteral("ar") ? QStringLiteral("ar_SA.UTF-8") : QStringLiteral("C.UTF-8"));
-        // Messages go to standard error instead of boxes that would wait for a person.
-        env.insert(QStringLiteral("MORVENDA_NONINTERACTIVE"), QStringLiteral("1"));
+        // Messages go to standard error instead of boxes that wait for a person, unless the session
+        // is one with boxes.
+        if (showsMessageBoxes()) {
+            env.remove(QStringLiteral("MORVENDA_NONINTERACTIVE"));
+        } else {
+            env.insert(QStringLiteral("MORVENDA_NONINTERACTIVE"), QStringLiteral("1"));
+        }
         return env;
     }
 
@@ -414,7 +434,7 @@ private:
                               .arg(m_language));
         m_journal.comment(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
                                          "(build/bin/morvenda-cli create-database --demo):"));
-        m_journal.comment(QStringLiteral("  DESIGNER=\"env LANG=%1 MORVENDA_NONINTERACTIVE=1 build/bin/morvenda\" sh journal.sh")
+        m_journal.comment(QStringLiteral("  DESIGNER=\"env LANG=%1 build/bin/morvenda\" sh journal.sh")
                               .arg(env.value(QStringLiteral("LANG"))));
         m_journal.comment(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
         m_journal.line(QStringLiteral(": \"${DESIGNER:?the command that starts the designer}\""));
@@ -425,7 +445,9 @@ private:
         m_designer.setProcessEnvironment(designerEnvironment());
         // A crash leaves its core dump here (when the system writes them into the working folder).
         m_designer.setWorkingDirectory(m_folder);
-        m_journal.line(QStringLiteral("$DESIGNER &"));
+        m_journal.comment(showsMessageBoxes() ? QStringLiteral("with message boxes") : QStringLiteral("messages to standard error"));
+        m_journal.line(showsMessageBoxes() ? QStringLiteral("env -u MORVENDA_NONINTERACTIVE $DESIGNER &")
+                                           : QStringLiteral("env MORVENDA_NONINTERACTIVE=1 $DESIGNER &"));
         m_designer.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
         ASSERT_TRUE(m_designer.waitForStarted()) << m_designer.errorString().toStdString();
         m_window = m_desktop.waitForWindow(kDesignerWindow, 60000,
@@ -433,7 +455,8 @@ private:
         ASSERT_FALSE(m_window.isEmpty()) << "no designer window" << saidByTheDesigner().toStdString();
         // Until it has fitted the page to the window and offered any recovery copy.
         QTest::qWait(1500);
-        ASSERT_TRUE(m_desktop.activate(m_window));
+        // A box may be up already (the offer of a recovery copy): then the window is not activated.
+        m_desktop.activate(m_window);
         m_size = m_desktop.windowSize(m_window);
         ASSERT_TRUE(m_size.isValid());
         m_journal.line(QStringLiteral("W=$(xdotool search --sync --onlyvisible --name '%1' | head -n 1)").arg(kDesignerWindow));
