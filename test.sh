@@ -16,4 +16,25 @@ server_env=$(scripts/fbserver.sh start) ||
 eval "$server_env"
 trap 'scripts/fbserver.sh stop "$MORVENDA_TEST_FB_DIR"' EXIT
 
-ctest --test-dir build --output-on-failure --timeout 600 -j 2 "$@"
+# The soak run (label "soak") drives the designer for minutes and runs on its own (README "Soak
+# run"): left out, also beside labels left out on the command line, unless an argument names it.
+soak=false
+excluded=""
+arguments=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    -LE | --label-exclude)
+        [ $# -ge 2 ] || fail "$1 needs a regular expression"
+        excluded="${excluded:+$excluded|}$2"
+        shift 2
+        continue
+        ;;
+    *soak*) soak=true ;;
+    esac
+    arguments+=("$1")
+    shift
+done
+$soak || excluded="^soak\$${excluded:+|$excluded}"
+[ -n "$excluded" ] && arguments=(-LE "$excluded" "${arguments[@]}")
+
+ctest --test-dir build --output-on-failure --timeout 600 -j 2 "${arguments[@]}"

@@ -7,6 +7,7 @@
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/plaintextedit.h"
 #include "platform/reportdesigner/canvas/designrender.h"
 #include "platform/reportdesigner/canvas/samplevalues.h"
 #include "platform/reportdesigner/canvas/selectiondrag.h"
@@ -495,7 +496,7 @@ void InsertTool::cancel()
 
 TextEditTool::TextEditTool(DesignCanvas& canvas, MemoView& memo) : CanvasTool(canvas), m_memoName(memo.name())
 {
-    auto* editor = new QPlainTextEdit(canvas.viewport());
+    auto* editor = new PlainTextEdit(canvas.viewport());
     editor->setObjectName(QStringLiteral("inPlaceTextEditor"));
     editor->setPlainText(memo.text());
     QFont font = memoFont(memo);

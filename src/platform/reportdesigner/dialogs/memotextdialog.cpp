@@ -1,6 +1,7 @@
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/plaintextedit.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,7 +13,7 @@
 namespace reportdesigner {
 
 MemoTextDialog::MemoTextDialog(const QString& text, const QStringList& expressions, QWidget* parent)
-    : QDialog(parent), m_editor(new QPlainTextEdit), m_list(new QListWidget)
+    : QDialog(parent), m_editor(new PlainTextEdit), m_list(new QListWidget)
 {
     setObjectName(QStringLiteral("memoTextDialog"));
     setWindowTitle(texts::memoEditorCaption());

@@ -2,14 +2,14 @@
 // The report script's editor. The script is stored with the template, never run; the text goes
 // into the report when the editor loses the focus (one undo step) and before every save.
 
-#include <QPlainTextEdit>
+#include "platform/reportdesigner/plaintextedit.h"
 
 namespace reportdesigner {
 
-class ScriptEditor : public QPlainTextEdit {
+class ScriptEditor : public PlainTextEdit {
     Q_OBJECT
 public:
-    explicit ScriptEditor(QWidget* parent = nullptr) : QPlainTextEdit(parent)
+    explicit ScriptEditor(QWidget* parent = nullptr) : PlainTextEdit(parent)
     {
         setObjectName(QStringLiteral("scriptEditor"));
         setLineWrapMode(QPlainTextEdit::NoWrap);

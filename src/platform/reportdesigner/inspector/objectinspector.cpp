@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -101,6 +102,12 @@ int ObjectInspector::rowOf(const QString& key) const
 void ObjectInspector::refreshNow()
 {
     m_refreshPending = false;
+    if (m_applying) {
+        // The editor whose value is being applied is still inside its own signal (leaving it can be
+        // what applies the value) while a refusal is on screen in a loop of its own; rebuilding now
+        // would delete it under its feet. setValue rebuilds when it is done.
+        return;
+    }
     const QList<ReportObject*> objects = inspected(m_canvas);
     QList<const ReportObject*> constObjects(objects.cbegin(), objects.cend());
     const QList<PropertyInfo> properties = commonProperties(constObjects);
@@ -279,6 +286,7 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
         }
     }
     const bool pageOnly = objects.size() == 1 && objects.constFirst()->isPage();
+    const QScopedValueRollback applying(m_applying, true);
     QStringList names;
     bool changed = false;
     try {

@@ -40,6 +40,8 @@ private:
     DesignCanvas* m_canvas;
     QStringList m_keys;
     bool m_refreshPending = false;
+    // A value is being applied: the editor it came from is still in use.
+    bool m_applying = false;
 };
 
 } // namespace reportdesigner

@@ -1,0 +1,130 @@
+// What the soak run's random hands brought down, each replayed as the few steps that did it, on a
+// designer window under the widget test main.
+
+#include "platform/reportdesigner/dialogs/memotextdialog.h"
+#include "platform/reportdesigner/dialogs/scripteditor.h"
+#include "platform/reportdesigner/designerfixture.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
+
+#include "common/messagedialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using namespace designertest;
+using namespace reportdesigner;
+
+class SoakFindingsTest : public DesignerTest {};
+
+// Shows each message the way a box does: in an event loop of its own until the person answers
+// (here at once), so that whatever was queued meanwhile runs while the message is up.
+class ModalPresenter final : public common::MessagePresenter {
+public:
+    ModalPresenter() { common::setMessagePresenter(this); }
+    ~ModalPresenter() override { common::setMessagePresenter(nullptr); }
+    int present(const QString& message, common::MessageKind, common::ButtonSet, int) override
+    {
+        messages.append(message);
+        QEventLoop box;
+        QTimer::singleShot(10, &box, &QEventLoop::quit);
+        box.exec();
+        return common::mrOk;
+    }
+    bool isInteractive() const override { return true; }
+
+    QStringList messages;
+};
+
+// Ctrl+V into a text field while the clipboard holds nothing (a fresh desktop session) must leave
+// the text as it was; with text on the clipboard it pastes. Every multi-line text field of the
+// designer, each as a person reaches it.
+TEST_F(SoakFindingsTest, PastingAnEmptyClipboardIntoATextFieldChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<QPlainTextEdit*()> open;
+    };
+    std::unique_ptr<MemoTextDialog> dialog;
+    const Case cases[] = {
+        {"in-place editor",
+         [&]() -> QPlainTextEdit* {
+             QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("mmPlate")));
+             return canvas()->textEditor();
+         }},
+        {"script editor",
+         [&]() -> QPlainTextEdit* {
+             m_window->findChild<QDockWidget*>(QStringLiteral("scriptDock"))->raise();
+             auto* editor = m_window->findChild<ScriptEditor*>(QStringLiteral("scriptEditor"));
+             editor->setPlainText(QStringLiteral("// script"));
+             editor->setFocus();
+             return editor;
+         }},
+        {"memo text dialog",
+         [&]() -> QPlainTextEdit* {
+             dialog = std::make_unique<MemoTextDialog>(QStringLiteral("Plate"), QStringList(), m_window);
+             dialog->show();
+             dialog->editor()->setFocus();
+             return dialog->editor();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What a desktop's clipboard gives when nobody has put anything on it: data without formats.
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        QPlainTextEdit* editor = c.open();
+        ASSERT_NE(editor, nullptr);
+        const QString before = editor->toPlainText();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->toPlainText(), before);
+
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->toPlainText(), QStringLiteral("pasted"));
+    }
+    canvas()->commitTextEdit();
+    EXPECT_EQ(static_cast<report::MemoView*>(object(QStringLiteral("mmPlate")))->text(), QStringLiteral("pasted"));
+}
+
+// A value typed into the inspector and refused when the field loses the focus (a click elsewhere):
+// the refusal is on screen while the field is still leaving; the inspector is rebuilt after, not
+// under the field's feet.
+TEST_F(SoakFindingsTest, AValueRefusedAsItsFieldLosesTheFocusLeavesTheInspectorWhole)
+{
+    ModalPresenter boxes;
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    canvas()->setSelectedNames({QStringLiteral("mmPlate")});
+    settle();
+    QPointer<QLineEdit> name = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
+    ASSERT_FALSE(name.isNull());
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("mmTitle"));
+    // The click on the sheet takes the focus first.
+    canvas()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(boxes.messages.size(), 1) << "the name in use was not refused";
+    settle();
+    EXPECT_NE(object(QStringLiteral("mmPlate")), nullptr);
+    EXPECT_NE(object(QStringLiteral("mmTitle")), nullptr);
+    // The inspector shows the object again as it is.
+    auto* shown = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("mmPlate"));
+    EXPECT_TRUE(canvas()->hasFocus());
+}
+
+} // namespace
