@@ -37,7 +37,8 @@ double medianMs(int runs, const std::function<void(int)>& work)
     return times[times.size() / 2];
 }
 
-void runOrDie(const QString& program, const QStringList& args, const QByteArray& input = {},
+// Runs a program to its end; any other exit code than `expected` ends the benchmark.
+void runOrDie(const QString& program, const QStringList& args, const QByteArray& input = {}, int expected = 0,
               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
@@ -49,7 +50,7 @@ void runOrDie(const QString& program, const QStringList& args, const QByteArray&
     }
     p.closeWriteChannel();
     p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != expected) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
         std::exit(2);
     }
@@ -114,7 +115,9 @@ int main(int argc, char** argv)
     const double isqlQuery = medianMs(runs, [&](int) {
         runOrDie(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), database}, query);
     });
-    const double startup = medianMs(runs, [&](int) { runOrDie(QStringLiteral(MORVENDA_BIN_DIR "/morvenda"), {}); });
+    // Without a display morvenda stops at the launch point, saying so, with exit code 1.
+    const double startup =
+        medianMs(runs, [&](int) { runOrDie(QStringLiteral(MORVENDA_BIN_DIR "/morvenda"), {}, {}, 1); });
 
     const double startupRatio = startup / isqlQuery;
     const double createRatio = moduleCreate / isqlCreate;

@@ -222,6 +222,15 @@ struct PrintedView {
     QString text;
 };
 
+// Drawn on the canvas where and as large as printed, to half a unit.
+void expectSameBox(const QRectF& shown, const QRectF& printed)
+{
+    EXPECT_NEAR(shown.left(), printed.left(), 0.5);
+    EXPECT_NEAR(shown.top(), printed.top(), 0.5);
+    EXPECT_NEAR(shown.width(), printed.width(), 0.5);
+    EXPECT_NEAR(shown.height(), printed.height(), 0.5);
+}
+
 std::vector<PrintedView> firstItemsOfPage(const QString& itemsPath, int page)
 {
     std::vector<PrintedView> views;
@@ -290,10 +299,7 @@ TEST_F(PrintedViewsTest, DataViewsDrawEveryViewWhereAndAsLargeAsItPrints)
                 const report::ReportObject* object = report->findObject(view.name);
                 ASSERT_NE(object, nullptr);
                 const QRectF shown = canvas->sheetRectOf(object);
-                EXPECT_NEAR(shown.left(), view.rect.left(), 0.5);
-                EXPECT_NEAR(shown.top(), view.rect.top(), 0.5);
-                EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
-                EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
+                expectSameBox(shown, view.rect);
                 if (view.kind == QStringLiteral("qr")) {
                     // The ticket's own payload, not a placeholder, in a symbol a reader decodes from
                     // the canvas's drawing as it does from the printed page.
@@ -400,11 +406,7 @@ TEST_F(PrintedViewsTest, DataViewsOfTemplatesMadeByHandDrawWhatPrints)
             ASSERT_FALSE(printed[i].empty());
             for (const PrintedView& view : printed[i]) {
                 SCOPED_TRACE(view.name.toStdString());
-                const QRectF shown = window.canvas()->sheetRectOf(report->findObject(view.name));
-                EXPECT_NEAR(shown.left(), view.rect.left(), 0.5);
-                EXPECT_NEAR(shown.top(), view.rect.top(), 0.5);
-                EXPECT_NEAR(shown.width(), view.rect.width(), 0.5);
-                EXPECT_NEAR(shown.height(), view.rect.height(), 0.5);
+                expectSameBox(window.canvas()->sheetRectOf(report->findObject(view.name)), view.rect);
             }
             // Whatever the check finds is marked on the objects it names, in this view as in the others.
             window.checkNow();
