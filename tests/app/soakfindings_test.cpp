@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -125,6 +127,38 @@ TEST_F(SoakFindingsTest, AValueRefusedAsItsFieldLosesTheFocusLeavesTheInspectorW
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), QStringLiteral("mmPlate"));
     EXPECT_TRUE(canvas()->hasFocus());
+}
+
+// A paper narrower than its margins, typed into the inspector: the template reader refuses such a
+// page, so the inspector refuses it too. Had the document kept it, undoing the next step would load
+// it again, fail, and end the program with the template gone.
+TEST_F(SoakFindingsTest, APageTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
+{
+    canvas()->clearSelection();
+    settle();
+    const auto page = [this] { return m_report->reportPages().front(); };
+    const double width = page()->paperWidthMm();
+    ASSERT_GT(page()->leftMarginMm() + page()->rightMarginMm(), 10);
+    auto* paperWidth = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_paperWidth"));
+    ASSERT_NE(paperWidth, nullptr);
+    paperWidth->setValue(10);
+    emit paperWidth->editingFinished();
+    settle();
+    ASSERT_EQ(m_messages.messages.size(), 1) << "a page without room was kept";
+    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
+    // The refused change is undone in full (the document reads the page back as it was).
+    EXPECT_DOUBLE_EQ(page()->paperWidthMm(), width);
+
+    // The next steps undo and redo as ever, and every state reads back.
+    ASSERT_TRUE(m_window->inspector()->setValue(QStringLiteral("topMargin"), 5.0));
+    QUndoStack* undo = m_window->document()->undoStack();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NO_THROW(undo->undo());
+        EXPECT_NO_THROW(undo->redo());
+    }
+    report::Report copy;
+    EXPECT_NO_THROW(copy.loadFromData(m_report->saveToData()));
+    EXPECT_DOUBLE_EQ(page()->topMarginMm(), 5);
 }
 
 } // namespace
