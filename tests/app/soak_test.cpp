@@ -50,6 +50,8 @@ using reportdesigner::RecoveryStore;
 using testsupport::Desktop;
 
 const QString kDesignerWindow = QStringLiteral("^Morvenda - ");
+// What Qt writes when an exception leaves an event handler.
+const QString kEscapedException = QStringLiteral("Qt has caught an exception thrown from an event handler");
 
 struct SoakSettings {
     int seconds = 180;
@@ -123,6 +125,7 @@ public:
     bool open(const QString& path)
     {
         m_file.setFileName(path);
+        m_clock.start();
         return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     }
     QString path() const { return m_file.fileName(); }
@@ -131,14 +134,18 @@ public:
         m_file.write(text.toUtf8() + '\n');
         m_file.flush();
     }
-    void comment(const QString& text) { line(QStringLiteral("# ") + text); }
+    void comment(const QString& text)
+    {
+        line(QStringLiteral("# %1 s: ").arg(double(m_clock.elapsed()) / 1000, 0, 'f', 1) + text);
+    }
 
 private:
     QFile m_file;
+    QElapsedTimer m_clock;
 };
 
 // Where an action puts its input.
-enum class Area { Canvas, Anywhere };
+enum class Area { Canvas, Panels, Anywhere };
 
 // The windows of the designer other than its main window, as the window system lists them.
 struct StrayWindow {
@@ -239,6 +246,11 @@ private:
             // bars: the sheet, mostly its upper part where the ticket's views are.
             const int bottom = chance(70) ? h * 55 / 100 : h * 94 / 100;
             return {between(w * 26 / 100, w * 76 / 100), between(h * 12 / 100, bottom)};
+        }
+        if (area == Area::Panels) {
+            // The docks on either side: report tree, inspector, data and script.
+            const int x = chance(50) ? between(0, w * 22 / 100) : between(w * 80 / 100, w - 1);
+            return {x, between(h * 8 / 100, h * 97 / 100)};
         }
         return {below(w), below(h)};
     }
@@ -362,21 +374,25 @@ private:
             QStringLiteral("ctrl+x"), QStringLiteral("ctrl+d"), QStringLiteral("ctrl+a"), QStringLiteral("Delete"),
         };
         const std::pair<int, std::function<void()>> actions[] = {
-            {12, [&] { click(Area::Canvas, 1, 1); }},
-            {9, [&] { click(Area::Canvas, 1, 2); }},
-            {9, [&] { drag(Area::Canvas); }},
+            {11, [&] { click(Area::Canvas, 1, 1); }},
+            {8, [&] { click(Area::Canvas, 1, 2); }},
+            {8, [&] { drag(Area::Canvas); }},
             {4, [&] { click(Area::Canvas, 3, 1); }},
-            // The panels, tool bars, menus and tabs around the sheet.
-            {10, [&] { click(Area::Anywhere, 1, 1); }},
-            {3, [&] { click(Area::Anywhere, 1, 2); }},
-            {2, [&] { drag(Area::Anywhere); }},
-            {2, [&] { click(Area::Anywhere, 3, 1); }},
+            {8, [&] { click(Area::Panels, 1, 1); }},
+            {2, [&] { click(Area::Panels, 1, 2); }},
+            {1, [&] { drag(Area::Panels); }},
+            {1, [&] { click(Area::Panels, 3, 1); }},
+            // Tool bars, menus and tabs too.
+            {5, [&] { click(Area::Anywhere, 1, 1); }},
+            {1, [&] { click(Area::Anywhere, 1, 2); }},
+            {1, [&] { drag(Area::Anywhere); }},
+            {1, [&] { click(Area::Anywhere, 3, 1); }},
             // X11 pastes its selection under a middle click.
-            {1, [&] { click(chance(50) ? Area::Canvas : Area::Anywhere, 2, 1); }},
+            {1, [&] { click(chance(50) ? Area::Canvas : Area::Panels, 2, 1); }},
             {3, [&] { wheel(); }},
-            {17, [&] { key(pick(keys)); }},
+            {16, [&] { key(pick(keys)); }},
             {8, [&] { key(pick(shortcuts)); }},
-            {7, [&] { key(pick(editing)); }},
+            {8, [&] { key(pick(editing)); }},
             {13, [&] { typeText(); }},
         };
         int roll = below(100);
@@ -423,20 +439,25 @@ private:
     {
         const QProcessEnvironment env = designerEnvironment();
         m_journal.line(QStringLiteral("#!/bin/sh"));
-        m_journal.comment(QStringLiteral("Morvenda soak run: seed %1, language %2, %3 s, started %4")
+        const auto header = [this](const QString& text) { m_journal.line(QStringLiteral("# ") + text); };
+        header(QStringLiteral("Morvenda soak run: seed %1, language %2, %3 s, started %4")
                               .arg(m_settings.seed)
                               .arg(m_language)
                               .arg(m_settings.seconds)
                               .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
-        m_journal.comment(QStringLiteral("The same actions again: MORVENDA_SOAK_SEED=%1 MORVENDA_SOAK_LANGUAGES=%2 "
-                                         "ctest --test-dir build -L soak --output-on-failure")
-                              .arg(m_settings.seed)
-                              .arg(m_language));
-        m_journal.comment(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
+        header(QStringLiteral("The same input again: MORVENDA_SOAK_SEED=%1 MORVENDA_SOAK_LANGUAGES=%2 "
+                              "MORVENDA_SOAK_SECONDS=%3 MORVENDA_SOAK_SESSION_SECONDS=%4 MORVENDA_SOAK_MESSAGE_BOXES=%5 "
+                              "ctest --test-dir build -L soak --output-on-failure")
+                   .arg(m_settings.seed)
+                   .arg(m_language)
+                   .arg(m_settings.seconds)
+                   .arg(m_settings.sessionSeconds)
+                   .arg(m_settings.messageBoxes));
+        header(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
                                          "(build/bin/morvenda-cli create-database --demo):"));
-        m_journal.comment(QStringLiteral("  DESIGNER=\"env LANG=%1 build/bin/morvenda\" sh journal.sh")
+        header(QStringLiteral("  DESIGNER=\"env LANG=%1 build/bin/morvenda\" sh journal.sh")
                               .arg(env.value(QStringLiteral("LANG"))));
-        m_journal.comment(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
+        header(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
         m_journal.line(QStringLiteral(": \"${DESIGNER:?the command that starts the designer}\""));
     }
 
@@ -455,8 +476,8 @@ private:
         ASSERT_FALSE(m_window.isEmpty()) << "no designer window" << saidByTheDesigner().toStdString();
         // Until it has fitted the page to the window and offered any recovery copy.
         QTest::qWait(1500);
-        // A box may be up already (the offer of a recovery copy): then the window is not activated.
-        m_desktop.activate(m_window);
+        // A box may be up already (the offer of a recovery copy): it keeps the keyboard then.
+        raise(m_window);
         m_size = m_desktop.windowSize(m_window);
         ASSERT_TRUE(m_size.isValid());
         m_journal.line(QStringLiteral("W=$(xdotool search --sync --onlyvisible --name '%1' | head -n 1)").arg(kDesignerWindow));
@@ -473,6 +494,7 @@ private:
         m_log.write(said);
         m_log.flush();
         m_said += QString::fromUtf8(said);
+        m_escaped = m_escaped || m_said.contains(kEscapedException);
         m_said = m_said.right(4000);
         return QStringLiteral("\nthe designer said (last lines; all in %1):\n%2").arg(m_log.fileName(), m_said);
     }
@@ -514,8 +536,11 @@ private:
         if (m_designer.state() == QProcess::Running && !m_designer.waitForFinished(0)) {
             return;
         }
-        const bool normal = m_designer.exitStatus() == QProcess::NormalExit && m_designer.exitCode() == 0;
         const QString said = saidByTheDesigner();
+        // An exception out of an event handler ends the program's event loop: it then closes as if
+        // asked to, with exit code 0, and its work is gone.
+        const bool escaped = m_escaped;
+        const bool normal = m_designer.exitStatus() == QProcess::NormalExit && m_designer.exitCode() == 0 && !escaped;
         if (normal) {
             ++m_restarts;
             m_journal.comment(QStringLiteral("the designer ended the ordinary way (a menu's Close or Quit); started again"));
@@ -523,7 +548,8 @@ private:
             return;
         }
         FAIL() << "the designer died after " << m_actions << " actions ("
-               << (m_designer.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code ")
+               << (escaped ? "an exception out of an event handler, exit code "
+                           : m_designer.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code ")
                << (m_designer.exitStatus() == QProcess::CrashExit ? QString() : QString::number(m_designer.exitCode()))
                       .toStdString()
                << "); seed " << m_settings.seed << ", language " << m_language.toStdString()
@@ -600,7 +626,7 @@ private:
                 m_journal.comment(QStringLiteral("close %1 \"%2\"").arg(top.type, top.name));
                 m_journal.line(QStringLiteral("xdotool search --onlyvisible --name %1 windowactivate --sync || true")
                                    .arg(shellWord(QRegularExpression::escape(top.name))));
-                m_desktop.activate(top.id);
+                raise(top.id);
                 if (attempt >= 6 && m_desktop.xdotool({QStringLiteral("getactivewindow")}) == top.id) {
                     key(QStringLiteral("alt+F4"));
                 } else {
@@ -620,7 +646,7 @@ private:
                    << open.constLast().name.toStdString() << "\"; journal: " << m_journal.path().toStdString();
         }
         m_ages.clear();
-        m_desktop.activate(m_window);
+        raise(m_window);
     }
 
     // Some actions, each followed by a look at the designer and at the windows it opened.
@@ -690,6 +716,14 @@ private:
         m_journal.line(QStringLiteral("sleep 5"));
     }
 
+    // Raises a window and gives it the keyboard, without waiting for the window manager: a window
+    // behind a modal box never becomes the active one.
+    void raise(const QString& window)
+    {
+        m_desktop.xdotool({QStringLiteral("windowactivate"), window});
+        QTest::qWait(150);
+    }
+
     void keepScreenshot(const QString& name) const { m_desktop.screenshot(m_folder + QLatin1Char('/') + name + QStringLiteral(".png")); }
 
     Desktop& m_desktop;
@@ -707,6 +741,7 @@ private:
     std::map<QString, int> m_ages;
     int m_actions = 0;
     int m_restarts = 0;
+    bool m_escaped = false;
     int m_sessions = 0;
     qint64 m_slowestEnd = 0;
     qint64 m_startKb = 0;
