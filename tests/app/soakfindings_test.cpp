@@ -129,36 +129,57 @@ TEST_F(SoakFindingsTest, AValueRefusedAsItsFieldLosesTheFocusLeavesTheInspectorW
     EXPECT_TRUE(canvas()->hasFocus());
 }
 
-// A paper narrower than its margins, typed into the inspector: the template reader refuses such a
-// page, so the inspector refuses it too. Had the document kept it, undoing the next step would load
-// it again, fail, and end the program with the template gone.
-TEST_F(SoakFindingsTest, APageTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
+// Values the template reader refuses, typed into the inspector, are refused there too. Had the
+// document kept one, undoing the next step would have loaded it again, failed, and ended the program
+// with the template gone (and its recovery copy would not have loaded either).
+TEST_F(SoakFindingsTest, AValueTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
 {
-    canvas()->clearSelection();
-    settle();
-    const auto page = [this] { return m_report->reportPages().front(); };
-    const double width = page()->paperWidthMm();
-    ASSERT_GT(page()->leftMarginMm() + page()->rightMarginMm(), 10);
-    auto* paperWidth = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_paperWidth"));
-    ASSERT_NE(paperWidth, nullptr);
-    paperWidth->setValue(10);
-    emit paperWidth->editingFinished();
-    settle();
-    ASSERT_EQ(m_messages.messages.size(), 1) << "a page without room was kept";
-    EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
-    // The refused change is undone in full (the document reads the page back as it was).
-    EXPECT_DOUBLE_EQ(page()->paperWidthMm(), width);
-
-    // The next steps undo and redo as ever, and every state reads back.
-    ASSERT_TRUE(m_window->inspector()->setValue(QStringLiteral("topMargin"), 5.0));
+    struct Case {
+        const char* name;
+        QStringList selection;
+        std::function<void()> type;
+    };
+    const Case cases[] = {
+        {"paper narrower than its margins", {},
+         [&] {
+             auto* width = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_paperWidth"));
+             ASSERT_NE(width, nullptr);
+             width->setValue(10);
+             emit width->editingFinished();
+         }},
+        // As the text of copied objects pasted into the name field.
+        {"a name longer than the reader reads", {QStringLiteral("mmPlate")},
+         [&] {
+             auto* name = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
+             ASSERT_NE(name, nullptr);
+             name->setText(QStringLiteral("mm") + QString(300, QLatin1Char('x')));
+             emit name->editingFinished();
+         }},
+    };
     QUndoStack* undo = m_window->document()->undoStack();
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_NO_THROW(undo->undo());
-        EXPECT_NO_THROW(undo->redo());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.messages.clear();
+        canvas()->setSelectedNames(c.selection);
+        settle();
+        const QByteArray before = m_report->saveToData();
+        c.type();
+        settle();
+        ASSERT_EQ(m_messages.messages.size(), 1) << "the value was kept";
+        EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
+        EXPECT_EQ(m_report->saveToData(), before);
+
+        // The next step undoes and redoes as ever, and every state reads back.
+        canvas()->clearSelection();
+        settle();
+        ASSERT_TRUE(m_window->inspector()->setValue(QStringLiteral("topMargin"), double(5 + undo->count())));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NO_THROW(undo->undo());
+            EXPECT_NO_THROW(undo->redo());
+        }
+        report::Report copy;
+        EXPECT_NO_THROW(copy.loadFromData(m_report->saveToData()));
     }
-    report::Report copy;
-    EXPECT_NO_THROW(copy.loadFromData(m_report->saveToData()));
-    EXPECT_DOUBLE_EQ(page()->topMarginMm(), 5);
 }
 
 } // namespace

@@ -312,6 +312,9 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
                 }
                 names.append(object->name());
             }
+            // And whatever else the reader refuses (a name longer than it reads ...).
+            report::Report readBack;
+            readBack.loadFromData(m_document->report()->saveToData());
         });
     } catch (const std::exception& error) {
         common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
