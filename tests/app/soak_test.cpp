@@ -34,7 +34,6 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -89,8 +88,8 @@ SoakSettings soakSettings()
     if (const int mb = qEnvironmentVariableIntValue("MORVENDA_SOAK_RSS_MB", &ok); ok && mb > 0) {
         settings.rssLimitKb = qint64(mb) * 1024;
     }
-    settings.folder = qEnvironmentVariable("MORVENDA_SOAK_DIR",
-                                           QCoreApplication::applicationDirPath() + QStringLiteral("/soak"));
+    settings.folder =
+        qEnvironmentVariable("MORVENDA_SOAK_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/soak"));
     return settings;
 }
 
@@ -183,8 +182,7 @@ public:
         m_log.setFileName(m_folder + QStringLiteral("/designer.log"));
         ASSERT_TRUE(m_log.open(QIODevice::WriteOnly | QIODevice::Truncate));
         std::printf("[soak %s] seed %llu, %d s; journal %s\n", qPrintable(m_language),
-                    static_cast<unsigned long long>(m_settings.seed), m_settings.seconds,
-                    qPrintable(m_journal.path()));
+                    static_cast<unsigned long long>(m_settings.seed), m_settings.seconds, qPrintable(m_journal.path()));
         std::fflush(stdout);
         writeJournalHeader();
         QDir(RecoveryStore::defaultFolder()).removeRecursively();
@@ -210,7 +208,7 @@ public:
                 const qint64 kb = residentKb(m_designer.processId());
                 m_peakKb = std::max(m_peakKb, kb);
                 ASSERT_LT(kb, m_settings.rssLimitKb) << "the designer uses " << kb / 1024 << " MB after " << m_actions
-                                                      << " actions; journal: " << m_journal.path().toStdString();
+                                                     << " actions; journal: " << m_journal.path().toStdString();
                 if (clock.elapsed() >= nextReport) {
                     nextReport += 30000;
                     std::printf("[soak %s] %lld s: %d actions, session %d, VmRSS %lld MB\n", qPrintable(m_language),
@@ -279,7 +277,8 @@ private:
         if (modifier.isEmpty()) {
             return arguments;
         }
-        return QStringList{QStringLiteral("keydown"), modifier} + arguments + QStringList{QStringLiteral("keyup"), modifier};
+        return QStringList{QStringLiteral("keydown"), modifier} + arguments +
+               QStringList{QStringLiteral("keyup"), modifier};
     }
 
     void click(Area area, int button, int count)
@@ -291,8 +290,9 @@ private:
                           QString::number(between(40, 120))};
         }
         arguments.append(QString::number(button));
-        const QString modifier = button == 1 && count == 1 && chance(15) ? pick({QStringLiteral("shift"), QStringLiteral("ctrl")})
-                                                                         : QString();
+        const QString modifier = button == 1 && count == 1 && chance(15)
+                                     ? pick({QStringLiteral("shift"), QStringLiteral("ctrl")})
+                                     : QString();
         send(withModifier(modifier, arguments));
     }
 
@@ -316,9 +316,10 @@ private:
 
     void wheel()
     {
-        QStringList arguments = moveTo(pointIn(Area::Canvas)) +
-                                QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
-                                            QString::number(between(1, 3)), chance(50) ? QStringLiteral("4") : QStringLiteral("5")};
+        QStringList arguments =
+            moveTo(pointIn(Area::Canvas)) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                        QString::number(between(1, 3)),
+                                                        chance(50) ? QStringLiteral("4") : QStringLiteral("5")};
         send(withModifier(chance(40) ? QStringLiteral("ctrl") : QString(), arguments));
     }
 
@@ -349,59 +350,117 @@ private:
         // Keys that neither end the program (Ctrl+Q, Ctrl+W) nor start another one (F1: the manual in
         // the desktop's viewer); dialogs that open are closed again after a few actions.
         static const QString shortcuts[] = {
-            QStringLiteral("ctrl+z"),       QStringLiteral("ctrl+y"),     QStringLiteral("ctrl+shift+z"),
-            QStringLiteral("ctrl+c"),       QStringLiteral("ctrl+v"),     QStringLiteral("ctrl+x"),
-            QStringLiteral("ctrl+d"),       QStringLiteral("ctrl+a"),     QStringLiteral("ctrl+e"),
-            QStringLiteral("ctrl+1"),       QStringLiteral("ctrl+2"),     QStringLiteral("ctrl+3"),
-            QStringLiteral("ctrl+4"),       QStringLiteral("ctrl+0"),     QStringLiteral("ctrl+plus"),
-            QStringLiteral("ctrl+minus"),   QStringLiteral("ctrl+equal"), QStringLiteral("ctrl+bracketleft"),
-            QStringLiteral("ctrl+bracketright"), QStringLiteral("F7"),    QStringLiteral("ctrl+s"),
-            QStringLiteral("ctrl+shift+s"), QStringLiteral("ctrl+o"),     QStringLiteral("ctrl+p"),
-            QStringLiteral("ctrl+n"),       QStringLiteral("ctrl+Return"),
+            QStringLiteral("ctrl+z"),
+            QStringLiteral("ctrl+y"),
+            QStringLiteral("ctrl+shift+z"),
+            QStringLiteral("ctrl+c"),
+            QStringLiteral("ctrl+v"),
+            QStringLiteral("ctrl+x"),
+            QStringLiteral("ctrl+d"),
+            QStringLiteral("ctrl+a"),
+            QStringLiteral("ctrl+e"),
+            QStringLiteral("ctrl+1"),
+            QStringLiteral("ctrl+2"),
+            QStringLiteral("ctrl+3"),
+            QStringLiteral("ctrl+4"),
+            QStringLiteral("ctrl+0"),
+            QStringLiteral("ctrl+plus"),
+            QStringLiteral("ctrl+minus"),
+            QStringLiteral("ctrl+equal"),
+            QStringLiteral("ctrl+bracketleft"),
+            QStringLiteral("ctrl+bracketright"),
+            QStringLiteral("F7"),
+            QStringLiteral("ctrl+s"),
+            QStringLiteral("ctrl+shift+s"),
+            QStringLiteral("ctrl+o"),
+            QStringLiteral("ctrl+p"),
+            QStringLiteral("ctrl+n"),
+            QStringLiteral("ctrl+Return"),
         };
         static const QString keys[] = {
-            QStringLiteral("Left"),       QStringLiteral("Right"),       QStringLiteral("Up"),
-            QStringLiteral("Down"),       QStringLiteral("shift+Left"),  QStringLiteral("shift+Down"),
-            QStringLiteral("ctrl+Right"), QStringLiteral("alt+Up"),      QStringLiteral("Delete"),
-            QStringLiteral("BackSpace"),  QStringLiteral("Escape"),      QStringLiteral("Return"),
-            QStringLiteral("KP_Enter"),   QStringLiteral("Tab"),         QStringLiteral("shift+Tab"),
-            QStringLiteral("Home"),       QStringLiteral("End"),         QStringLiteral("Page_Down"),
-            QStringLiteral("Page_Up"),    QStringLiteral("space"),       QStringLiteral("Menu"),
+            QStringLiteral("Left"),       QStringLiteral("Right"),      QStringLiteral("Up"),
+            QStringLiteral("Down"),       QStringLiteral("shift+Left"), QStringLiteral("shift+Down"),
+            QStringLiteral("ctrl+Right"), QStringLiteral("alt+Up"),     QStringLiteral("Delete"),
+            QStringLiteral("BackSpace"),  QStringLiteral("Escape"),     QStringLiteral("Return"),
+            QStringLiteral("KP_Enter"),   QStringLiteral("Tab"),        QStringLiteral("shift+Tab"),
+            QStringLiteral("Home"),       QStringLiteral("End"),        QStringLiteral("Page_Down"),
+            QStringLiteral("Page_Up"),    QStringLiteral("space"),      QStringLiteral("Menu"),
         };
         // The editing keys come up most, as they do under a person's hands.
         static const QString editing[] = {
             QStringLiteral("ctrl+z"), QStringLiteral("ctrl+y"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+v"),
             QStringLiteral("ctrl+x"), QStringLiteral("ctrl+d"), QStringLiteral("ctrl+a"), QStringLiteral("Delete"),
         };
-        const std::pair<int, std::function<void()>> actions[] = {
-            {11, [&] { click(Area::Canvas, 1, 1); }},
-            {8, [&] { click(Area::Canvas, 1, 2); }},
-            {8, [&] { drag(Area::Canvas); }},
-            {4, [&] { click(Area::Canvas, 3, 1); }},
-            {8, [&] { click(Area::Panels, 1, 1); }},
-            {2, [&] { click(Area::Panels, 1, 2); }},
-            {1, [&] { drag(Area::Panels); }},
-            {1, [&] { click(Area::Panels, 3, 1); }},
-            // Tool bars, menus and tabs too.
-            {5, [&] { click(Area::Anywhere, 1, 1); }},
-            {1, [&] { click(Area::Anywhere, 1, 2); }},
-            {1, [&] { drag(Area::Anywhere); }},
-            {1, [&] { click(Area::Anywhere, 3, 1); }},
+        // Each kind of action with its share in a hundred.
+        enum class Hand { Click, DoubleClick, Drag, RightClick, MiddleClick, Wheel, Key, Shortcut, Editing, Type };
+        struct Share {
+            int percent;
+            Hand hand;
+            Area area;
+        };
+        static constexpr Share shares[] = {
+            {11, Hand::Click, Area::Canvas},
+            {8, Hand::DoubleClick, Area::Canvas},
+            {8, Hand::Drag, Area::Canvas},
+            {4, Hand::RightClick, Area::Canvas},
+            // The panels: report tree, inspector, data, script.
+            {8, Hand::Click, Area::Panels},
+            {2, Hand::DoubleClick, Area::Panels},
+            {1, Hand::Drag, Area::Panels},
+            {1, Hand::RightClick, Area::Panels},
+            // Menus, tool bars, tabs too.
+            {5, Hand::Click, Area::Anywhere},
+            {1, Hand::DoubleClick, Area::Anywhere},
+            {1, Hand::Drag, Area::Anywhere},
+            {1, Hand::RightClick, Area::Anywhere},
             // X11 pastes its selection under a middle click.
-            {1, [&] { click(chance(50) ? Area::Canvas : Area::Panels, 2, 1); }},
-            {3, [&] { wheel(); }},
-            {16, [&] { key(pick(keys)); }},
-            {8, [&] { key(pick(shortcuts)); }},
-            {8, [&] { key(pick(editing)); }},
-            {13, [&] { typeText(); }},
+            {1, Hand::MiddleClick, Area::Anywhere},
+            {3, Hand::Wheel, Area::Canvas},
+            {16, Hand::Key, Area::Anywhere},
+            {8, Hand::Shortcut, Area::Anywhere},
+            {8, Hand::Editing, Area::Anywhere},
+            {13, Hand::Type, Area::Anywhere},
         };
         int roll = below(100);
-        for (const auto& [weight, act] : actions) {
-            if (roll < weight) {
-                act();
+        const Share* share = &shares[0];
+        for (const Share& candidate : shares) {
+            share = &candidate;
+            if (roll < candidate.percent) {
                 break;
             }
-            roll -= weight;
+            roll -= candidate.percent;
+        }
+        switch (share->hand) {
+        case Hand::Click:
+            click(share->area, 1, 1);
+            break;
+        case Hand::DoubleClick:
+            click(share->area, 1, 2);
+            break;
+        case Hand::Drag:
+            drag(share->area);
+            break;
+        case Hand::RightClick:
+            click(share->area, 3, 1);
+            break;
+        case Hand::MiddleClick:
+            click(chance(50) ? Area::Canvas : Area::Panels, 2, 1);
+            break;
+        case Hand::Wheel:
+            wheel();
+            break;
+        case Hand::Key:
+            key(pick(keys));
+            break;
+        case Hand::Shortcut:
+            key(pick(shortcuts));
+            break;
+        case Hand::Editing:
+            key(pick(editing));
+            break;
+        case Hand::Type:
+            typeText();
+            break;
         }
         ++m_actions;
     }
@@ -439,24 +498,27 @@ private:
     {
         const QProcessEnvironment env = designerEnvironment();
         m_journal.line(QStringLiteral("#!/bin/sh"));
-        const auto header = [this](const QString& text) { m_journal.line(QStringLiteral("# ") + text); };
+        const auto header = [this](const QString& text) {
+            m_journal.line(QStringLiteral("# ") + text);
+        };
         header(QStringLiteral("Morvenda soak run: seed %1, language %2, %3 s, started %4")
-                              .arg(m_settings.seed)
-                              .arg(m_language)
-                              .arg(m_settings.seconds)
-                              .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
-        header(QStringLiteral("The same input again: MORVENDA_SOAK_SEED=%1 MORVENDA_SOAK_LANGUAGES=%2 "
-                              "MORVENDA_SOAK_SECONDS=%3 MORVENDA_SOAK_SESSION_SECONDS=%4 MORVENDA_SOAK_MESSAGE_BOXES=%5 "
-                              "ctest --test-dir build -L soak --output-on-failure")
                    .arg(m_settings.seed)
                    .arg(m_language)
                    .arg(m_settings.seconds)
-                   .arg(m_settings.sessionSeconds)
-                   .arg(m_settings.messageBoxes));
+                   .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+        header(
+            QStringLiteral("The same input again: MORVENDA_SOAK_SEED=%1 MORVENDA_SOAK_LANGUAGES=%2 "
+                           "MORVENDA_SOAK_SECONDS=%3 MORVENDA_SOAK_SESSION_SECONDS=%4 MORVENDA_SOAK_MESSAGE_BOXES=%5 "
+                           "ctest --test-dir build -L soak --output-on-failure")
+                .arg(m_settings.seed)
+                .arg(m_language)
+                .arg(m_settings.seconds)
+                .arg(m_settings.sessionSeconds)
+                .arg(m_settings.messageBoxes));
         header(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
-                                         "(build/bin/morvenda-cli create-database --demo):"));
+                              "(build/bin/morvenda-cli create-database --demo):"));
         header(QStringLiteral("  DESIGNER=\"env LANG=%1 build/bin/morvenda\" sh journal.sh")
-                              .arg(env.value(QStringLiteral("LANG"))));
+                   .arg(env.value(QStringLiteral("LANG"))));
         header(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
         m_journal.line(QStringLiteral(": \"${DESIGNER:?the command that starts the designer}\""));
     }
@@ -466,13 +528,14 @@ private:
         m_designer.setProcessEnvironment(designerEnvironment());
         // A crash leaves its core dump here (when the system writes them into the working folder).
         m_designer.setWorkingDirectory(m_folder);
-        m_journal.comment(showsMessageBoxes() ? QStringLiteral("with message boxes") : QStringLiteral("messages to standard error"));
+        m_journal.comment(showsMessageBoxes() ? QStringLiteral("with message boxes")
+                                              : QStringLiteral("messages to standard error"));
         m_journal.line(showsMessageBoxes() ? QStringLiteral("env -u MORVENDA_NONINTERACTIVE $DESIGNER &")
                                            : QStringLiteral("env MORVENDA_NONINTERACTIVE=1 $DESIGNER &"));
         m_designer.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
         ASSERT_TRUE(m_designer.waitForStarted()) << m_designer.errorString().toStdString();
-        m_window = m_desktop.waitForWindow(kDesignerWindow, 60000,
-                                           [&] { return m_designer.state() == QProcess::Running; });
+        m_window =
+            m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return m_designer.state() == QProcess::Running; });
         ASSERT_FALSE(m_window.isEmpty()) << "no designer window" << saidByTheDesigner().toStdString();
         // Until it has fitted the page to the window and offered any recovery copy.
         QTest::qWait(1500);
@@ -480,7 +543,8 @@ private:
         raise(m_window);
         m_size = m_desktop.windowSize(m_window);
         ASSERT_TRUE(m_size.isValid());
-        m_journal.line(QStringLiteral("W=$(xdotool search --sync --onlyvisible --name '%1' | head -n 1)").arg(kDesignerWindow));
+        m_journal.line(
+            QStringLiteral("W=$(xdotool search --sync --onlyvisible --name '%1' | head -n 1)").arg(kDesignerWindow));
         m_journal.line(QStringLiteral("xdotool windowactivate --sync \"$W\""));
         m_journal.comment(QStringLiteral("window %1x%2").arg(m_size.width()).arg(m_size.height()));
         m_known.clear();
@@ -512,10 +576,11 @@ private:
         if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
             return report;
         }
-        const testsupport::ProgramRun gdb = testsupport::runProgram(
-            QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-ex"), QStringLiteral("bt 40"),
-                                    testsupport::binDir() + QStringLiteral("/morvenda"), core},
-            180000);
+        const testsupport::ProgramRun gdb =
+            testsupport::runProgram(QStringLiteral("gdb"),
+                                    {QStringLiteral("-batch"), QStringLiteral("-ex"), QStringLiteral("bt 40"),
+                                     testsupport::binDir() + QStringLiteral("/morvenda"), core},
+                                    180000);
         QFile backtrace(m_folder + QStringLiteral("/backtrace.txt"));
         if (backtrace.open(QIODevice::WriteOnly)) {
             backtrace.write(gdb.output.toUtf8());
@@ -543,17 +608,19 @@ private:
         const bool normal = m_designer.exitStatus() == QProcess::NormalExit && m_designer.exitCode() == 0 && !escaped;
         if (normal) {
             ++m_restarts;
-            m_journal.comment(QStringLiteral("the designer ended the ordinary way (a menu's Close or Quit); started again"));
+            m_journal.comment(
+                QStringLiteral("the designer ended the ordinary way (a menu's Close or Quit); started again"));
             ASSERT_NO_FATAL_FAILURE(startDesigner());
             return;
         }
-        FAIL() << "the designer died after " << m_actions << " actions ("
-               << (escaped ? "an exception out of an event handler, exit code "
-                           : m_designer.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code ")
-               << (m_designer.exitStatus() == QProcess::CrashExit ? QString() : QString::number(m_designer.exitCode()))
-                      .toStdString()
-               << "); seed " << m_settings.seed << ", language " << m_language.toStdString()
-               << crashReport().toStdString() << said.toStdString();
+        const bool crashed = m_designer.exitStatus() == QProcess::CrashExit;
+        const QString how =
+            crashed   ? QStringLiteral("crashed")
+            : escaped ? QStringLiteral("an exception out of an event handler, exit code %1").arg(m_designer.exitCode())
+                      : QStringLiteral("exit code %1").arg(m_designer.exitCode());
+        FAIL() << "the designer died after " << m_actions << " actions (" << how.toStdString() << "); seed "
+               << m_settings.seed << ", language " << m_language.toStdString() << crashReport().toStdString()
+               << said.toStdString();
     }
 
     // TOOLTIP, POPUP (a menu or a list that drops down: it takes the keyboard without the window
@@ -562,7 +629,8 @@ private:
     {
         const QStringList display{QStringLiteral("-display"), m_desktop.display(), QStringLiteral("-id"), id};
         const QString types =
-            testsupport::runProgram(QStringLiteral("xprop"), display + QStringList{QStringLiteral("_NET_WM_WINDOW_TYPE")}, 10000)
+            testsupport::runProgram(QStringLiteral("xprop"),
+                                    display + QStringList{QStringLiteral("_NET_WM_WINDOW_TYPE")}, 10000)
                 .output;
         if (types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLTIP"))) {
             return QStringLiteral("TOOLTIP");
@@ -692,7 +760,8 @@ private:
         const bool ended = m_designer.waitForFinished(15000);
         const qint64 took = timer.elapsed();
         const QString said = saidByTheDesigner();
-        ASSERT_TRUE(ended) << "still running 15 s after SIGTERM; journal: " << m_journal.path().toStdString() << said.toStdString();
+        ASSERT_TRUE(ended) << "still running 15 s after SIGTERM; journal: " << m_journal.path().toStdString()
+                           << said.toStdString();
         EXPECT_EQ(m_designer.exitStatus(), QProcess::NormalExit) << crashReport().toStdString() << said.toStdString();
         EXPECT_EQ(m_designer.exitCode(), 0) << said.toStdString();
         EXPECT_LT(took, 5000) << "SIGTERM took " << took << " ms";
@@ -702,15 +771,16 @@ private:
             bool fresh = false;
             for (const QString& path : after) {
                 const RecoveryCopy copy = RecoveryStore().read(path);
-                EXPECT_EQ(copy.problem, RecoveryCopy::Problem::None) << path.toStdString() << ": "
-                                                                     << copy.problemText.toStdString();
+                EXPECT_EQ(copy.problem, RecoveryCopy::Problem::None)
+                    << path.toStdString() << ": " << copy.problemText.toStdString();
                 fresh = fresh || copy.time >= signalled;
             }
             EXPECT_TRUE(fresh) << "no copy written at the end of the session";
         }
         m_slowestEnd = std::max(m_slowestEnd, took);
         std::printf("[soak %s] session %d ended: SIGTERM to exit %lld ms, exit code %d, %lld recovery copies\n",
-                    qPrintable(m_language), m_sessions, took, m_designer.exitCode(), static_cast<long long>(after.size()));
+                    qPrintable(m_language), m_sessions, took, m_designer.exitCode(),
+                    static_cast<long long>(after.size()));
         std::fflush(stdout);
         m_journal.comment(QStringLiteral("ended after %1 actions: SIGTERM to exit %2 ms").arg(m_actions).arg(took));
         m_journal.line(QStringLiteral("sleep 5"));
@@ -724,7 +794,10 @@ private:
         QTest::qWait(150);
     }
 
-    void keepScreenshot(const QString& name) const { m_desktop.screenshot(m_folder + QLatin1Char('/') + name + QStringLiteral(".png")); }
+    void keepScreenshot(const QString& name) const
+    {
+        m_desktop.screenshot(m_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
 
     Desktop& m_desktop;
     const SoakSettings& m_settings;

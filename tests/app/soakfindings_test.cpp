@@ -1,9 +1,9 @@
 // What the soak run's random hands brought down, each replayed as the few steps that did it, on a
 // designer window under the widget test main.
 
+#include "platform/reportdesigner/designerfixture.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 #include "platform/reportdesigner/dialogs/scripteditor.h"
-#include "platform/reportdesigner/designerfixture.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 
 #include "common/messagedialog.h"
@@ -140,7 +140,8 @@ TEST_F(SoakFindingsTest, AValueTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
         std::function<void()> type;
     };
     const Case cases[] = {
-        {"paper narrower than its margins", {},
+        {"paper narrower than its margins",
+         {},
          [&] {
              auto* width = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_paperWidth"));
              ASSERT_NE(width, nullptr);
@@ -148,7 +149,8 @@ TEST_F(SoakFindingsTest, AValueTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
              emit width->editingFinished();
          }},
         // As the text of copied objects pasted into the name field.
-        {"a name longer than the reader reads", {QStringLiteral("mmPlate")},
+        {"a name longer than the reader reads",
+         {QStringLiteral("mmPlate")},
          [&] {
              auto* name = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
              ASSERT_NE(name, nullptr);
