@@ -184,4 +184,34 @@ TEST_F(SoakFindingsTest, AValueTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
     }
 }
 
+// The in-place editor left for a field of the inspector (a click there): the text is kept and the
+// field keeps the keyboard. The editor used to take the focus back for the sheet from inside the
+// focus change, so that the keys typed next went to the sheet (Delete deleted the memo).
+TEST_F(SoakFindingsTest, LeavingTheInPlaceEditorForAnotherFieldLeavesTheKeyboardThere)
+{
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("mmPlate")));
+    ASSERT_TRUE(canvas()->isEditingText());
+    QPlainTextEdit* editor = canvas()->textEditor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Plate"));
+    settle();
+    auto* field = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(canvas()->isEditingText());
+    EXPECT_EQ(static_cast<report::MemoView*>(object(QStringLiteral("mmPlate")))->text(), QStringLiteral("Plate"));
+    EXPECT_TRUE(field->hasFocus()) << "the keyboard went to "
+                                   << (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->objectName().toStdString()
+                                           : std::string("nothing"));
+    // Ctrl+Enter in the editor still hands the keyboard back to the sheet.
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("mmPlate")));
+    ASSERT_TRUE(canvas()->isEditingText());
+    canvas()->textEditor()->setFocus();
+    QTest::keyClick(canvas()->textEditor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(canvas()->hasFocus());
+}
+
 } // namespace
