@@ -34,7 +34,6 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -50,6 +49,8 @@ using reportdesigner::RecoveryStore;
 using testsupport::Desktop;
 
 const QString kDesignerWindow = QStringLiteral("^Morvenda - ");
+// What Qt writes when an exception leaves an event handler.
+const QString kEscapedException = QStringLiteral("Qt has caught an exception thrown from an event handler");
 
 struct SoakSettings {
     int seconds = 180;
@@ -87,8 +88,8 @@ SoakSettings soakSettings()
     if (const int mb = qEnvironmentVariableIntValue("MORVENDA_SOAK_RSS_MB", &ok); ok && mb > 0) {
         settings.rssLimitKb = qint64(mb) * 1024;
     }
-    settings.folder = qEnvironmentVariable("MORVENDA_SOAK_DIR",
-                                           QCoreApplication::applicationDirPath() + QStringLiteral("/soak"));
+    settings.folder =
+        qEnvironmentVariable("MORVENDA_SOAK_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/soak"));
     return settings;
 }
 
@@ -123,6 +124,7 @@ public:
     bool open(const QString& path)
     {
         m_file.setFileName(path);
+        m_clock.start();
         return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     }
     QString path() const { return m_file.fileName(); }
@@ -131,14 +133,18 @@ public:
         m_file.write(text.toUtf8() + '\n');
         m_file.flush();
     }
-    void comment(const QString& text) { line(QStringLiteral("# ") + text); }
+    void comment(const QString& text)
+    {
+        line(QStringLiteral("# %1 s: ").arg(double(m_clock.elapsed()) / 1000, 0, 'f', 1) + text);
+    }
 
 private:
     QFile m_file;
+    QElapsedTimer m_clock;
 };
 
 // Where an action puts its input.
-enum class Area { Canvas, Anywhere };
+enum class Area { Canvas, Panels, Anywhere };
 
 // The windows of the designer other than its main window, as the window system lists them.
 struct StrayWindow {
@@ -176,8 +182,7 @@ public:
         m_log.setFileName(m_folder + QStringLiteral("/designer.log"));
         ASSERT_TRUE(m_log.open(QIODevice::WriteOnly | QIODevice::Truncate));
         std::printf("[soak %s] seed %llu, %d s; journal %s\n", qPrintable(m_language),
-                    static_cast<unsigned long long>(m_settings.seed), m_settings.seconds,
-                    qPrintable(m_journal.path()));
+                    static_cast<unsigned long long>(m_settings.seed), m_settings.seconds, qPrintable(m_journal.path()));
         std::fflush(stdout);
         writeJournalHeader();
         QDir(RecoveryStore::defaultFolder()).removeRecursively();
@@ -203,7 +208,7 @@ public:
                 const qint64 kb = residentKb(m_designer.processId());
                 m_peakKb = std::max(m_peakKb, kb);
                 ASSERT_LT(kb, m_settings.rssLimitKb) << "the designer uses " << kb / 1024 << " MB after " << m_actions
-                                                      << " actions; journal: " << m_journal.path().toStdString();
+                                                     << " actions; journal: " << m_journal.path().toStdString();
                 if (clock.elapsed() >= nextReport) {
                     nextReport += 30000;
                     std::printf("[soak %s] %lld s: %d actions, session %d, VmRSS %lld MB\n", qPrintable(m_language),
@@ -240,6 +245,11 @@ private:
             const int bottom = chance(70) ? h * 55 / 100 : h * 94 / 100;
             return {between(w * 26 / 100, w * 76 / 100), between(h * 12 / 100, bottom)};
         }
+        if (area == Area::Panels) {
+            // The docks on either side: report tree, inspector, data and script.
+            const int x = chance(50) ? between(0, w * 22 / 100) : between(w * 80 / 100, w - 1);
+            return {x, between(h * 8 / 100, h * 97 / 100)};
+        }
         return {below(w), below(h)};
     }
 
@@ -267,7 +277,8 @@ private:
         if (modifier.isEmpty()) {
             return arguments;
         }
-        return QStringList{QStringLiteral("keydown"), modifier} + arguments + QStringList{QStringLiteral("keyup"), modifier};
+        return QStringList{QStringLiteral("keydown"), modifier} + arguments +
+               QStringList{QStringLiteral("keyup"), modifier};
     }
 
     void click(Area area, int button, int count)
@@ -279,8 +290,9 @@ private:
                           QString::number(between(40, 120))};
         }
         arguments.append(QString::number(button));
-        const QString modifier = button == 1 && count == 1 && chance(15) ? pick({QStringLiteral("shift"), QStringLiteral("ctrl")})
-                                                                         : QString();
+        const QString modifier = button == 1 && count == 1 && chance(15)
+                                     ? pick({QStringLiteral("shift"), QStringLiteral("ctrl")})
+                                     : QString();
         send(withModifier(modifier, arguments));
     }
 
@@ -304,9 +316,10 @@ private:
 
     void wheel()
     {
-        QStringList arguments = moveTo(pointIn(Area::Canvas)) +
-                                QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
-                                            QString::number(between(1, 3)), chance(50) ? QStringLiteral("4") : QStringLiteral("5")};
+        QStringList arguments =
+            moveTo(pointIn(Area::Canvas)) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                        QString::number(between(1, 3)),
+                                                        chance(50) ? QStringLiteral("4") : QStringLiteral("5")};
         send(withModifier(chance(40) ? QStringLiteral("ctrl") : QString(), arguments));
     }
 
@@ -337,55 +350,117 @@ private:
         // Keys that neither end the program (Ctrl+Q, Ctrl+W) nor start another one (F1: the manual in
         // the desktop's viewer); dialogs that open are closed again after a few actions.
         static const QString shortcuts[] = {
-            QStringLiteral("ctrl+z"),       QStringLiteral("ctrl+y"),     QStringLiteral("ctrl+shift+z"),
-            QStringLiteral("ctrl+c"),       QStringLiteral("ctrl+v"),     QStringLiteral("ctrl+x"),
-            QStringLiteral("ctrl+d"),       QStringLiteral("ctrl+a"),     QStringLiteral("ctrl+e"),
-            QStringLiteral("ctrl+1"),       QStringLiteral("ctrl+2"),     QStringLiteral("ctrl+3"),
-            QStringLiteral("ctrl+4"),       QStringLiteral("ctrl+0"),     QStringLiteral("ctrl+plus"),
-            QStringLiteral("ctrl+minus"),   QStringLiteral("ctrl+equal"), QStringLiteral("ctrl+bracketleft"),
-            QStringLiteral("ctrl+bracketright"), QStringLiteral("F7"),    QStringLiteral("ctrl+s"),
-            QStringLiteral("ctrl+shift+s"), QStringLiteral("ctrl+o"),     QStringLiteral("ctrl+p"),
-            QStringLiteral("ctrl+n"),       QStringLiteral("ctrl+Return"),
+            QStringLiteral("ctrl+z"),
+            QStringLiteral("ctrl+y"),
+            QStringLiteral("ctrl+shift+z"),
+            QStringLiteral("ctrl+c"),
+            QStringLiteral("ctrl+v"),
+            QStringLiteral("ctrl+x"),
+            QStringLiteral("ctrl+d"),
+            QStringLiteral("ctrl+a"),
+            QStringLiteral("ctrl+e"),
+            QStringLiteral("ctrl+1"),
+            QStringLiteral("ctrl+2"),
+            QStringLiteral("ctrl+3"),
+            QStringLiteral("ctrl+4"),
+            QStringLiteral("ctrl+0"),
+            QStringLiteral("ctrl+plus"),
+            QStringLiteral("ctrl+minus"),
+            QStringLiteral("ctrl+equal"),
+            QStringLiteral("ctrl+bracketleft"),
+            QStringLiteral("ctrl+bracketright"),
+            QStringLiteral("F7"),
+            QStringLiteral("ctrl+s"),
+            QStringLiteral("ctrl+shift+s"),
+            QStringLiteral("ctrl+o"),
+            QStringLiteral("ctrl+p"),
+            QStringLiteral("ctrl+n"),
+            QStringLiteral("ctrl+Return"),
         };
         static const QString keys[] = {
-            QStringLiteral("Left"),       QStringLiteral("Right"),       QStringLiteral("Up"),
-            QStringLiteral("Down"),       QStringLiteral("shift+Left"),  QStringLiteral("shift+Down"),
-            QStringLiteral("ctrl+Right"), QStringLiteral("alt+Up"),      QStringLiteral("Delete"),
-            QStringLiteral("BackSpace"),  QStringLiteral("Escape"),      QStringLiteral("Return"),
-            QStringLiteral("KP_Enter"),   QStringLiteral("Tab"),         QStringLiteral("shift+Tab"),
-            QStringLiteral("Home"),       QStringLiteral("End"),         QStringLiteral("Page_Down"),
-            QStringLiteral("Page_Up"),    QStringLiteral("space"),       QStringLiteral("Menu"),
+            QStringLiteral("Left"),       QStringLiteral("Right"),      QStringLiteral("Up"),
+            QStringLiteral("Down"),       QStringLiteral("shift+Left"), QStringLiteral("shift+Down"),
+            QStringLiteral("ctrl+Right"), QStringLiteral("alt+Up"),     QStringLiteral("Delete"),
+            QStringLiteral("BackSpace"),  QStringLiteral("Escape"),     QStringLiteral("Return"),
+            QStringLiteral("KP_Enter"),   QStringLiteral("Tab"),        QStringLiteral("shift+Tab"),
+            QStringLiteral("Home"),       QStringLiteral("End"),        QStringLiteral("Page_Down"),
+            QStringLiteral("Page_Up"),    QStringLiteral("space"),      QStringLiteral("Menu"),
         };
         // The editing keys come up most, as they do under a person's hands.
         static const QString editing[] = {
             QStringLiteral("ctrl+z"), QStringLiteral("ctrl+y"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+v"),
             QStringLiteral("ctrl+x"), QStringLiteral("ctrl+d"), QStringLiteral("ctrl+a"), QStringLiteral("Delete"),
         };
-        const std::pair<int, std::function<void()>> actions[] = {
-            {12, [&] { click(Area::Canvas, 1, 1); }},
-            {9, [&] { click(Area::Canvas, 1, 2); }},
-            {9, [&] { drag(Area::Canvas); }},
-            {4, [&] { click(Area::Canvas, 3, 1); }},
-            // The panels, tool bars, menus and tabs around the sheet.
-            {10, [&] { click(Area::Anywhere, 1, 1); }},
-            {3, [&] { click(Area::Anywhere, 1, 2); }},
-            {2, [&] { drag(Area::Anywhere); }},
-            {2, [&] { click(Area::Anywhere, 3, 1); }},
+        // Each kind of action with its share in a hundred.
+        enum class Hand { Click, DoubleClick, Drag, RightClick, MiddleClick, Wheel, Key, Shortcut, Editing, Type };
+        struct Share {
+            int percent;
+            Hand hand;
+            Area area;
+        };
+        static constexpr Share shares[] = {
+            {11, Hand::Click, Area::Canvas},
+            {8, Hand::DoubleClick, Area::Canvas},
+            {8, Hand::Drag, Area::Canvas},
+            {4, Hand::RightClick, Area::Canvas},
+            // The panels: report tree, inspector, data, script.
+            {8, Hand::Click, Area::Panels},
+            {2, Hand::DoubleClick, Area::Panels},
+            {1, Hand::Drag, Area::Panels},
+            {1, Hand::RightClick, Area::Panels},
+            // Menus, tool bars, tabs too.
+            {5, Hand::Click, Area::Anywhere},
+            {1, Hand::DoubleClick, Area::Anywhere},
+            {1, Hand::Drag, Area::Anywhere},
+            {1, Hand::RightClick, Area::Anywhere},
             // X11 pastes its selection under a middle click.
-            {1, [&] { click(chance(50) ? Area::Canvas : Area::Anywhere, 2, 1); }},
-            {3, [&] { wheel(); }},
-            {17, [&] { key(pick(keys)); }},
-            {8, [&] { key(pick(shortcuts)); }},
-            {7, [&] { key(pick(editing)); }},
-            {13, [&] { typeText(); }},
+            {1, Hand::MiddleClick, Area::Anywhere},
+            {3, Hand::Wheel, Area::Canvas},
+            {16, Hand::Key, Area::Anywhere},
+            {8, Hand::Shortcut, Area::Anywhere},
+            {8, Hand::Editing, Area::Anywhere},
+            {13, Hand::Type, Area::Anywhere},
         };
         int roll = below(100);
-        for (const auto& [weight, act] : actions) {
-            if (roll < weight) {
-                act();
+        const Share* share = &shares[0];
+        for (const Share& candidate : shares) {
+            share = &candidate;
+            if (roll < candidate.percent) {
                 break;
             }
-            roll -= weight;
+            roll -= candidate.percent;
+        }
+        switch (share->hand) {
+        case Hand::Click:
+            click(share->area, 1, 1);
+            break;
+        case Hand::DoubleClick:
+            click(share->area, 1, 2);
+            break;
+        case Hand::Drag:
+            drag(share->area);
+            break;
+        case Hand::RightClick:
+            click(share->area, 3, 1);
+            break;
+        case Hand::MiddleClick:
+            click(chance(50) ? Area::Canvas : Area::Panels, 2, 1);
+            break;
+        case Hand::Wheel:
+            wheel();
+            break;
+        case Hand::Key:
+            key(pick(keys));
+            break;
+        case Hand::Shortcut:
+            key(pick(shortcuts));
+            break;
+        case Hand::Editing:
+            key(pick(editing));
+            break;
+        case Hand::Type:
+            typeText();
+            break;
         }
         ++m_actions;
     }
@@ -423,20 +498,28 @@ private:
     {
         const QProcessEnvironment env = designerEnvironment();
         m_journal.line(QStringLiteral("#!/bin/sh"));
-        m_journal.comment(QStringLiteral("Morvenda soak run: seed %1, language %2, %3 s, started %4")
-                              .arg(m_settings.seed)
-                              .arg(m_language)
-                              .arg(m_settings.seconds)
-                              .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
-        m_journal.comment(QStringLiteral("The same actions again: MORVENDA_SOAK_SEED=%1 MORVENDA_SOAK_LANGUAGES=%2 "
-                                         "ctest --test-dir build -L soak --output-on-failure")
-                              .arg(m_settings.seed)
-                              .arg(m_language));
-        m_journal.comment(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
-                                         "(build/bin/morvenda-cli create-database --demo):"));
-        m_journal.comment(QStringLiteral("  DESIGNER=\"env LANG=%1 build/bin/morvenda\" sh journal.sh")
-                              .arg(env.value(QStringLiteral("LANG"))));
-        m_journal.comment(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
+        const auto header = [this](const QString& text) {
+            m_journal.line(QStringLiteral("# ") + text);
+        };
+        header(QStringLiteral("Morvenda soak run: seed %1, language %2, %3 s, started %4")
+                   .arg(m_settings.seed)
+                   .arg(m_language)
+                   .arg(m_settings.seconds)
+                   .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+        header(
+            QStringLiteral("The same input again: MORVENDA_SOAK_SEED=%1 MORVENDA_SOAK_LANGUAGES=%2 "
+                           "MORVENDA_SOAK_SECONDS=%3 MORVENDA_SOAK_SESSION_SECONDS=%4 MORVENDA_SOAK_MESSAGE_BOXES=%5 "
+                           "ctest --test-dir build -L soak --output-on-failure")
+                .arg(m_settings.seed)
+                .arg(m_language)
+                .arg(m_settings.seconds)
+                .arg(m_settings.sessionSeconds)
+                .arg(m_settings.messageBoxes));
+        header(QStringLiteral("By hand, on a desktop with a window manager (DISPLAY) and a demo database "
+                              "(build/bin/morvenda-cli create-database --demo):"));
+        header(QStringLiteral("  DESIGNER=\"env LANG=%1 build/bin/morvenda\" sh journal.sh")
+                   .arg(env.value(QStringLiteral("LANG"))));
+        header(QStringLiteral("It starts the designer, again after each SIGTERM, and sends the input as it went."));
         m_journal.line(QStringLiteral(": \"${DESIGNER:?the command that starts the designer}\""));
     }
 
@@ -445,21 +528,23 @@ private:
         m_designer.setProcessEnvironment(designerEnvironment());
         // A crash leaves its core dump here (when the system writes them into the working folder).
         m_designer.setWorkingDirectory(m_folder);
-        m_journal.comment(showsMessageBoxes() ? QStringLiteral("with message boxes") : QStringLiteral("messages to standard error"));
+        m_journal.comment(showsMessageBoxes() ? QStringLiteral("with message boxes")
+                                              : QStringLiteral("messages to standard error"));
         m_journal.line(showsMessageBoxes() ? QStringLiteral("env -u MORVENDA_NONINTERACTIVE $DESIGNER &")
                                            : QStringLiteral("env MORVENDA_NONINTERACTIVE=1 $DESIGNER &"));
         m_designer.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
         ASSERT_TRUE(m_designer.waitForStarted()) << m_designer.errorString().toStdString();
-        m_window = m_desktop.waitForWindow(kDesignerWindow, 60000,
-                                           [&] { return m_designer.state() == QProcess::Running; });
+        m_window =
+            m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return m_designer.state() == QProcess::Running; });
         ASSERT_FALSE(m_window.isEmpty()) << "no designer window" << saidByTheDesigner().toStdString();
         // Until it has fitted the page to the window and offered any recovery copy.
         QTest::qWait(1500);
-        // A box may be up already (the offer of a recovery copy): then the window is not activated.
-        m_desktop.activate(m_window);
+        // A box may be up already (the offer of a recovery copy): it keeps the keyboard then.
+        raise(m_window);
         m_size = m_desktop.windowSize(m_window);
         ASSERT_TRUE(m_size.isValid());
-        m_journal.line(QStringLiteral("W=$(xdotool search --sync --onlyvisible --name '%1' | head -n 1)").arg(kDesignerWindow));
+        m_journal.line(
+            QStringLiteral("W=$(xdotool search --sync --onlyvisible --name '%1' | head -n 1)").arg(kDesignerWindow));
         m_journal.line(QStringLiteral("xdotool windowactivate --sync \"$W\""));
         m_journal.comment(QStringLiteral("window %1x%2").arg(m_size.width()).arg(m_size.height()));
         m_known.clear();
@@ -473,6 +558,7 @@ private:
         m_log.write(said);
         m_log.flush();
         m_said += QString::fromUtf8(said);
+        m_escaped = m_escaped || m_said.contains(kEscapedException);
         m_said = m_said.right(4000);
         return QStringLiteral("\nthe designer said (last lines; all in %1):\n%2").arg(m_log.fileName(), m_said);
     }
@@ -490,10 +576,11 @@ private:
         if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
             return report;
         }
-        const testsupport::ProgramRun gdb = testsupport::runProgram(
-            QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-ex"), QStringLiteral("bt 40"),
-                                    testsupport::binDir() + QStringLiteral("/morvenda"), core},
-            180000);
+        const testsupport::ProgramRun gdb =
+            testsupport::runProgram(QStringLiteral("gdb"),
+                                    {QStringLiteral("-batch"), QStringLiteral("-ex"), QStringLiteral("bt 40"),
+                                     testsupport::binDir() + QStringLiteral("/morvenda"), core},
+                                    180000);
         QFile backtrace(m_folder + QStringLiteral("/backtrace.txt"));
         if (backtrace.open(QIODevice::WriteOnly)) {
             backtrace.write(gdb.output.toUtf8());
@@ -514,20 +601,26 @@ private:
         if (m_designer.state() == QProcess::Running && !m_designer.waitForFinished(0)) {
             return;
         }
-        const bool normal = m_designer.exitStatus() == QProcess::NormalExit && m_designer.exitCode() == 0;
         const QString said = saidByTheDesigner();
+        // An exception out of an event handler ends the program's event loop: it then closes as if
+        // asked to, with exit code 0, and its work is gone.
+        const bool escaped = m_escaped;
+        const bool normal = m_designer.exitStatus() == QProcess::NormalExit && m_designer.exitCode() == 0 && !escaped;
         if (normal) {
             ++m_restarts;
-            m_journal.comment(QStringLiteral("the designer ended the ordinary way (a menu's Close or Quit); started again"));
+            m_journal.comment(
+                QStringLiteral("the designer ended the ordinary way (a menu's Close or Quit); started again"));
             ASSERT_NO_FATAL_FAILURE(startDesigner());
             return;
         }
-        FAIL() << "the designer died after " << m_actions << " actions ("
-               << (m_designer.exitStatus() == QProcess::CrashExit ? "crashed" : "exit code ")
-               << (m_designer.exitStatus() == QProcess::CrashExit ? QString() : QString::number(m_designer.exitCode()))
-                      .toStdString()
-               << "); seed " << m_settings.seed << ", language " << m_language.toStdString()
-               << crashReport().toStdString() << said.toStdString();
+        const bool crashed = m_designer.exitStatus() == QProcess::CrashExit;
+        const QString how =
+            crashed   ? QStringLiteral("crashed")
+            : escaped ? QStringLiteral("an exception out of an event handler, exit code %1").arg(m_designer.exitCode())
+                      : QStringLiteral("exit code %1").arg(m_designer.exitCode());
+        FAIL() << "the designer died after " << m_actions << " actions (" << how.toStdString() << "); seed "
+               << m_settings.seed << ", language " << m_language.toStdString() << crashReport().toStdString()
+               << said.toStdString();
     }
 
     // TOOLTIP, POPUP (a menu or a list that drops down: it takes the keyboard without the window
@@ -536,7 +629,8 @@ private:
     {
         const QStringList display{QStringLiteral("-display"), m_desktop.display(), QStringLiteral("-id"), id};
         const QString types =
-            testsupport::runProgram(QStringLiteral("xprop"), display + QStringList{QStringLiteral("_NET_WM_WINDOW_TYPE")}, 10000)
+            testsupport::runProgram(QStringLiteral("xprop"),
+                                    display + QStringList{QStringLiteral("_NET_WM_WINDOW_TYPE")}, 10000)
                 .output;
         if (types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLTIP"))) {
             return QStringLiteral("TOOLTIP");
@@ -600,7 +694,7 @@ private:
                 m_journal.comment(QStringLiteral("close %1 \"%2\"").arg(top.type, top.name));
                 m_journal.line(QStringLiteral("xdotool search --onlyvisible --name %1 windowactivate --sync || true")
                                    .arg(shellWord(QRegularExpression::escape(top.name))));
-                m_desktop.activate(top.id);
+                raise(top.id);
                 if (attempt >= 6 && m_desktop.xdotool({QStringLiteral("getactivewindow")}) == top.id) {
                     key(QStringLiteral("alt+F4"));
                 } else {
@@ -620,7 +714,7 @@ private:
                    << open.constLast().name.toStdString() << "\"; journal: " << m_journal.path().toStdString();
         }
         m_ages.clear();
-        m_desktop.activate(m_window);
+        raise(m_window);
     }
 
     // Some actions, each followed by a look at the designer and at the windows it opened.
@@ -666,7 +760,8 @@ private:
         const bool ended = m_designer.waitForFinished(15000);
         const qint64 took = timer.elapsed();
         const QString said = saidByTheDesigner();
-        ASSERT_TRUE(ended) << "still running 15 s after SIGTERM; journal: " << m_journal.path().toStdString() << said.toStdString();
+        ASSERT_TRUE(ended) << "still running 15 s after SIGTERM; journal: " << m_journal.path().toStdString()
+                           << said.toStdString();
         EXPECT_EQ(m_designer.exitStatus(), QProcess::NormalExit) << crashReport().toStdString() << said.toStdString();
         EXPECT_EQ(m_designer.exitCode(), 0) << said.toStdString();
         EXPECT_LT(took, 5000) << "SIGTERM took " << took << " ms";
@@ -676,21 +771,33 @@ private:
             bool fresh = false;
             for (const QString& path : after) {
                 const RecoveryCopy copy = RecoveryStore().read(path);
-                EXPECT_EQ(copy.problem, RecoveryCopy::Problem::None) << path.toStdString() << ": "
-                                                                     << copy.problemText.toStdString();
+                EXPECT_EQ(copy.problem, RecoveryCopy::Problem::None)
+                    << path.toStdString() << ": " << copy.problemText.toStdString();
                 fresh = fresh || copy.time >= signalled;
             }
             EXPECT_TRUE(fresh) << "no copy written at the end of the session";
         }
         m_slowestEnd = std::max(m_slowestEnd, took);
         std::printf("[soak %s] session %d ended: SIGTERM to exit %lld ms, exit code %d, %lld recovery copies\n",
-                    qPrintable(m_language), m_sessions, took, m_designer.exitCode(), static_cast<long long>(after.size()));
+                    qPrintable(m_language), m_sessions, took, m_designer.exitCode(),
+                    static_cast<long long>(after.size()));
         std::fflush(stdout);
         m_journal.comment(QStringLiteral("ended after %1 actions: SIGTERM to exit %2 ms").arg(m_actions).arg(took));
         m_journal.line(QStringLiteral("sleep 5"));
     }
 
-    void keepScreenshot(const QString& name) const { m_desktop.screenshot(m_folder + QLatin1Char('/') + name + QStringLiteral(".png")); }
+    // Raises a window and gives it the keyboard, without waiting for the window manager: a window
+    // behind a modal box never becomes the active one.
+    void raise(const QString& window)
+    {
+        m_desktop.xdotool({QStringLiteral("windowactivate"), window});
+        QTest::qWait(150);
+    }
+
+    void keepScreenshot(const QString& name) const
+    {
+        m_desktop.screenshot(m_folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
 
     Desktop& m_desktop;
     const SoakSettings& m_settings;
@@ -707,6 +814,7 @@ private:
     std::map<QString, int> m_ages;
     int m_actions = 0;
     int m_restarts = 0;
+    bool m_escaped = false;
     int m_sessions = 0;
     qint64 m_slowestEnd = 0;
     qint64 m_startKb = 0;

@@ -1,9 +1,9 @@
 // What the soak run's random hands brought down, each replayed as the few steps that did it, on a
 // designer window under the widget test main.
 
+#include "platform/reportdesigner/designerfixture.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 #include "platform/reportdesigner/dialogs/scripteditor.h"
-#include "platform/reportdesigner/designerfixture.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 
 #include "common/messagedialog.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -124,6 +126,91 @@ TEST_F(SoakFindingsTest, AValueRefusedAsItsFieldLosesTheFocusLeavesTheInspectorW
     auto* shown = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), QStringLiteral("mmPlate"));
+    EXPECT_TRUE(canvas()->hasFocus());
+}
+
+// Values the template reader refuses, typed into the inspector, are refused there too. Had the
+// document kept one, undoing the next step would have loaded it again, failed, and ended the program
+// with the template gone (and its recovery copy would not have loaded either).
+TEST_F(SoakFindingsTest, AValueTheReaderWouldRefuseIsRefusedAndUndoKeepsWorking)
+{
+    struct Case {
+        const char* name;
+        QStringList selection;
+        std::function<void()> type;
+    };
+    const Case cases[] = {
+        {"paper narrower than its margins",
+         {},
+         [&] {
+             auto* width = m_window->inspector()->findChild<QDoubleSpinBox*>(QStringLiteral("property_paperWidth"));
+             ASSERT_NE(width, nullptr);
+             width->setValue(10);
+             emit width->editingFinished();
+         }},
+        // As the text of copied objects pasted into the name field.
+        {"a name longer than the reader reads",
+         {QStringLiteral("mmPlate")},
+         [&] {
+             auto* name = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
+             ASSERT_NE(name, nullptr);
+             name->setText(QStringLiteral("mm") + QString(300, QLatin1Char('x')));
+             emit name->editingFinished();
+         }},
+    };
+    QUndoStack* undo = m_window->document()->undoStack();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.messages.clear();
+        canvas()->setSelectedNames(c.selection);
+        settle();
+        const QByteArray before = m_report->saveToData();
+        c.type();
+        settle();
+        ASSERT_EQ(m_messages.messages.size(), 1) << "the value was kept";
+        EXPECT_EQ(m_messages.messages[0].kind, common::MessageKind::Error);
+        EXPECT_EQ(m_report->saveToData(), before);
+
+        // The next step undoes and redoes as ever, and every state reads back.
+        canvas()->clearSelection();
+        settle();
+        ASSERT_TRUE(m_window->inspector()->setValue(QStringLiteral("topMargin"), double(5 + undo->count())));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NO_THROW(undo->undo());
+            EXPECT_NO_THROW(undo->redo());
+        }
+        report::Report copy;
+        EXPECT_NO_THROW(copy.loadFromData(m_report->saveToData()));
+    }
+}
+
+// The in-place editor left for a field of the inspector (a click there): the text is kept and the
+// field keeps the keyboard. The editor used to take the focus back for the sheet from inside the
+// focus change, so that the keys typed next went to the sheet (Delete deleted the memo).
+TEST_F(SoakFindingsTest, LeavingTheInPlaceEditorForAnotherFieldLeavesTheKeyboardThere)
+{
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("mmPlate")));
+    ASSERT_TRUE(canvas()->isEditingText());
+    QPlainTextEdit* editor = canvas()->textEditor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Plate"));
+    settle();
+    auto* field = m_window->inspector()->findChild<QLineEdit*>(QStringLiteral("property_name"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(canvas()->isEditingText());
+    EXPECT_EQ(static_cast<report::MemoView*>(object(QStringLiteral("mmPlate")))->text(), QStringLiteral("Plate"));
+    EXPECT_TRUE(field->hasFocus()) << "the keyboard went to "
+                                   << (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->objectName().toStdString()
+                                           : std::string("nothing"));
+    // Ctrl+Enter in the editor still hands the keyboard back to the sheet.
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centreOf(QStringLiteral("mmPlate")));
+    ASSERT_TRUE(canvas()->isEditingText());
+    canvas()->textEditor()->setFocus();
+    QTest::keyClick(canvas()->textEditor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(canvas()->hasFocus());
 }
 

@@ -575,6 +575,10 @@ void TextEditTool::finish(bool keep)
         canvas.setTool(std::make_unique<SelectTool>(canvas));
         return;
     }
+    // The keyboard goes back to the sheet, unless the editor was left for another field of the
+    // window: that field keeps it (taking it back from inside the focus change would steal it).
+    const QWidget* focus = QApplication::focusWidget();
+    const bool leftForAnotherField = focus && focus != m_editor && focus->window() == canvas.window();
     const QString text = closeEditor();
     const QString memoName = m_memoName;
     canvas.setTool(std::make_unique<SelectTool>(canvas));
@@ -587,7 +591,9 @@ void TextEditTool::finish(bool keep)
         canvas.document()->change(texts::stepEditText(), [&] { memo->setText(text); });
         canvas.setSelectedNames(selected);
     }
-    canvas.setFocus();
+    if (!leftForAnotherField) {
+        canvas.setFocus();
+    }
 }
 
 } // namespace reportdesigner

@@ -2,6 +2,7 @@
 
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
+#include "platform/report/model/reporterror.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/document/designdocument.h"
@@ -293,8 +294,16 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
         changed = m_document->change(texts::stepProperty().arg(label), [&] {
             for (ReportObject* object : objects) {
                 setPropertyValue(*object, key, value);
+                // The document must be able to read back every state it keeps (undo, redo and the
+                // recovery copy load them again), so what the template reader refuses is refused here.
+                if (const QString fault = propertyFault(*object); !fault.isEmpty()) {
+                    throw ReportError(fault);
+                }
                 names.append(object->name());
             }
+            // And whatever else the reader refuses (a name longer than it reads ...).
+            report::Report readBack;
+            readBack.loadFromData(m_document->report()->saveToData());
         });
     } catch (const std::exception& error) {
         common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});

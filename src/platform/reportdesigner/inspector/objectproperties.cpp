@@ -118,4 +118,16 @@ void setPropertyValue(ReportObject& object, const QString& key, const QVariant& 
     }
 }
 
+QString propertyFault(const ReportObject& object)
+{
+    for (const PropertyRow& row : propertyRows(object.kind())) {
+        if (row.validate) {
+            if (QString fault = row.validate(object); !fault.isEmpty()) {
+                return fault;
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace reportdesigner

@@ -36,5 +36,8 @@ QList<PropertyInfo> commonProperties(const QList<const report::ReportObject*>& o
 QVariant propertyValue(const report::ReportObject& object, const QString& key);
 // Throws ReportError for a name already used or empty; ignores an unknown key.
 void setPropertyValue(report::ReportObject& object, const QString& key, const QVariant& value);
+// The first fault the template reader would find in the object's values (margins that leave no
+// room on the paper ...), as its message; empty when it would read them.
+QString propertyFault(const report::ReportObject& object);
 
 } // namespace reportdesigner
