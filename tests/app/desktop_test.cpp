@@ -944,3 +944,78 @@ TEST_F(DesktopTest, TheStoredWeighingViewShowsTheQrThatPrints)
     designer.signal(SIGTERM);
     EXPECT_GE(designer.waitForEnd(10000), 0);
 }
+
+// A logo put beside the QR by hand, as an operator puts one: dragged out with the Picture tool a few
+// millimetres right of the symbol and saved. On paper the symbol keeps clear of it and still scans.
+TEST_F(DesktopTest, ALogoPutBesideTheQrByHandNeverPrintsUnderIt)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("logo-beside-qr"));
+    const QString statePath = folder + QStringLiteral("/state.json");
+    const QString saved = folder + QStringLiteral("/logo.tkt");
+    QProcessEnvironment env = onDesktop(m_desktop, true);
+    env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
+    Designer designer;
+    designer.process.setProcessEnvironment(env);
+    designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+    ASSERT_TRUE(designer.process.waitForStarted());
+    const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+    ASSERT_TRUE(m_desktop.activate(window));
+    QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
+        return !objectRect(s, QStringLiteral("TicketBarcode")).isEmpty();
+    });
+    for (QJsonObject before; before != state;) {
+        before = state;
+        QTest::qWait(1000);
+        state = readState(statePath);
+    }
+    const QRect qr = objectRect(state, QStringLiteral("TicketBarcode"));
+    ASSERT_FALSE(qr.isEmpty()) << "the QR symbol is not in view";
+    const QRect button =
+        rectIn(state.value(QStringLiteral("buttons")).toObject().value(QStringLiteral("actionInsertPicture")));
+    ASSERT_FALSE(button.isEmpty()) << "no Picture button";
+    m_desktop.click(window, button.center().x(), button.center().y());
+    QTest::qWait(300);
+    const QPoint from(qr.right() + 20, qr.top() + 2);
+    dragBy(window, from, from + QPoint(qr.width(), qr.height()));
+    state = waitForState(statePath, [](const QJsonObject& s) {
+        return firstSelected(s).value(QStringLiteral("name")).toString().startsWith(QStringLiteral("Picture"));
+    });
+    const QString logo = firstSelected(state).value(QStringLiteral("name")).toString();
+    ASSERT_TRUE(logo.startsWith(QStringLiteral("Picture"))) << "no picture inserted";
+
+    m_desktop.keys({QStringLiteral("ctrl+shift+s")});
+    const QString dialog = m_desktop.waitForWindow(QStringLiteral("Save Template As"), 15000);
+    ASSERT_FALSE(dialog.isEmpty()) << "no Save As dialog";
+    ASSERT_TRUE(m_desktop.activate(dialog));
+    m_desktop.keys({QStringLiteral("ctrl+a")});
+    m_desktop.type(saved);
+    QTest::qWait(300);
+    m_desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 15000)) << "the template was not saved";
+    designer.signal(SIGTERM);
+    EXPECT_GE(designer.waitForEnd(10000), 0);
+
+    const testsupport::ProgramRun render = testsupport::runProgram(
+        testsupport::binDir() + QStringLiteral("/morvenda-cli"),
+        {QStringLiteral("render"), QStringLiteral("--template"), saved, QStringLiteral("--ticket"), QStringLiteral("1"),
+         QStringLiteral("--png"), folder + QStringLiteral("/ticket.png"), QStringLiteral("--dpi"), QStringLiteral("300"),
+         QStringLiteral("--items"), folder + QStringLiteral("/items")});
+    ASSERT_EQ(render.exitCode, 0) << render.errors.toStdString();
+    QFile itemsFile(folder + QStringLiteral("/items"));
+    ASSERT_TRUE(itemsFile.open(QIODevice::ReadOnly));
+    std::map<QString, QRectF> printed;
+    for (const QByteArray& line : itemsFile.readAll().split('\n')) {
+        const QJsonObject item = QJsonDocument::fromJson(line).object();
+        const QString name = item.value(QStringLiteral("name")).toString();
+        if (!name.isEmpty() && !printed.count(name)) {
+            printed[name] = QRectF(item.value(QStringLiteral("left")).toDouble(), item.value(QStringLiteral("top")).toDouble(),
+                                   item.value(QStringLiteral("width")).toDouble(),
+                                   item.value(QStringLiteral("height")).toDouble());
+        }
+    }
+    ASSERT_TRUE(printed.count(QStringLiteral("TicketBarcode")) && printed.count(logo));
+    const QRectF common = printed[QStringLiteral("TicketBarcode")].intersected(printed[logo]);
+    EXPECT_TRUE(common.width() < 0.1 || common.height() < 0.1) << "the symbol prints under the logo";
+    EXPECT_TRUE(testsupport::decodeQr(QImage(folder + QStringLiteral("/ticket.png"))).valid);
+}
