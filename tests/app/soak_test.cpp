@@ -749,15 +749,20 @@ private:
     // keep the work.
     void endSession()
     {
-        ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
-        // One more edit, so that there is unsaved work unless everything was deleted: all the views
-        // a step to the right.
-        m_journal.comment(QStringLiteral("the end: one more edit, then SIGTERM"));
-        key(QStringLiteral("Escape"));
-        click(Area::Canvas, 1, 1);
-        key(QStringLiteral("ctrl+a"));
-        key(QStringLiteral("Right"));
-        ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
+        // A session ends whatever is on the screen: every second time with the dialogs and menus
+        // the hands left open, else tidied up with one more edit, so that there is unsaved work
+        // (unless everything was deleted): all the views a step to the right.
+        if (chance(50)) {
+            m_journal.comment(QStringLiteral("the end: SIGTERM with whatever is open"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
+            m_journal.comment(QStringLiteral("the end: one more edit, then SIGTERM"));
+            key(QStringLiteral("Escape"));
+            click(Area::Canvas, 1, 1);
+            key(QStringLiteral("ctrl+a"));
+            key(QStringLiteral("Right"));
+            ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
+        }
         ASSERT_NO_FATAL_FAILURE(checkAlive());
         m_endKb = residentKb(m_designer.processId());
         m_peakKb = std::max(m_peakKb, m_endKb);
@@ -795,6 +800,7 @@ private:
                     static_cast<long long>(after.size()));
         std::fflush(stdout);
         m_journal.comment(QStringLiteral("ended after %1 actions: SIGTERM to exit %2 ms").arg(m_actions).arg(took));
+        m_ages.clear();
         m_journal.line(QStringLiteral("sleep 5"));
     }
 
