@@ -1,9 +1,10 @@
 // The designer under a person's random hands for minutes: seeded random clicks, double-clicks,
 // drags, keys, shortcuts, context menus and typing (Latin and Arabic) through the X server of a
 // private desktop, once in English and once in Arabic. After every burst the designer must still
-// run and its memory stay bounded; at the end the session ends (SIGTERM) and the designer must exit
-// 0 within seconds, keeping its unsaved work. Every action is written to a journal (a shell script
-// of xdotool commands, with the seed) so that a crash it finds is replayed by hand.
+// run and its memory stay bounded; each session ends with SIGTERM, after which the designer must
+// exit 0 within seconds, keeping its unsaved work, and the next session starts it again. Every
+// action is written to a journal (a shell script of xdotool commands, with the seed) so that a
+// crash it finds is replayed by hand.
 //
 // Outside the normal run (label "soak"); README "Soak run" names the knobs:
 //   MORVENDA_SOAK_SECONDS    seconds per language (180)
@@ -26,12 +27,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextStream>
 
 #include <csignal>
 #include <map>
@@ -105,6 +104,19 @@ qint64 residentKb(qint64 pid)
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
+// Text matched literally by an extended regular expression (xdotool's --name).
+QString regexEscaped(const QString& text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (QStringLiteral(".^$*+?()[]{}|\\").contains(c)) {
+            escaped += QLatin1Char('\\');
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
 // A word as a POSIX shell reads it back.
 QString shellWord(const QString& word)
 {
@@ -149,7 +161,7 @@ enum class Area { Canvas, Panels, Anywhere };
 // The windows of the designer other than its main window, as the window system lists them.
 struct StrayWindow {
     QString id;
-    QString type; // _NET_WM_WINDOW_TYPE's last word: DIALOG, POPUP_MENU, TOOLTIP, UTILITY ...
+    QString type; // TOOLTIP, POPUP (menus and drop-down lists), or DIALOG, UTILITY, NORMAL ...
     QString name;
 };
 
@@ -693,7 +705,7 @@ private:
             if (top.type != QStringLiteral("POPUP")) {
                 m_journal.comment(QStringLiteral("close %1 \"%2\"").arg(top.type, top.name));
                 m_journal.line(QStringLiteral("xdotool search --onlyvisible --name %1 windowactivate --sync || true")
-                                   .arg(shellWord(QRegularExpression::escape(top.name))));
+                                   .arg(shellWord(QLatin1Char('^') + regexEscaped(top.name) + QLatin1Char('$'))));
                 raise(top.id);
                 if (attempt >= 6 && m_desktop.xdotool({QStringLiteral("getactivewindow")}) == top.id) {
                     key(QStringLiteral("alt+F4"));
@@ -737,15 +749,20 @@ private:
     // keep the work.
     void endSession()
     {
-        ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
-        // One more edit, so that there is unsaved work unless everything was deleted: all the views
-        // a step to the right.
-        m_journal.comment(QStringLiteral("the end: one more edit, then SIGTERM"));
-        key(QStringLiteral("Escape"));
-        click(Area::Canvas, 1, 1);
-        key(QStringLiteral("ctrl+a"));
-        key(QStringLiteral("Right"));
-        ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
+        // A session ends whatever is on the screen: every second time with the dialogs and menus
+        // the hands left open, else tidied up with one more edit, so that there is unsaved work
+        // (unless everything was deleted): all the views a step to the right.
+        if (chance(50)) {
+            m_journal.comment(QStringLiteral("the end: SIGTERM with whatever is open"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
+            m_journal.comment(QStringLiteral("the end: one more edit, then SIGTERM"));
+            key(QStringLiteral("Escape"));
+            click(Area::Canvas, 1, 1);
+            key(QStringLiteral("ctrl+a"));
+            key(QStringLiteral("Right"));
+            ASSERT_NO_FATAL_FAILURE(closeStrayWindows(true));
+        }
         ASSERT_NO_FATAL_FAILURE(checkAlive());
         m_endKb = residentKb(m_designer.processId());
         m_peakKb = std::max(m_peakKb, m_endKb);
@@ -783,6 +800,7 @@ private:
                     static_cast<long long>(after.size()));
         std::fflush(stdout);
         m_journal.comment(QStringLiteral("ended after %1 actions: SIGTERM to exit %2 ms").arg(m_actions).arg(took));
+        m_ages.clear();
         m_journal.line(QStringLiteral("sleep 5"));
     }
 

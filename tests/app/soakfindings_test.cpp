@@ -1,5 +1,5 @@
-// What the soak run's random hands brought down, each replayed as the few steps that did it, on a
-// designer window under the widget test main.
+// What the soak run's random hands brought down or got wrong, each replayed as the few steps that
+// did it, on a designer window under the widget test main.
 
 #include "platform/reportdesigner/designerfixture.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
