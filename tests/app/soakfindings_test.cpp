@@ -1,6 +1,8 @@
 // What the soak run's random hands brought down or got wrong, each replayed as the few steps that
 // did it, on a designer window under the widget test main.
 
+#include "platform/report/model/memoryrowsource.h"
+#include "platform/reportdesigner/canvas/samplevalues.h"
 #include "platform/reportdesigner/designerfixture.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 #include "platform/reportdesigner/dialogs/scripteditor.h"
@@ -8,6 +10,7 @@
 
 #include "common/messagedialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
@@ -22,6 +25,15 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable failures for places on the sheet.
+inline void PrintTo(const QRectF& rect, std::ostream* out)
+{
+    *out << '(' << rect.left() << ", " << rect.top() << ", " << rect.width() << " x " << rect.height() << ')';
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -212,6 +224,65 @@ TEST_F(SoakFindingsTest, LeavingTheInPlaceEditorForAnotherFieldLeavesTheKeyboard
     canvas()->textEditor()->setFocus();
     QTest::keyClick(canvas()->textEditor(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(canvas()->hasFocus());
+}
+
+// Values for the sheet's values view, which draws each view where its value prints.
+class SampleValues final : public SampleDataProvider {
+public:
+    SampleRows rows(CanvasContent, int) override
+    {
+        auto source = std::make_shared<report::MemoryRowSource>(QStringList{QStringLiteral("TrkPlate")});
+        source->appendRow({{QStringLiteral("TrkPlate"), QStringLiteral("12345 أ ب")}});
+        return {{QStringLiteral("frxDBDataset1"), source}};
+    }
+};
+
+// A change of the template while a view is being dragged or resized (the button still down, or its
+// release gone astray): an undo, or a deletion, by the other hand. The gesture is left and the
+// template is as the change made it; the canvas used to put the dragged items back over objects the
+// change had taken.
+TEST_F(SoakFindingsTest, AChangeWhileAViewIsDraggedLeavesTheDrag)
+{
+    SampleValues values;
+    m_window->setSampleDataProvider(&values);
+    ASSERT_TRUE(m_window->showContent(CanvasContent::DemoValues));
+    struct Case {
+        const char* name;
+        bool resize; // by the bottom right handle, else moved by its middle
+        const char* action;
+        bool plateKept;
+    };
+    // The deletion last: it takes the view the others drag.
+    const Case cases[] = {{"undo while moving", false, "actionUndo", true},
+                          {"undo while resizing", true, "actionUndo", true},
+                          {"delete while moving", false, "actionDelete", false}};
+    const auto rectOf = [this](const QString& name) {
+        const report::ReportObject* o = object(name);
+        return QRectF(o->left(), o->top(), o->width(), o->height());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A step to undo: the view a grid step to the right.
+        const QRectF before = rectOf(QStringLiteral("mmPlate"));
+        canvas()->setSelectedNames({QStringLiteral("mmPlate")});
+        canvas()->moveSelection(8, 0);
+        settle();
+
+        const QRect shown = canvas()->viewportRectOf(object(QStringLiteral("mmPlate")));
+        const QPoint from = c.resize ? shown.bottomRight() : shown.center();
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport(), from + QPoint(20, 10));
+        QTest::mouseMove(viewport(), from + QPoint(60, 20));
+        m_window->action(QLatin1StringView(c.action))->trigger();
+        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, from + QPoint(60, 20));
+        settle();
+
+        ASSERT_EQ(object(QStringLiteral("mmPlate")) != nullptr, c.plateKept);
+        if (c.plateKept) {
+            // As the undo left it: neither the step nor the gesture.
+            EXPECT_EQ(rectOf(QStringLiteral("mmPlate")), before);
+        }
+    }
 }
 
 } // namespace

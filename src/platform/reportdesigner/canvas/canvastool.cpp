@@ -320,7 +320,9 @@ void ResizeTool::mouseRelease(QMouseEvent*)
 
 void ResizeTool::cancel()
 {
-    if (ReportObject* object = m_canvas.selection().value(0)) {
+    // Only an object still on the canvas is the one being resized; after a change of the template
+    // under the gesture (an undo) the template is as the change left it.
+    if (ReportObject* object = m_canvas.selection().value(0); object && m_canvas.itemOf(object)) {
         const QRectF start = m_canvas.m_drag->resizeStart();
         object->setGeometry(start.left(), start.top(), start.width(), start.height());
         m_canvas.placeItems();

@@ -346,18 +346,21 @@ void DesignCanvas::onContentChanged(bool)
 
 void DesignCanvas::rebuild()
 {
+    // The items are let go before the tool: the change that led here (an undo, a deletion while the
+    // button is still down) may have taken their objects, and a gesture left now has nothing of
+    // the old scene to put back.
+    m_items.clear();
+    m_outsideMarks.clear();
+    m_pageItem = nullptr;
+    m_selectionItem = nullptr;
+    m_guideItem = nullptr;
+    m_spacingItem = nullptr;
     // A gesture ends with the scene it draws in; inserting goes on.
     if (!m_tool->outlivesRebuild()) {
         dropTool();
     }
     m_drag->clear();
-    m_items.clear();
-    m_outsideMarks.clear();
     m_scene->clear();
-    m_pageItem = nullptr;
-    m_selectionItem = nullptr;
-    m_guideItem = nullptr;
-    m_spacingItem = nullptr;
     ReportPage* shown = page();
     if (!shown) {
         emit sheetChanged();
