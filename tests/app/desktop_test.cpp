@@ -262,6 +262,18 @@ protected:
         return state;
     }
 
+    // The state once it stays the same for a second: the window's panels laid out and the check
+    // that runs after the start done.
+    static QJsonObject settledState(const QString& path, QJsonObject state)
+    {
+        for (QJsonObject before; before != state;) {
+            before = state;
+            QTest::qWait(1000);
+            state = readState(path);
+        }
+        return state;
+    }
+
     void doubleClick(const QString& window, QPoint at) const
     {
         m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
@@ -700,11 +712,7 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
         QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
             return !s.value(QStringLiteral("objects")).toObject().isEmpty();
         });
-        for (QJsonObject before; before != state;) {
-            before = state;
-            QTest::qWait(1000);
-            state = readState(statePath);
-        }
+        state = settledState(statePath, state);
         const QJsonObject objects = state.value(QStringLiteral("objects")).toObject();
         QString first;
         QString second;
@@ -964,11 +972,7 @@ TEST_F(DesktopTest, ALogoPutBesideTheQrByHandNeverPrintsUnderIt)
     QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
         return !objectRect(s, QStringLiteral("TicketBarcode")).isEmpty();
     });
-    for (QJsonObject before; before != state;) {
-        before = state;
-        QTest::qWait(1000);
-        state = readState(statePath);
-    }
+    state = settledState(statePath, state);
     const QRect qr = objectRect(state, QStringLiteral("TicketBarcode"));
     ASSERT_FALSE(qr.isEmpty()) << "the QR symbol is not in view";
     const QRect button =
