@@ -241,6 +241,15 @@ QPointF takeOffset(const QString& text)
     return QPointF(mm[0], mm[1]);
 }
 
+// What a print queue lists the job as: the ticket and the template it was printed with, so that an
+// operator looking at the queue can tell the jobs apart.
+QString jobName(const TemplateChoice& choice, int ticket)
+{
+    const QString form = choice.file.isEmpty() ? choice.builtin : QFileInfo(choice.file).completeBaseName();
+    return ticket > 0 ? QStringLiteral("Ticket %1 \u2013 %2").arg(ticket).arg(form)
+                      : QStringLiteral("Demo ticket \u2013 %1").arg(form);
+}
+
 } // namespace
 
 int render(const QStringList& arguments)
@@ -270,6 +279,12 @@ int render(const QStringList& arguments)
         if (dpiGiven) {
             dpi = takeCount(options, QStringLiteral("--dpi"), kMinDpi, kMaxDpi);
         }
+        const bool vector = options.takeFlag(QStringLiteral("--vector"));
+        // A job not printed by then is cancelled: a minute covers a printer warming up or feeding.
+        int waitSeconds = 60;
+        if (options.has(QStringLiteral("--wait"))) {
+            waitSeconds = takeCount(options, QStringLiteral("--wait"), 1, 3600);
+        }
         int copies = 0;
         if (options.has(QStringLiteral("--copies"))) {
             copies = takeCount(options, QStringLiteral("--copies"), 1, report::Report::kMaxCopies);
@@ -283,6 +298,12 @@ int render(const QStringList& arguments)
         }
         if (!printer.isEmpty() && !print) {
             throw common::Error(QStringLiteral("--printer NAME goes with --print"));
+        }
+        if ((vector || options.has(QStringLiteral("--wait"))) && !print) {
+            throw common::Error(QStringLiteral("--vector and --wait go with --print"));
+        }
+        if (vector && (mono || dpiGiven)) {
+            throw common::Error(QStringLiteral("--vector prints the pages as drawn: give it without --mono and --dpi"));
         }
         if (mono && !pdf.isEmpty()) {
             throw common::Error(QStringLiteral("--mono goes with --png OUT or --print"));
@@ -346,10 +367,12 @@ int render(const QStringList& arguments)
             report::PrintOptions printOptions;
             printOptions.printerName = printer;
             printOptions.copies = copies;
-            if (mono || dpiGiven) {
-                printOptions.dpi = dpi;
-                printOptions.mono = mono;
-            }
+            // Without --dpi a one-bit picture takes the queue's own resolution.
+            printOptions.dpi = dpiGiven ? dpi : 0;
+            printOptions.mono = mono;
+            printOptions.vector = vector;
+            printOptions.waitMs = waitSeconds * 1000;
+            printOptions.jobName = jobName(choice, demo ? 0 : ticketNumber(ticketText));
             job = demo ? form.frxReport1.print(printOptions)
                        : ticket::PrintStoredTicket(form, ticketNumber(ticketText), printOptions);
         }

@@ -2,22 +2,18 @@
 
 #include "platform/report/model/page.h"
 #include "platform/report/model/reporterror.h"
+#include "platform/report/output/cupsclient.h"
 #include "platform/report/output/pagepainter.h"
 #include "platform/report/output/pdftextlayer.h"
 #include "platform/report/output/rasterpdf.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -277,107 +273,16 @@ void Exporter::writePng(const PreparedReport& report, const QString& path, doubl
 
 namespace {
 
-struct ToolRun {
-    int exitCode = 0;
-    QString output;
-    QString errors;
-};
-
-// Runs one command of the print system with an argument vector and a time limit. The C locale
-// keeps its answers in the words that are matched below.
-ToolRun runPrintTool(const QString& program, const QStringList& arguments, int timeoutMs)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForStarted(timeoutMs)) {
-        throw ReportError(QStringLiteral("The print system could not be started (%1).").arg(program));
-    }
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        throw ReportError(QStringLiteral("The print system did not answer within %1 second(s) (%2).")
-                              .arg(std::max(1, timeoutMs / 1000))
-                              .arg(QFileInfo(program).fileName()));
-    }
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    run.errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    return run;
-}
-
-// The second line of a state answer of lpstat holds the reason an administrator gave.
-QString withReason(const QString& sentence, const QString& answer)
-{
-    const QStringList lines = answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QString reason = lines.size() > 1 ? lines.at(1).trimmed() : QString();
-    return reason.isEmpty() || reason == QStringLiteral("Paused")
-               ? sentence
-               : sentence + QStringLiteral(" Reason: %1").arg(reason);
-}
-
-// Asks the print system about the destination before a job is sent, so that a stopped queue does not
-// silently keep the ticket and a missing printer is named. Only definite answers count: when lpstat
-// cannot reach the scheduler, lp itself reports that afterwards.
-void checkDestination(const QString& lpstat, const QString& printerName, int timeoutMs)
-{
-    // Without a scheduler lpstat would answer "no default destination", which sends the user
-    // looking for the wrong fault.
-    const ToolRun scheduler = runPrintTool(lpstat, {QStringLiteral("-r")}, timeoutMs);
-    if (scheduler.output.contains(QStringLiteral("scheduler is not running"))) {
-        const QString server = qEnvironmentVariable("CUPS_SERVER");
-        throw ReportError(
-            server.isEmpty()
-                ? QStringLiteral("The print system is not running (no CUPS scheduler answers).")
-                : QStringLiteral("The print system is not running (no CUPS scheduler answers at %1).").arg(server));
-    }
-    QString destination = printerName;
-    if (destination.isEmpty()) {
-        const ToolRun answer = runPrintTool(lpstat, {QStringLiteral("-d")}, timeoutMs);
-        if (answer.output.contains(QStringLiteral("no system default destination"))) {
-            throw ReportError(QStringLiteral("There is no default printer."));
-        }
-        static const QRegularExpression defaultLine(QStringLiteral("system default destination: (\\S+)"));
-        const QRegularExpressionMatch match = defaultLine.match(answer.output);
-        if (answer.exitCode != 0 || !match.hasMatch()) {
-            return;
-        }
-        destination = match.captured(1);
-    }
-    const ToolRun state = runPrintTool(lpstat, {QStringLiteral("-p"), destination}, timeoutMs);
-    if (state.exitCode != 0) {
-        if (state.errors.contains(QStringLiteral("Invalid destination name")) ||
-            state.errors.contains(QStringLiteral("does not exist"))) {
-            throw ReportError(QStringLiteral("There is no printer named \"%1\".").arg(destination));
-        }
-        return;
-    }
-    if (state.output.startsWith(QStringLiteral("printer %1 disabled").arg(destination))) {
-        throw ReportError(withReason(QStringLiteral("The printer \"%1\" is stopped; nothing was sent to it. "
-                                                    "Start it again (cupsenable %1) and print once more.")
-                                         .arg(destination),
-                                     state.output));
-    }
-    const ToolRun accepting = runPrintTool(lpstat, {QStringLiteral("-a"), destination}, timeoutMs);
-    if (accepting.exitCode == 0 && accepting.output.contains(QStringLiteral("not accepting requests"))) {
-        throw ReportError(withReason(QStringLiteral("The printer \"%1\" refuses new jobs; nothing was sent to it. "
-                                                    "Let it accept jobs again (cupsaccept %1) and print once more.")
-                                         .arg(destination),
-                                     accepting.output));
-    }
-}
-
-// A page cut from a roll asks the printer for paper of its own size, so that it feeds exactly one
-// ticket; the longest page of the job when its pages differ. Empty for sheets of a fixed size.
-QString rollMedia(const PreparedReport& report)
+// Paper of the page's own size, in tenths of a millimetre as CUPS reads sizes ("Custom.80x123.4mm"):
+// the longest page of the job when its pages differ. A page cut from a roll asks for it so that the
+// printer feeds exactly one ticket; pictures of whole dots ask for it for every page, since a printer
+// that fitted them onto other paper would scale the dots. Empty when nothing asks for it.
+QString pageMedia(const PreparedReport& report, bool everyPage)
 {
     double width = 0;
     double height = 0;
     for (const PreparedPage& page : report.pages) {
-        if (page.roll) {
+        if (page.roll || everyPage) {
             width = std::max(width, page.width);
             height = std::max(height, page.height);
         }
@@ -385,12 +290,14 @@ QString rollMedia(const PreparedReport& report)
     if (width <= 0) {
         return {};
     }
-    // Tenths of a millimetre, as CUPS reads sizes ("Custom.80x123.4mm").
     const auto mm = [](double units) {
         return QString::number(std::round(units / kUnitsPerMm * 10) / 10, 'g', QLocale::FloatingPointShortest);
     };
     return QStringLiteral("media=Custom.%1x%2mm").arg(mm(width), mm(height));
 }
+
+// The resolution of a thermal printer when its queue does not say.
+constexpr double kThermalDpi = 203;
 
 } // namespace
 
@@ -404,61 +311,36 @@ QString Exporter::print(const PreparedReport& report, const PrintOptions& option
     if (report.pages.empty()) {
         return {};
     }
-    // The pages go to the print spooler as the same vector PDF that exportPdf writes: one painter
-    // path for every output, and no print dialog or widget library needed.
-    QString spooler = qEnvironmentVariable("MORVENDA_LP");
-    if (spooler.isEmpty()) {
-        spooler = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    }
-    if (spooler.isEmpty() || !QFileInfo(spooler).isExecutable()) {
-        throw ReportError(QStringLiteral("No print system is installed: the lp command of CUPS was not found."));
-    }
-    // The state query belongs to the same print system as the spooler: the lpstat beside it.
-    const QString lpstat = QFileInfo(spooler).absolutePath() + QStringLiteral("/lpstat");
-    if (QFileInfo(lpstat).isExecutable()) {
-        checkDestination(lpstat, options.printerName, options.timeoutMs);
-    }
+    // The queue is asked about first, so that a stopped queue does not silently keep the ticket and
+    // a missing printer is named before anything is sent.
+    CupsClient cups(options.timeoutMs);
+    const QString printer = options.printerName.isEmpty() ? cups.defaultDestination() : options.printerName;
+    const QueueFacts queue = cups.destination(printer);
 
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/morvenda-print-XXXXXX.pdf"));
-    if (!file.open()) {
-        throw ReportError(QStringLiteral("Cannot write the pages to print: %1").arg(file.errorString()));
+    // A thermal printer's own filters would scale the drawn pages onto its dots, QR modules
+    // included; pictures drawn at its resolution keep every module a whole number of dots.
+    double dpi = options.dpi;
+    bool mono = options.mono;
+    if (dpi <= 0 && (mono || (!options.vector && queue.isThermal()))) {
+        dpi = queue.dpi > 0 ? queue.dpi : kThermalDpi;
+        mono = true;
     }
-    if (options.dpi > 0) {
-        const QByteArray raster = rasterPdfData(report, options.dpi, options.mono, docName);
-        if (file.write(raster) != raster.size()) {
-            throw ReportError(QStringLiteral("Cannot write the pages to print: %1").arg(file.errorString()));
-        }
+    QStringList jobOptions;
+    QByteArray document;
+    if (dpi > 0) {
+        document = rasterPdfData(report, dpi, mono, docName);
+        jobOptions << QStringLiteral("print-scaling=none");
     } else {
-        writePdfTo(report, &file, docName);
+        // The same vector PDF that exportPdf writes: one painter path for every output.
+        document = pdfOf(report, docName);
     }
-    file.close();
-
-    QStringList arguments;
-    if (!options.printerName.isEmpty()) {
-        arguments << QStringLiteral("-d") << options.printerName;
+    if (const QString media = pageMedia(report, dpi > 0); !media.isEmpty()) {
+        jobOptions << media;
     }
-    if (const QString media = rollMedia(report); !media.isEmpty()) {
-        arguments << QStringLiteral("-o") << media;
-    }
-    arguments << QStringLiteral("-n") << QString::number(std::max(1, options.copies)) << QStringLiteral("-t") << docName
-              << QStringLiteral("--") << file.fileName();
-    const ToolRun lp = runPrintTool(spooler, arguments, options.timeoutMs);
-    if (lp.exitCode != 0) {
-        if (options.printerName.isEmpty() &&
-            lp.errors.contains(QStringLiteral("no default destination"), Qt::CaseInsensitive)) {
-            throw ReportError(QStringLiteral("There is no default printer."));
-        }
-        if (!options.printerName.isEmpty() &&
-            lp.errors.contains(QStringLiteral("not accepting jobs"), Qt::CaseInsensitive)) {
-            throw ReportError(QStringLiteral("The printer \"%1\" refuses new jobs; nothing was sent to it.")
-                                  .arg(options.printerName));
-        }
-        throw ReportError(
-            QStringLiteral("Printing failed: %1")
-                .arg(lp.errors.isEmpty() ? QStringLiteral("the print system refused the job") : lp.errors));
-    }
-    static const QRegularExpression requestLine(QStringLiteral("request id is (\\S+)"));
-    return requestLine.match(lp.output).captured(1);
+    const int job =
+        cups.submit(printer, document, options.jobName.isEmpty() ? docName : options.jobName, jobOptions);
+    cups.waitUntilPrinted(printer, job, options.waitMs);
+    return QStringLiteral("%1-%2").arg(printer).arg(job);
 }
 
 } // namespace report
