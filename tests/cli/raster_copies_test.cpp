@@ -1,7 +1,7 @@
-// morvenda-cli render for ticket printers: the 1-bit picture a thermal printer prints, several
-// labelled copies in one job or file, and the reprint mark and first-print record of a stored
-// weighing, read back with identify, zbarimg, pdfinfo, pdfimages and pdftotext. The print queue is a
-// stand-in lp on PATH that records what it was given and accepts or refuses the job.
+// morvenda-cli render for ticket printers: the 1-bit picture a thermal printer prints and several
+// labelled copies in one file, read back with identify, zbarimg, pdfinfo, pdfimages and pdftotext.
+// Printing them (one job, the reprint mark, the first-print record) goes through a real scheduler in
+// print_test.cpp.
 
 #include "clirun.h"
 
@@ -62,21 +62,6 @@ QString labelledTemplate(const QString& folder)
     return path;
 }
 
-// A stand-in for CUPS's lp: job-N.args holds its arguments one a line, job-N.pdf the file; it
-// refuses the job while the file "refuse" exists beside it.
-const QByteArray kFakeLp = "#!/bin/sh\n"
-                           "dir=$(dirname \"$0\")\n"
-                           "n=$(ls \"$dir\" | grep -c '^job-.*\\.args$')\n"
-                           "n=$((n + 1))\n"
-                           "printf '%s\\n' \"$@\" > \"$dir/job-$n.args\"\n"
-                           "for last; do :; done\n"
-                           "cp -- \"$last\" \"$dir/job-$n.pdf\"\n"
-                           "if [ -e \"$dir/refuse\" ]; then\n"
-                           "  echo 'lp: The printer or class is not accepting jobs.' >&2\n"
-                           "  exit 1\n"
-                           "fi\n"
-                           "echo \"request id is Fake-$n (1 file(s))\"\n";
-
 class RasterCopiesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,45 +69,10 @@ protected:
         QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
         ASSERT_EQ(runCli({QStringLiteral("create-database"), QStringLiteral("--demo")}).exitCode, 0);
         m_folder = testsupport::freshFolder(QStringLiteral("raster-copies"));
-        m_queue = m_folder + QStringLiteral("/queue");
-        QDir().mkpath(m_queue);
-        QFile lp(m_queue + QStringLiteral("/lp"));
-        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-        lp.write(kFakeLp);
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(m_queue) + ':' + m_path);
     }
-    void TearDown() override
-    {
-        qputenv("PATH", m_path);
-        QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
-    }
-
-    // The first print time of ticket 1, read with a connection of this process that ends before
-    // the next run of the program (the embedded engine lets one process at a time open the file).
-    QVariant printDateTime()
-    {
-        auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
-        return testsupport::scalar(*module, QStringLiteral("select PrintDateTime from tblWeights where TicketNumber = 1"));
-    }
-
-    QStringList jobArguments(int job)
-    {
-        QFile file(m_queue + QStringLiteral("/job-%1.args").arg(job));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                              : QStringList();
-    }
-    QString jobFile(int job) const { return m_queue + QStringLiteral("/job-%1.pdf").arg(job); }
-    int jobs() const
-    {
-        return int(QDir(m_queue).entryList({QStringLiteral("job-*.args")}, QDir::Files).size());
-    }
+    void TearDown() override { QFile::remove(data::TFirebirdDataModule::localDatabaseFile()); }
 
     QString m_folder;
-    QString m_queue;
-    QByteArray m_path;
 };
 
 const QString kOriginal = QString::fromUtf8("الأصل");
@@ -254,87 +204,4 @@ TEST_F(RasterCopiesTest, CopiesMakeOneFileOfLabelledCopiesOrNumberedPictures)
         EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/copy-%1.png").arg(page))) << page;
     }
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/copy-%1.png").arg(2 * pages + 1)));
-}
-
-TEST_F(RasterCopiesTest, AFirstPrintIsRecordedOnceAcceptedAndAReprintSaysSo)
-{
-    const QString labelled = labelledTemplate(m_folder);
-    const QStringList print{QStringLiteral("render"), QStringLiteral("--template"), labelled, QStringLiteral("--ticket"),
-                            QStringLiteral("1"), QStringLiteral("--print")};
-    ASSERT_TRUE(printDateTime().isNull());
-
-    // A queue that refuses the job: said so, and the weighing stays unprinted.
-    QFile(m_queue + QStringLiteral("/refuse")).open(QIODevice::WriteOnly);
-    const CliRun refused = runCli(print);
-    EXPECT_NE(refused.exitCode, 0);
-    EXPECT_TRUE(refused.errors.contains(QStringLiteral("not accepting jobs"))) << refused.errors.toStdString();
-    EXPECT_TRUE(printDateTime().isNull());
-    QFile::remove(m_queue + QStringLiteral("/refuse"));
-    const int before = jobs();
-
-    // The first print: one job of two copies, recorded once the queue took it.
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
-    const CliRun first = runCli(print + QStringList{QStringLiteral("--copies"), QStringLiteral("2")});
-    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
-    EXPECT_TRUE(first.output.contains(QStringLiteral("as job Fake-"))) << first.output.toStdString();
-    ASSERT_EQ(jobs(), before + 1);
-    const QStringList arguments = jobArguments(before + 1);
-    EXPECT_EQ(arguments.mid(0, 2), QStringList({QStringLiteral("-n"), QStringLiteral("1")})) << arguments.join(u' ').toStdString();
-    const int pages = testsupport::pdfPages(jobFile(before + 1)).pages;
-    ASSERT_EQ(pages % 2, 0);
-    const QString firstCopy = pageText(jobFile(before + 1), 1);
-    const QString secondCopy = pageText(jobFile(before + 1), pages / 2 + 1);
-    EXPECT_TRUE(firstCopy.contains(kOriginal)) << firstCopy.toStdString();
-    EXPECT_TRUE(secondCopy.contains(kCopy) && secondCopy.contains(QStringLiteral("2"))) << secondCopy.toStdString();
-    EXPECT_FALSE(firstCopy.contains(kReprint) || secondCopy.contains(kReprint));
-    const QDateTime printed = printDateTime().toDateTime();
-    ASSERT_TRUE(printed.isValid());
-    EXPECT_GE(printed, start);
-
-    // The second print is a reprint naming the first print's time, and that time stays.
-    const QString items = m_folder + QStringLiteral("/reprint.jsonl");
-    const CliRun again = runCli(print + QStringList{QStringLiteral("--items"), items});
-    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-    const QString reprint = testsupport::pdfText(jobFile(before + 2));
-    EXPECT_TRUE(reprint.contains(kReprint)) << reprint.toStdString();
-    EXPECT_TRUE(reprint.contains(printed.toString(QStringLiteral("HH:mm")))) << reprint.toStdString();
-    QStringList labels;
-    for (const clitest::Item& item : clitest::readItems(items)) {
-        if (item.name == QStringLiteral("mmReprintLabel")) {
-            labels << item.text;
-        }
-    }
-    EXPECT_EQ(labels, QStringList({kReprint + QLatin1Char(' ') + printed.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}));
-    EXPECT_EQ(printDateTime().toDateTime(), printed);
-
-    // A PDF of the stored ticket is no print: no reprint mark comes from it, and nothing changes.
-    const QString pdf = m_folder + QStringLiteral("/archive.pdf");
-    ASSERT_EQ(runCli({QStringLiteral("render"), QStringLiteral("--template"), labelled, QStringLiteral("--ticket"),
-                      QStringLiteral("1"), QStringLiteral("--pdf"), pdf})
-                  .exitCode,
-              0);
-    EXPECT_FALSE(testsupport::pdfText(pdf).contains(kReprint));
-    EXPECT_EQ(printDateTime().toDateTime(), printed);
-}
-
-TEST_F(RasterCopiesTest, ARasterQueueGetsOneBitPagesAtItsResolution)
-{
-    const CliRun run = runCli({QStringLiteral("render"), QStringLiteral("--builtin"), QStringLiteral("single"),
-                               QStringLiteral("--demo"), QStringLiteral("--print"), QStringLiteral("--mono"),
-                               QStringLiteral("--dpi"), QStringLiteral("203"), QStringLiteral("--copies"),
-                               QStringLiteral("2")});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(jobs(), 1);
-    const QString pdf = jobFile(1);
-    const int pages = testsupport::pdfPages(pdf).pages;
-    EXPECT_GE(pages, 2);
-    // pdfimages -list: page num type width height color comp bpc ...
-    const QStringList lines = tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2 + pages) << lines.join(u'\n').toStdString();
-    for (const QString& line : lines.mid(2)) {
-        const QStringList columns = line.simplified().split(QLatin1Char(' '));
-        ASSERT_GE(columns.size(), 8);
-        EXPECT_EQ(columns[3], QString::number(qRound(793.7 * 203 / 96))) << line.toStdString();
-        EXPECT_EQ(columns[7], QStringLiteral("1")) << line.toStdString();
-    }
 }

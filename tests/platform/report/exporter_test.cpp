@@ -5,13 +5,21 @@
 
 #include "platform/report/model/reporterror.h"
 #include "platform/report/layout/viewlayout.h"
+#include "support/printscheduler.h"
 #include "support/readers.h"
 #include "support/testenvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -235,73 +243,57 @@ TEST_F(OutputTest, PngOfEveryPageAndThePrinterPath)
     EXPECT_TRUE(printed.contains(QStringLiteral("plate 2"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(kCaption)) << printed.toStdString();
 
-    // Printing hands the same PDF to the print spooler with an argument vector. A stand-in spooler
-    // records what it was given and keeps a copy of the job.
-    const QString spooler = folder + QStringLiteral("/lp");
-    {
-        QFile script(spooler);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/lp-args\"\n"
-                     "for last; do :; done\ncp \"$last\" \"$(dirname \"$0\")/spooled.pdf\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Printing hands the same PDF to a real scheduler (a private one) as one job, and returns once
+    // it is printed.
+    testsupport::PrintScheduler scheduler;
+    QString why;
+    if (!QFileInfo(testsupport::PrintScheduler::cupsd()).isExecutable()) {
+        GTEST_SKIP() << "cupsd is not installed (package cups-daemon)";
     }
-    qputenv("MORVENDA_LP", QFile::encodeName(spooler));
-    m_report.print(PrintOptions{QStringLiteral("Ticket Printer"), 2, QString()});
-    QFile args(folder + QStringLiteral("/lp-args"));
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    const QStringList given = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_GE(given.size(), 7);
-    // Two copies are the pages of one job, each copy its own preparation; the spooler makes none.
-    EXPECT_EQ(given.mid(0, 4), QStringList({QStringLiteral("-d"), QStringLiteral("Ticket Printer"),
-                                            QStringLiteral("-n"), QStringLiteral("1")}));
-    EXPECT_EQ(pdfText(folder + QStringLiteral("/spooled.pdf")).count(QStringLiteral("plate 2")), 2);
+    ASSERT_TRUE(scheduler.start(&why)) << why.toStdString();
+    scheduler.addQueue(QStringLiteral("TicketPrinter"));
+    const QString job = m_report.print(PrintOptions{QStringLiteral("TicketPrinter"), 2, QString()});
+    ASSERT_TRUE(job.startsWith(QStringLiteral("TicketPrinter-"))) << job.toStdString();
+    const int number = job.mid(14).toInt();
+    // Two copies are the pages of one job, each copy its own preparation; the scheduler makes none.
+    EXPECT_EQ(scheduler.jobInfo(number).value(1), QStringLiteral("1"));
+    EXPECT_EQ(pdfText(scheduler.jobPdf(number)).count(QStringLiteral("plate 2")), 2);
 
-    // No spooler, or a spooler that refuses the job: a clear error, never silence.
-    qputenv("MORVENDA_LP", "/nonexistent/lp");
-    EXPECT_THROW(m_report.print(), ReportError);
-    qputenv("MORVENDA_LP", "/bin/false");
-    EXPECT_THROW(m_report.print(), ReportError);
-    qunsetenv("MORVENDA_LP");
+    // An unknown printer, or no scheduler: a clear error, never silence.
+    EXPECT_THROW(m_report.print(PrintOptions{QStringLiteral("Nowhere"), 1, QString()}), ReportError);
+    scheduler.stop();
+    EXPECT_THROW(m_report.print(PrintOptions{QStringLiteral("TicketPrinter"), 1, QString()}), ReportError);
 }
 
-TEST_F(OutputTest, ThePrintSpoolerAnswersInTimeOrIsGivenUp)
+TEST_F(OutputTest, APrintSystemThatDoesNotAnswerIsGivenUpInTime)
 {
     m_report.prepare();
-    const QString folder = testsupport::freshFolder(QStringLiteral("spooler-time"));
-    struct Case {
-        const char* name;
-        QByteArray script;
-        QString job;      // the job id print returns
-        QString failure;  // empty: no error expected
-    };
-    const Case cases[] = {
-        {"spooler names the job", "#!/bin/sh\necho 'request id is Tickets-7 (1 file(s))'\n", QStringLiteral("Tickets-7"), {}},
-        {"spooler that never answers", "#!/bin/sh\nexec sleep 30\n", {}, QStringLiteral("did not answer within 1 second")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString spooler = folder + QStringLiteral("/lp");
-        QFile script(spooler);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(c.script);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("MORVENDA_LP", QFile::encodeName(spooler));
-        PrintOptions options;
-        options.timeoutMs = 1000;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        try {
-            EXPECT_EQ(m_report.print(options), c.job) << c.name;
-            EXPECT_TRUE(c.failure.isEmpty()) << c.name << ": no error";
-        } catch (const ReportError& e) {
-            EXPECT_TRUE(!c.failure.isEmpty() && QString::fromUtf8(e.what()).contains(c.failure))
-                << c.name << ": " << e.what();
-        }
-        EXPECT_LT(elapsed.elapsed(), 10000) << c.name;
+    // A socket that takes the connection and never answers, as a hung scheduler does.
+    const QString socket = testsupport::freshFolder(QStringLiteral("hung-scheduler")) + QStringLiteral("/cups.sock");
+    const int hung = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(hung, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socket);
+    ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(::bind(hung, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(hung, 4), 0);
+    qputenv("CUPS_SERVER", QFile::encodeName(socket));
+    PrintOptions options;
+    options.printerName = QStringLiteral("Tickets");
+    options.timeoutMs = 1000;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    try {
+        m_report.print(options);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("did not answer within 1 second"))) << e.what();
     }
-    qunsetenv("MORVENDA_LP");
+    EXPECT_LT(elapsed.elapsed(), 10000);
+    ::close(hung);
+    qunsetenv("CUPS_SERVER");
 }
 
 // A roll 80 mm wide is 226.77 points in the PDFs Qt writes, drawn or as colour pictures (Qt alone

@@ -31,7 +31,7 @@ struct PrintOptions {
     // The pages as drawn (PDF) even to a thermal queue, which otherwise gets one-bit pictures at
     // its resolution.
     bool vector = false;
-    QString jobName; // what the queue lists the job as; empty: the title
+    QString jobName = {}; // what the queue lists the job as; empty: the title
 };
 
 class Exporter {
