@@ -79,10 +79,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs load or start at run time, which shlibdeps cannot see: the Firebird client
 # (loaded by name) with the embedded engine for a local database file, gbak, Qt's Firebird driver
-# and platform plugins, CUPS's lp and lpstat, the faces the tickets ask for, and the toolkit's own
-# translations of its standard buttons and dialogs for the Arabic interface.
+# and platform plugins, the faces the tickets ask for, and the toolkit's own translations of its
+# standard buttons and dialogs for the Arabic interface. libcups comes through shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "adduser, libfbclient2, firebird3.0-server-core, firebird3.0-utils, libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, cups-client, fonts-liberation2, fonts-noto-core | fonts-dejavu-core")
+    "adduser, libfbclient2, firebird3.0-server-core, firebird3.0-utils, libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2, fonts-noto-core | fonts-dejavu-core")
+# A station printing through its own scheduler: the scheduler with its filters and the drivers of
+# label (Zebra, Dymo, Intellitech) and office (PostScript, PCL) printers ("cups" brings cups-daemon,
+# cups-filters and those drivers). Stations printing to another station's scheduler do without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups, cups-daemon, cups-filters")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "printer-driver-dymo, printer-driver-ptouch, printer-driver-hpcups")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${packaging_dir}/postinst ${packaging_dir}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -7,6 +7,8 @@
 #include "common/messagedialog.h"
 #include "data/firebirddatamodule.h"
 #include "platform/os/settingsstore.h"
+#include "platform/report/model/reporterror.h"
+#include "platform/report/output/cupsclient.h"
 #include "platform/sql/sqlquery.h"
 
 #include <QFile>
@@ -166,29 +168,40 @@ bool reportArabicFonts()
     return !families.isEmpty();
 }
 
-// The default printer as CUPS names it (lpstat, which honours CUPS_SERVER).
+// The default printer as CUPS names it (CUPS_SERVER honoured), and what a station printing through
+// its own scheduler needs besides: the scheduler, the PDF filters and drivers for label and office
+// printers. A missing one is said, one line each; printing to another station's scheduler works
+// without them, so the doctor's result does not depend on them.
 void reportPrinter()
 {
-    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
     QString printer = QStringLiteral("none");
-    if (lpstat.isEmpty()) {
-        printer += QStringLiteral(" (lpstat not found)");
-    } else {
-        QProcess process;
-        process.start(lpstat, {QStringLiteral("-d")});
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-            printer += QStringLiteral(" (the print system did not answer)");
-        } else {
-            const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-            const qsizetype colon = output.indexOf(QLatin1Char(':'));
-            if (output.startsWith(QStringLiteral("system default destination")) && colon > 0) {
-                printer = QStringLiteral("default ") + output.mid(colon + 1).trimmed();
-            }
+    try {
+        report::CupsClient cups(10000);
+        printer = QStringLiteral("default ") + cups.defaultDestination();
+    } catch (const report::ReportError& e) {
+        if (!QString::fromUtf8(e.what()).contains(QStringLiteral("no default printer"))) {
+            printer += QStringLiteral(" (%1)").arg(QString::fromUtf8(e.what()));
         }
     }
     printLine(stdout, QStringLiteral("printer: %1").arg(printer));
+    struct Part {
+        const char* what;
+        const char* path;
+        const char* package;
+    };
+    const Part parts[] = {
+        {"print scheduler", "/usr/sbin/cupsd", "cups-daemon"},
+        {"print filters", "/usr/lib/cups/filter/pdftopdf", "cups-filters"},
+        {"label printer drivers", "/usr/lib/cups/filter/rastertolabel", "cups"},
+    };
+    for (const Part& part : parts) {
+        const QString path = QString::fromLatin1(part.path);
+        printLine(stdout, QStringLiteral("%1: %2")
+                              .arg(QLatin1String(part.what),
+                                   QFileInfo(path).isExecutable()
+                                       ? path
+                                       : QStringLiteral("missing (package %1)").arg(QLatin1String(part.package))));
+    }
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(PackageTest, DependsOnTheLibrariesItLinksAndTheProgramsItCalls)
         {"libsodium, found by shlibdeps", "libsodium23"},
         {"the Firebird client, loaded at run time", "libfbclient2"},
         {"gbak for backup and restore", "firebird3.0-utils"},
-        {"lp and lpstat for printing", "cups-client"},
+        {"libcups for printing, found by shlibdeps", "libcups2"},
         {"Qt's Firebird driver", "libqt6sql6-ibase"},
         {"addgroup in the maintainer script", "adduser"},
     };
@@ -130,6 +130,14 @@ TEST_F(PackageTest, DependsOnTheLibrariesItLinksAndTheProgramsItCalls)
         EXPECT_TRUE(depends.captured(1).contains(QRegularExpression(
             QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(QString::fromLatin1(c.package))))))
             << c.name << ": " << depends.captured(1).toStdString();
+    }
+    // What a station printing through its own scheduler needs is recommended, not required.
+    const QRegularExpressionMatch recommends =
+        QRegularExpression(QStringLiteral("^Recommends: (.*)$"), QRegularExpression::MultilineOption).match(control.output);
+    ASSERT_TRUE(recommends.hasMatch()) << said(control);
+    for (const char* package : {"cups-daemon", "cups-filters"}) {
+        EXPECT_TRUE(recommends.captured(1).contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(QLatin1String(package)))))
+            << package << ": " << recommends.captured(1).toStdString();
     }
     EXPECT_TRUE(control.output.contains(QStringLiteral("Version: %1\n").arg(QLatin1StringView(common::kVersion))))
         << said(control);
