@@ -1,7 +1,7 @@
 #pragma once
 // What printing a stored weighing's ticket adds to rendering it: a ticket printed before says so
 // (ReprintLabel: "نسخة مكررة" and the date and time of its first print; empty on a first print), and
-// a first print is recorded in the weighing's PrintDateTime once the print system has taken the job.
+// a first print is recorded in the weighing's PrintDateTime once the printer has printed the job.
 
 #include "platform/report/output/exporter.h"
 
@@ -17,8 +17,9 @@ QString reprintLabelVariable(); // "ReprintLabel"
 QString reprintLabel(const QDateTime& firstPrint);
 
 // Prepares the stored weighing with this ticket number on the form's report and prints it through the
-// form's module. PrintDateTime is set only when the print system accepted the job and the ticket had
-// never been printed; a refused job throws report::ReportError and leaves the weighing as it was.
+// form's module. PrintDateTime is set only when the printer printed the job and the ticket had never
+// been printed; a refused, failed or unfinished job (which is cancelled) throws report::ReportError and
+// leaves the weighing as it was, so that its next print is a first print again.
 // Returns the print system's job id.
 QString PrintStoredTicket(TRepBasicWeightTicketForm& form, int ticketNumber, const report::PrintOptions& options);
 
