@@ -34,7 +34,13 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    // The scheduler writes its queues' output as files, which it refuses under /dev: the quick mode's
+    // temporary folder in /dev/shm is no place for it (and this benchmark makes no database).
+    const QByteArray temporary = qgetenv("TMPDIR");
     const bool quick = bench::takeQuickOption(argc, argv);
+    if (temporary.isEmpty()) {
+        qunsetenv("TMPDIR");
+    }
     QGuiApplication app(argc, argv);
     testsupport::PrintScheduler scheduler;
     QString why;
