@@ -30,6 +30,9 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+int run(testsupport::PrintScheduler& scheduler, const QString& queue, const report::PreparedReport& prepared,
+        const QByteArray& pdf, const QString& file, const QString& lp, bool quick);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,6 +69,19 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    try {
+        return run(scheduler, queue, form.frxReport1.prepared(), pdf, file, lp, quick);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2; // the scheduler stops with its object
+    }
+}
+
+namespace {
+
+int run(testsupport::PrintScheduler& scheduler, const QString& queue, const report::PreparedReport& prepared,
+        const QByteArray& pdf, const QString& file, const QString& lp, bool quick)
+{
     const int rounds = quick ? 2 : 30;
     std::vector<double> ours;
     std::vector<double> theirs;
@@ -93,7 +109,7 @@ int main(int argc, char** argv)
         timer.restart();
         report::PrintOptions options;
         options.printerName = queue;
-        report::Exporter::print(form.frxReport1.prepared(), options, QStringLiteral("bench"));
+        report::Exporter::print(prepared, options, QStringLiteral("bench"));
         printed.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const double ratio = median(ours) / median(theirs);
@@ -104,3 +120,5 @@ int main(int argc, char** argv)
     scheduler.stop();
     return bench::exitCode(quick, ratio <= 1.5);
 }
+
+} // namespace
