@@ -149,10 +149,16 @@ int printOffset(const QStringList& arguments)
         }
         common::LoadInstallationSettings();
         const common::InstallationSettings& settings = common::installationSettings();
+        // How far an offset may go depends on the template and its paper, so it is judged per ticket.
+        const bool moved = !values.isEmpty() && (settings.printOffsetXMm != 0 || settings.printOffsetYMm != 0);
         printLine(stdout, QStringLiteral("print offset %1 mm right, %2 mm down (%3)")
                               .arg(settings.printOffsetXMm)
                               .arg(settings.printOffsetYMm)
                               .arg(store.fileName()));
+        if (moved) {
+            printLine(stdout, QStringLiteral("render --print refuses, render --pdf/--png warns about and check names "
+                                             "whatever this offset moves past the paper's edge"));
+        }
         return 0;
     } catch (const os::OsError& e) {
         return fail(QStringLiteral("print-offset: ") + e.message());
