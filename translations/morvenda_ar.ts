@@ -501,6 +501,30 @@
         <source>prints %1 mm into the page footers on page %2</source>
         <translation>يُطبع داخل تذييل الصفحة بمقدار %1 مم في الصفحة %2</translation>
     </message>
+    <message>
+        <source>%1 mm left</source>
+        <translation>%1 مم إلى اليسار</translation>
+    </message>
+    <message>
+        <source>%1 mm up</source>
+        <translation>%1 مم إلى الأعلى</translation>
+    </message>
+    <message>
+        <source>%1 mm right</source>
+        <translation>%1 مم إلى اليمين</translation>
+    </message>
+    <message>
+        <source>%1 mm down</source>
+        <translation>%1 مم إلى الأسفل</translation>
+    </message>
+    <message>
+        <source>The print offset %1 moves the ticket %2 mm past the paper&apos;s %3 edge; at most %4 mm fits.</source>
+        <translation>إزاحة الطباعة %1 تنقل البطاقة %2 مم خارج الحد %3 للورق؛ أقصى إزاحة تتسع لها البطاقة %4 مم.</translation>
+    </message>
+    <message>
+        <source>the print offset %1 moves it %2 mm past the paper&apos;s %3 edge; at most %4 mm fits for the whole ticket</source>
+        <translation>إزاحة الطباعة %1 تنقله %2 مم خارج الحد %3 للورق؛ أقصى إزاحة تتسع لها البطاقة كلها %4 مم</translation>
+    </message>
 </context>
 <context>
     <name>reportdesigner</name>

@@ -64,7 +64,12 @@ const char* const kUsage =
     "                             first password stored creates the installation's own pass phrase\n"
     "  print-offset [X Y]         show, or set for this user, where the printer puts a ticket on a\n"
     "                             pre-printed form: millimetres right and down (negative: left, up);\n"
-    "                             render and print move every page by it\n"
+    "                             render and print move every page by it (printing refuses, check\n"
+    "                             names, and a file export warns about an offset that cuts the ticket)\n"
+    "  owner [--name TEXT] [--address TEXT]\n"
+    "                             show, or set for every user of the station (machine settings, as\n"
+    "                             root), the installation owner's name and address that head every\n"
+    "                             ticket; an empty TEXT clears it\n"
     "  doctor                     the installation as the programs see it, one line a fact: settings files\n"
     "                             (paths, modes), shared folder, database (reachable, engine, schema),\n"
     "                             the connection as the database reports it, gbak, Arabic fonts, default\n"
@@ -105,6 +110,7 @@ int createDatabase(const QStringList& arguments)
             return 1;
         }
         QStringList samples;
+        DemoOwnerResult owner;
         if (demo) {
             try {
                 module.DBConnection.open();
@@ -118,12 +124,16 @@ int createDatabase(const QStringList& arguments)
             }
             // A demo installation shows what the designer can do with its own paper too.
             samples = ticket::writeSampleTemplates(common::GetTicketTemplatesFolder());
+            owner = writeDemoOwner();
         }
         common::setMessagePresenter(nullptr);
         printLine(stdout,
                   QStringLiteral("created %1%2").arg(path, demo ? QStringLiteral(" with demo data") : QString()));
         for (const QString& sample : samples) {
             printLine(stdout, QStringLiteral("wrote the sample template %1").arg(sample));
+        }
+        if (!owner.line.isEmpty()) {
+            printLine(owner.failed ? stderr : stdout, (owner.failed ? QStringLiteral("warning: ") : QString()) + owner.line);
         }
         return 0;
     } catch (const std::exception& e) {
@@ -171,6 +181,9 @@ int run(const QStringList& arguments)
     }
     if (command == QStringLiteral("print-offset")) {
         return printOffset(rest);
+    }
+    if (command == QStringLiteral("owner")) {
+        return owner(rest);
     }
     if (command == QStringLiteral("doctor")) {
         return doctor(rest);

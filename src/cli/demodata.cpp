@@ -1,7 +1,12 @@
 #include "cli/demodata.h"
 
+#include "cli/settingcommands.h"
 #include "common/error.h"
+#include "common/folders.h"
+#include "common/installation.h"
 #include "data/firebirddatamodule.h"
+#include "platform/os/oserror.h"
+#include "platform/os/settingsstore.h"
 #include "platform/sql/sqlquery.h"
 
 #include <QFile>
@@ -65,6 +70,32 @@ void writeDemoData(data::TFirebirdDataModule& module)
         module.DBConnection.rollback();
         throw;
     }
+}
+
+DemoOwnerResult writeDemoOwner()
+{
+    const QString file = os::SettingsStore::keyFile(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath());
+    {
+        const os::SettingsStore current(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath(), false);
+        if (!current.readString(common::settingname::ownerName()).isEmpty() ||
+            !current.readString(common::settingname::ownerAddress()).isEmpty()) {
+            return {false, QStringLiteral("kept the installation owner set in %1").arg(file)};
+        }
+    }
+    if (const QString refusal = machineSettingsRefusal(file); !refusal.isEmpty()) {
+        return {true, QStringLiteral("the demo owner was not written: ") + refusal};
+    }
+    try {
+        os::SettingsStore store(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath(), true);
+        // As long as a real weighbridge's heading, and no longer than the built-in tickets and the roll
+        // print at their full heading size: a demo ticket prints whole.
+        store.writeString(common::settingname::ownerName(), QStringLiteral("مؤسسة الرمال الذهبية للموازين"));
+        store.writeString(common::settingname::ownerAddress(), QStringLiteral("طريق الخرج، الصناعية، الرياض"));
+        store.sync();
+    } catch (const os::OsError& e) {
+        return {true, QStringLiteral("the demo owner was not written: ") + e.message()};
+    }
+    return {false, QStringLiteral("wrote the demo owner into %1 (morvenda-cli owner changes it)").arg(file)};
 }
 
 } // namespace cli

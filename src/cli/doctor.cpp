@@ -57,6 +57,21 @@ bool reportSettingsFile(const QString& label, os::SettingsRoot root)
     return readable;
 }
 
+// The ticket heading: what every printed ticket says about whose weighbridge it is. Not needed to
+// run, so never a missing item; a blank heading is worth a word all the same.
+void reportOwner()
+{
+    const common::AppState& state = common::appState();
+    if (state.OwnerName.isEmpty() && state.OwnerAddress.isEmpty()) {
+        printLine(stdout, QStringLiteral("owner: none set, the ticket heading prints blank (morvenda-cli owner "
+                                         "--name TEXT --address TEXT sets it)"));
+        return;
+    }
+    const auto shown = [](const QString& value) { return value.isEmpty() ? QStringLiteral("(none)") : value; };
+    printLine(stdout, QStringLiteral("owner name: %1").arg(shown(state.OwnerName)));
+    printLine(stdout, QStringLiteral("owner address: %1").arg(shown(state.OwnerAddress)));
+}
+
 bool reportSharedFolder()
 {
     const QString folder = common::GetSharedDocumentsFolder();
@@ -217,6 +232,7 @@ int doctor(const QStringList& arguments)
         if (!userSettings || !machineSettings) {
             missing << QStringLiteral("readable settings");
         }
+        reportOwner();
         if (!reportSharedFolder()) {
             missing << QStringLiteral("a writable shared folder");
         }

@@ -8,10 +8,14 @@
 #include "platform/os/oserror.h"
 #include "platform/os/settingsstore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace cli {
 
@@ -52,7 +56,32 @@ void createCipherKey(os::SettingsStore& store)
     }
 }
 
+QString shownOwnerValue(const QString& value)
+{
+    return value.isEmpty() ? QStringLiteral("(none)") : value;
+}
+
 } // namespace
+
+QString machineSettingsRefusal(const QString& file)
+{
+    // The file is replaced by a new one written beside it: its folder, or the first folder above it
+    // that exists, must let this user in. An existing file must also be readable, or the values
+    // this user cannot see (the encrypted passwords) would be lost in the new file.
+    QString folder = QFileInfo(file).absolutePath();
+    while (!QFileInfo::exists(folder) && folder != QStringLiteral("/")) {
+        folder = QFileInfo(folder).absolutePath();
+    }
+    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    const bool fileReadable =
+        !QFileInfo::exists(file) || ::access(QFile::encodeName(file).constData(), R_OK) == 0;
+    if (folderWritable && fileReadable) {
+        return {};
+    }
+    return QStringLiteral("this user may not change the machine-wide settings in %1, which every user of "
+                          "the station shares; run the command as root (sudo morvenda-cli ...)")
+        .arg(file);
+}
 
 int storePassword(const QStringList& arguments)
 {
@@ -120,15 +149,68 @@ int printOffset(const QStringList& arguments)
         }
         common::LoadInstallationSettings();
         const common::InstallationSettings& settings = common::installationSettings();
+        // How far an offset may go depends on the template and its paper, so it is judged per ticket.
+        const bool moved = !values.isEmpty() && (settings.printOffsetXMm != 0 || settings.printOffsetYMm != 0);
         printLine(stdout, QStringLiteral("print offset %1 mm right, %2 mm down (%3)")
                               .arg(settings.printOffsetXMm)
                               .arg(settings.printOffsetYMm)
                               .arg(store.fileName()));
+        if (moved) {
+            printLine(stdout, QStringLiteral("render --print refuses, render --pdf/--png warns about and check names "
+                                             "whatever this offset moves past the paper's edge"));
+        }
         return 0;
     } catch (const os::OsError& e) {
         return fail(QStringLiteral("print-offset: ") + e.message());
     } catch (const std::exception& e) {
         return fail(QStringLiteral("print-offset: ") + common::errorText(e));
+    }
+}
+
+int owner(const QStringList& arguments)
+{
+    try {
+        Options options(arguments);
+        const bool setName = options.has(QStringLiteral("--name"));
+        const bool setAddress = options.has(QStringLiteral("--address"));
+        const QString name = options.take(QStringLiteral("--name"));
+        const QString address = options.take(QStringLiteral("--address"));
+        options.finish();
+        const QString file = os::SettingsStore::keyFile(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath());
+        if (setName || setAddress) {
+            if (const QString refusal = machineSettingsRefusal(file); !refusal.isEmpty()) {
+                throw common::Error(refusal);
+            }
+            os::SettingsStore store(os::SettingsRoot::LocalMachine, common::GetRegistryKeyPath(), true);
+            const auto put = [&store](const QString& setting, const QString& value) {
+                // An empty value clears the setting: the heading is blank again, as on a new installation.
+                if (value.trimmed().isEmpty()) {
+                    store.remove(setting);
+                } else {
+                    store.writeString(setting, value);
+                }
+            };
+            if (setName) {
+                put(common::settingname::ownerName(), name);
+            }
+            if (setAddress) {
+                put(common::settingname::ownerAddress(), address);
+            }
+            store.sync();
+        }
+        common::LoadInstallationSettings();
+        const common::AppState& state = common::appState();
+        printLine(stdout, QStringLiteral("owner name: %1").arg(shownOwnerValue(state.OwnerName)));
+        printLine(stdout, QStringLiteral("owner address: %1").arg(shownOwnerValue(state.OwnerAddress)));
+        printLine(stdout, QStringLiteral("settings: %1%2")
+                              .arg(file, state.OwnerName.isEmpty() && state.OwnerAddress.isEmpty()
+                                             ? QStringLiteral(" (no owner: the ticket heading prints blank)")
+                                             : QString()));
+        return 0;
+    } catch (const os::OsError& e) {
+        return fail(QStringLiteral("owner: ") + e.message());
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("owner: ") + common::errorText(e));
     }
 }
 

@@ -382,6 +382,12 @@ int render(const QStringList& arguments)
         for (const QString& warning : form.frxReport1.warnings()) {
             printLine(stderr, QStringLiteral("warning: ") + warning);
         }
+        // Printing refuses an offset that cuts the ticket (nothing is sent); a file is only a picture
+        // of the paper, for a look on the screen or a printer of another offset, so it is written and
+        // says what the paper would lose.
+        for (const report::OffsetOverrun& overrun : form.frxReport1.offsetOverruns()) {
+            printLine(stderr, QStringLiteral("warning: ") + overrun.sentence());
+        }
         QString target = !pdf.isEmpty() ? pdf : png;
         if (print) {
             target = printer.isEmpty() ? QStringLiteral("the default printer")
@@ -456,6 +462,10 @@ int check(const QStringList& arguments)
         data::TFirebirdDataModule module;
         const bool haveDatabase = openInstallationDatabase(module, longest || !ticketText.isEmpty());
         ticket::TRepWeightTicketSample1 form(haveDatabase ? &module : nullptr);
+        // The check judges the ticket as this station prints it: the user's offset is read with the
+        // installation settings by openInstallationDatabase, database or not.
+        const common::InstallationSettings& settings = common::installationSettings();
+        form.frxReport1.setPrintOffsetMm(QPointF(settings.printOffsetXMm, settings.printOffsetYMm));
         const int installed = ticket::InstallationCustomFieldCount(haveDatabase ? &module : nullptr);
         // Without a database the demo ticket has no custom fields, as it renders; the widest data
         // is checked with all sixteen.

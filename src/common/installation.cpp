@@ -68,6 +68,9 @@ void LoadInstallationSettings()
     s.serverPasswordCipher = machine.readString(settingname::serverPassword());
     s.factoryPasswordCipher = machine.readString(settingname::factoryPassword());
     s.cipherPassphrase = machine.readString(settingname::cipherKey());
+    // The ticket heading prints them; unset, it stays blank as before.
+    appState().OwnerName = machine.readString(settingname::ownerName());
+    appState().OwnerAddress = machine.readString(settingname::ownerAddress());
 }
 
 bool parsePrintOffset(const QString& text, double* mm)

@@ -78,11 +78,21 @@ inline QString printOffsetY()
 {
     return QStringLiteral("APP_PRINT_OFFSET_Y");
 }
+// Machine-wide: the installation owner's name and address, which head every ticket.
+inline QString ownerName()
+{
+    return QStringLiteral("APP_OWNER_NAME");
+}
+inline QString ownerAddress()
+{
+    return QStringLiteral("APP_OWNER_ADDRESS");
+}
 } // namespace settingname
 
 InstallationSettings& installationSettings();
 
-// Reads the per-user value (creating the per-user key) and then the machine-wide values.
+// Reads the per-user value (creating the per-user key) and then the machine-wide values, and gives
+// appState() the installation owner's name and address from them.
 void LoadInstallationSettings();
 
 // A print offset as stored (millimetres, a dot for the decimal point); false for anything else or a
@@ -94,7 +104,8 @@ QString factoryDefaultPassword();
 // The stored server password, decrypted (the factory default when none is stored).
 QString storedServerPassword();
 
-// Process-wide application state values. Nothing in this system assigns them.
+// Process-wide application state values, which a hosting application sets. This system assigns only
+// OwnerName and OwnerAddress, from the installation settings (LoadInstallationSettings).
 struct AppState {
     std::int32_t CurrentUserId = 1;
     QString CurrentUserName;

@@ -1,6 +1,7 @@
 #include "designer/designerlaunch.h"
 
 #include "common/folders.h"
+#include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "designer/ticketsampledata.h"
 #include "platform/sql/clientdataset.h"
@@ -19,6 +20,23 @@ bool MultiWeighingMode = false;
 namespace {
 std::unique_ptr<ticket::TRepWeightTicketSample1> g_form;
 DesignerComponent g_component;
+
+// What the station gives every ticket it prints and the template does not hold: the owner's heading
+// (as run values, which are never saved into the template; unset, the template's own variables
+// print, as before) and this user's print offset, which the template check judges.
+void applyInstallation(report::Report& report)
+{
+    const common::AppState& state = common::appState();
+    const std::pair<QString, QString> heading[] = {{QStringLiteral("vOwnerName"), state.OwnerName},
+                                                   {QStringLiteral("vOwnerAddress"), state.OwnerAddress}};
+    for (const auto& [variable, text] : heading) {
+        if (!text.isEmpty()) {
+            report.setRunValue(variable, text);
+        }
+    }
+    const common::InstallationSettings& settings = common::installationSettings();
+    report.setPrintOffsetMm(QPointF(settings.printOffsetXMm, settings.printOffsetYMm));
+}
 
 QStringList fieldNames(const sql::ClientDataSet& dataSet)
 {
@@ -82,8 +100,9 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
     }
     g_component.MultiWeighing = MultiWeighingMode;
     TicketSampleData sampleData(form, &module, ticket::CustomFieldCount);
-    designReport(MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1, g_component, fields, withCheck,
-                 &sampleData);
+    report::Report& designed = MultiWeighingMode ? form.repMultiWeightsTicket : form.frxReport1;
+    applyInstallation(designed);
+    designReport(designed, g_component, fields, withCheck, &sampleData);
 }
 
 } // namespace designer

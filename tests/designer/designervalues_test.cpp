@@ -3,10 +3,12 @@
 // built-in templates; the database is only read.
 
 #include "../cli/clirun.h"
+#include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "designer/designerlaunch.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
+#include "platform/report/check/templatecheck.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/page.h"
 #include "platform/report/model/pictureview.h"
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QCryptographicHash>
 #include <QUndoStack>
 
@@ -208,6 +211,57 @@ TEST_F(ValuesViewTest, MultiTemplateShowsTheStoredWeighing)
         }
         EXPECT_TRUE(shownValues.contains(in.shortCompany)) << shownValues.join(QLatin1Char('\n')).toStdString();
     });
+}
+
+// The station's own values reach every data view and the check as they reach print: the owner's
+// heading from the machine settings, and the user's print offset, which moves views off the paper.
+TEST_F(ValuesViewTest, DataViewsShowTheOwnersHeadingAndTheCheckJudgesTheUsersOffset)
+{
+    const QString name = QStringLiteral("مؤسسة أوبراين O'Brien للموازين");
+    const QString address = QStringLiteral("شارع 'الملك' فهد، الرياض");
+    testsupport::writeMachineSetting(common::settingname::ownerName(), name);
+    testsupport::writeMachineSetting(common::settingname::ownerAddress(), address);
+    testsupport::writeUserSetting(common::settingname::printOffsetX(), QStringLiteral("100"));
+    common::LoadInstallationSettings();
+    const auto restore = qScopeGuard([] {
+        testsupport::clearSettings();
+        common::LoadInstallationSettings();
+    });
+    const Installation in = installation();
+    for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("-m")}}) {
+        SCOPED_TRACE(mode.join(QString()).toStdString());
+        design(in, mode, [&](reportdesigner::DesignerWindow& window) {
+            report::Report* report = window.document()->report();
+            const auto shown = [&](const char* object) {
+                return window.canvas()->shownText(report->findObject(QString::fromLatin1(object)));
+            };
+            EXPECT_EQ(shown("mmOwnerName"), QStringLiteral("[vOwnerName]"));
+            const std::pair<CanvasContent, int> contents[] = {
+                {CanvasContent::DemoValues, 0}, {CanvasContent::ChosenSample, kTicket}, {CanvasContent::LongestValues, 0}};
+            for (const auto& [content, sample] : contents) {
+                SCOPED_TRACE(int(content));
+                ASSERT_TRUE(window.showContent(content, sample));
+                EXPECT_EQ(shown("mmOwnerName"), name);
+                EXPECT_EQ(shown("mmOwnerAddress"), address);
+            }
+
+            window.checkTemplate();
+            QStringList offFromOffset;
+            for (const report::Finding& finding : window.findings()) {
+                EXPECT_NE(finding.kind, report::Finding::Kind::OutsidePage) << finding.line().toStdString();
+                if (finding.kind == report::Finding::Kind::OffsetCut) {
+                    offFromOffset << finding.object;
+                    EXPECT_TRUE(finding.message.startsWith(QStringLiteral("the print offset 100 mm right moves it")))
+                        << finding.line().toStdString();
+                }
+            }
+            EXPECT_TRUE(offFromOffset.contains(QStringLiteral("mmOwnerName"))) << offFromOffset.join(u' ').toStdString();
+            // The heading is the station's: the template keeps its own empty variables.
+            EXPECT_TRUE(report->variables().value(QStringLiteral("vOwnerName")).isEmpty());
+            EXPECT_FALSE(report->saveToData().contains(name.toUtf8()));
+        });
+        designer::ReleaseTicketForm();
+    }
 }
 
 namespace {

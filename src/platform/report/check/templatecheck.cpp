@@ -44,7 +44,7 @@ QString mm(double units)
 
 class Checker {
 public:
-    explicit Checker(Report& report) : m_report(report) {}
+    explicit Checker(Report& report) : m_report(report), m_shift(report.printOffsetMm() * kUnitsPerMm) {}
 
     std::vector<Finding> run()
     {
@@ -52,6 +52,7 @@ public:
         const bool prepared = compiled && prepare();
         if (prepared) {
             checkPrepared();
+            checkOffset();
         }
         checkOverlaps();
         if (prepared) {
@@ -173,7 +174,8 @@ private:
                         } else if constexpr (std::is_same_v<Item, QrItem>) {
                             checkQr(drawn);
                         }
-                        checkPlace(drawn.name, itemRect(item), page);
+                        // As designed: what the station's offset does is judged by checkOffset.
+                        checkPlace(drawn.name, itemRect(item).translated(-m_shift), page);
                     },
                     item);
             }
@@ -335,6 +337,19 @@ private:
                 QCoreApplication::translate(
                     "report", "lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank")
                     .arg(mm(-worst), side(), mm(kPrintableMargin)));
+        }
+    }
+
+    // The views the station's print offset moves off the paper: printing refuses such a ticket.
+    void checkOffset()
+    {
+        for (const OffsetOverrun& overrun : m_report.offsetOverruns()) {
+            for (const auto& [name, past] : overrun.objects) {
+                if (!once(name, Kind::OffsetCut)) {
+                    continue;
+                }
+                add(Severity::Error, Kind::OffsetCut, name, overrun.viewText(past));
+            }
         }
     }
 
@@ -644,7 +659,7 @@ private:
                     continue;
                 }
                 const ReportPage& page = *body.page;
-                const QRectF rect = itemRect(item);
+                const QRectF rect = itemRect(item).translated(-m_shift);
                 const double overLeft = page.leftMarginMm() * kUnitsPerMm - rect.left();
                 const double overTop = page.topMarginMm() * kUnitsPerMm - rect.top();
                 const double overRight = rect.right() - (sheet.width - page.rightMarginMm() * kUnitsPerMm);
@@ -700,6 +715,8 @@ private:
     }
 
     Report& m_report;
+    // Where the print offset moved the prepared pages, in units.
+    QPointF m_shift;
     std::vector<Finding> m_findings;
     QSet<QString> m_reported;
     QHash<QString, bool> m_glyphs;

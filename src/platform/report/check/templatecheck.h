@@ -31,6 +31,8 @@ struct Finding {
         PrintedOverlap,  // views that do not overlap as designed print over each other (a grown QR symbol,
                          // a stretched memo, a view hanging out of its band over the next one)
         OutsideBody,     // prints into the margins, or a body band's view into the page footers
+        OffsetCut,       // the station's print offset moves the view off the paper (an error: printing
+                         // refuses such a ticket)
     };
 
     Severity severity = Severity::Warning;
@@ -52,8 +54,10 @@ inline constexpr int kCheckedPrinterDpis[] = {203, 300, 600};
 inline constexpr double kQrMinModuleDots = 2;
 
 // Prepares the report with its row sources as they are (replacing the previous prepared result) and
-// returns the findings, errors first, then in the order of the report's objects. Throws nothing
-// about the template itself: a report that cannot be prepared gives error findings.
+// returns the findings. The places of views are judged as designed; the report's print offset is
+// judged on its own, naming each view it moves off the paper and how much offset fits. The findings
+// come errors first, then in the order of the report's objects. Throws nothing about the template
+// itself: a report that cannot be prepared gives error findings.
 std::vector<Finding> checkTemplate(Report& report);
 
 bool hasErrors(const std::vector<Finding>& findings);

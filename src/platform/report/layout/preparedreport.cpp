@@ -1,6 +1,11 @@
 #include "platform/report/layout/preparedreport.h"
 
+#include "platform/report/model/page.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cmath>
 
 #include <type_traits>
 
@@ -49,6 +54,141 @@ bool isContentItem(const PreparedItem& item)
         return !text->text.isEmpty();
     }
     return std::holds_alternative<QrItem>(item) || std::holds_alternative<ImageItem>(item);
+}
+
+bool putsInk(const PreparedItem& item)
+{
+    const auto framed = [](const FrameStyle& frame) { return frame.lines != 0 || frame.fill.alpha() > 0; };
+    if (const auto* text = std::get_if<TextItem>(&item)) {
+        // The isolates around an inserted value are drawing instructions, not characters on paper.
+        const bool visible = std::any_of(text->text.cbegin(), text->text.cend(), [](QChar c) {
+            return !c.isSpace() && c.category() != QChar::Other_Format;
+        });
+        return visible || framed(text->frame);
+    }
+    if (const auto* rect = std::get_if<RectItem>(&item)) {
+        return framed(rect->frame);
+    }
+    return true;
+}
+
+namespace {
+
+// Shown figures: how far past is rounded up, and how much fits down, so that both stay true as read.
+double roundedUp(double mm)
+{
+    return std::ceil(mm * 10 - 1e-6) / 10;
+}
+double roundedDown(double mm)
+{
+    return std::max(0.0, std::floor(mm * 10 + 1e-6) / 10);
+}
+
+QString millimetres(double mm)
+{
+    return QString::number(mm, 'f', 1);
+}
+
+} // namespace
+
+QString OffsetOverrun::edgeName() const
+{
+    switch (edge) {
+    case Edge::Left:
+        return QCoreApplication::translate("report", "left");
+    case Edge::Top:
+        return QCoreApplication::translate("report", "top");
+    case Edge::Right:
+        return QCoreApplication::translate("report", "right");
+    case Edge::Bottom:
+        break;
+    }
+    return QCoreApplication::translate("report", "bottom");
+}
+
+QString OffsetOverrun::offsetText() const
+{
+    const QString amount = QString::number(offsetMm);
+    switch (edge) {
+    case Edge::Left:
+        return QCoreApplication::translate("report", "%1 mm left").arg(amount);
+    case Edge::Top:
+        return QCoreApplication::translate("report", "%1 mm up").arg(amount);
+    case Edge::Right:
+        return QCoreApplication::translate("report", "%1 mm right").arg(amount);
+    case Edge::Bottom:
+        break;
+    }
+    return QCoreApplication::translate("report", "%1 mm down").arg(amount);
+}
+
+QString OffsetOverrun::sentence() const
+{
+    return QCoreApplication::translate(
+               "report", "The print offset %1 moves the ticket %2 mm past the paper's %3 edge; at most %4 mm fits.")
+        .arg(offsetText(), millimetres(roundedUp(pastMm)), edgeName(), millimetres(roundedDown(fitsMm)));
+}
+
+QString OffsetOverrun::viewText(double viewPastMm) const
+{
+    return QCoreApplication::translate(
+               "report", "the print offset %1 moves it %2 mm past the paper's %3 edge; at most %4 mm fits for the "
+                         "whole ticket")
+        .arg(offsetText(), millimetres(roundedUp(viewPastMm)), edgeName(), millimetres(roundedDown(fitsMm)));
+}
+
+std::vector<OffsetOverrun> offsetOverruns(const PreparedReport& prepared, QPointF offsetMm)
+{
+    using Edge = OffsetOverrun::Edge;
+    // Rounding noise of stored coordinates is no overrun.
+    constexpr double kTolerance = 0.1;
+    std::vector<OffsetOverrun> overruns;
+    const auto judge = [&](Edge edge, double offset) {
+        if (offset <= 0) {
+            return;
+        }
+        OffsetOverrun overrun;
+        overrun.edge = edge;
+        overrun.offsetMm = offset;
+        const double moved = offset * kUnitsPerMm;
+        for (const PreparedPage& page : prepared.pages) {
+            for (const PreparedItem& item : page.items) {
+                if (!putsInk(item)) {
+                    continue;
+                }
+                const QRectF box = itemRect(item);
+                const double past = edge == Edge::Left    ? -box.left()
+                                    : edge == Edge::Top   ? -box.top()
+                                    : edge == Edge::Right ? box.right() - page.width
+                                                          : box.bottom() - page.height;
+                if (past <= kTolerance || past - moved > kTolerance) {
+                    continue;
+                }
+                const double pastMm = past / kUnitsPerMm;
+                overrun.pastMm = std::max(overrun.pastMm, pastMm);
+                const QString& name = itemName(item);
+                if (name.isEmpty()) {
+                    continue;
+                }
+                const auto known = std::find_if(overrun.objects.begin(), overrun.objects.end(),
+                                                [&](const auto& object) { return object.first == name; });
+                if (known == overrun.objects.end()) {
+                    overrun.objects.emplace_back(name, pastMm);
+                } else {
+                    known->second = std::max(known->second, pastMm);
+                }
+            }
+        }
+        if (overrun.pastMm > 0) {
+            overrun.fitsMm = std::max(0.0, offset - overrun.pastMm);
+            overruns.push_back(std::move(overrun));
+        }
+    };
+    judge(Edge::Right, offsetMm.x());
+    judge(Edge::Left, -offsetMm.x());
+    judge(Edge::Bottom, offsetMm.y());
+    judge(Edge::Top, -offsetMm.y());
+    return overruns;
 }
 
 QStringList PreparedReport::warningLines() const

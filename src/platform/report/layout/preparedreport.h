@@ -108,6 +108,8 @@ void moveItem(PreparedItem& item, double dy);
 void translateItem(PreparedItem& item, QPointF offset);
 // Whether an item shows content (a text, a symbol, a picture), rather than only framing others.
 bool isContentItem(const PreparedItem& item);
+// Whether an item puts anything on paper: not a memo with no visible character and no frame or fill.
+bool putsInk(const PreparedItem& item);
 
 struct PreparedPage {
     // Sheet size in 1/96 inch; items are placed on the sheet, margins included.
@@ -151,6 +153,39 @@ struct ObjectPlacement {
     // view whose expressions could not be evaluated.
     std::optional<QString> value;
 };
+
+// What a print offset does to prepared pages that it moved: towards one edge of the sheet, how far the
+// farthest ink now goes past it and the most offset towards it that keeps every view on the sheet.
+// A view counts with its whole box, where any value of its field may print; only views that were on
+// the sheet before the offset moved them count (one designed off it is the template's own fault).
+struct OffsetOverrun {
+    enum class Edge { Left, Top, Right, Bottom };
+    Edge edge = Edge::Right;
+    // The offset towards that edge, positive.
+    double offsetMm = 0;
+    // How far the farthest box reaches past the edge.
+    double pastMm = 0;
+    // The most offset towards the edge that keeps every box on the sheet.
+    double fitsMm = 0;
+    // The views moved past the edge, in the order they print, each with how far it reaches past it.
+    std::vector<std::pair<QString, double>> objects;
+
+    // "The print offset 10 mm right moves the ticket 6.3 mm past the paper's right edge; at most
+    // 3.7 mm fits."
+    QString sentence() const;
+    // What it does to one view that reaches `pastMm` past the edge: "the print offset 10 mm right moves
+    // it 6.3 mm past the paper's right edge; at most 3.7 mm fits for the whole ticket".
+    QString viewText(double pastMm) const;
+    // The offset in the direction of the edge, as a sentence part: "10 mm right".
+    QString offsetText() const;
+    QString edgeName() const;
+};
+
+struct PreparedReport;
+// The overruns of pages that an offset of `offsetMm` (x right, y down) has already moved; empty when
+// everything stays on its sheet. A roll is cut lower by as much as the offset moves it down, so its
+// bottom edge is never overrun.
+std::vector<OffsetOverrun> offsetOverruns(const PreparedReport& prepared, QPointF offsetMm);
 
 struct PreparedReport {
     std::vector<PreparedPage> pages;

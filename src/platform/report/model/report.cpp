@@ -366,6 +366,13 @@ QString Report::print(const PrintOptions& options)
     if (!m_isPrepared || copies != m_preparedCopies) {
         prepare(copies);
     }
+    if (const std::vector<OffsetOverrun> overruns = offsetOverruns(); !overruns.empty()) {
+        QStringList sentences;
+        for (const OffsetOverrun& overrun : overruns) {
+            sentences.append(overrun.sentence());
+        }
+        throw ReportError(sentences.join(QLatin1Char(' ')));
+    }
     // The copies are pages of the one job: the print system makes no copies of its own.
     effective.copies = 1;
     if (effective.dpi > 0) {

@@ -140,6 +140,8 @@ public:
     // the template: it is never saved, and it applies to every page that preparing makes from now on.
     QPointF printOffsetMm() const { return m_printOffsetMm; }
     void setPrintOffsetMm(QPointF offset) { m_printOffsetMm = offset; }
+    // Where the print offset moves the prepared pages' ink past the edges of their sheets.
+    std::vector<OffsetOverrun> offsetOverruns() const { return report::offsetOverruns(m_prepared, m_printOffsetMm); }
     const PreparedReport& prepared() const { return m_prepared; }
     // Warnings of the last preparation, as lines ("\"OBJECT\": message") and as found.
     QStringList warnings() const { return m_prepared.warningLines(); }
@@ -153,6 +155,8 @@ public:
     int printCopies(int asked) const { return asked > 0 ? asked : std::max(1, m_settings.copies); }
     // Sends one job holding every copy (the options' copies, else the template's), prepared again
     // when the prepared pages hold another number of copies. Returns the print system's job id.
+    // Refuses (ReportError, nothing sent) when the print offset would move ink off the paper: a ticket
+    // with its edge cut off is paper wasted and a record that cannot be read.
     QString print(const PrintOptions& options = {});
 
 private:
