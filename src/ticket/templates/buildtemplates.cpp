@@ -389,6 +389,9 @@ void addRollFields(Band* ticket, const report::Report& single, double width, dou
         copy->setHAlign(MemoView::HAlign::Right);
         copy->setStretch(true);
         setRollFont(copy, 13);
+        // A value takes the direction of its own text: a date, a phone number or a Latin address
+        // keeps its order on the right-hand side of the roll.
+        copy->setDirection(MemoView::Direction::Auto);
         *y += kLine + 2;
     }
 }
@@ -460,7 +463,7 @@ void buildRoll(report::Report& r, const report::Report& single, const report::Re
         const bool product = memo->dataField() == QStringLiteral("lkProductName");
         memo->setGeometry(product ? width * 0.4 : 0, 1, product ? width * 0.6 : width * 0.4 - 4, 18);
         memo->setHAlign(MemoView::HAlign::Right);
-        memo->setDirection(MemoView::Direction::RightToLeft);
+        memo->setDirection(MemoView::Direction::Auto);
     }
 }
 
