@@ -37,6 +37,8 @@
 #include "support/testenvironment.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
+#include "ticket/ticketprinting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -1125,3 +1127,185 @@ TEST_P(TicketMatrixTest, PrintsWholeReadableAndClearOfTheEdge)
 
 INSTANTIATE_TEST_SUITE_P(Tickets, TicketMatrixTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Copies and reprints: every copy says which it is, every copy of a reprint says it is a duplicate
+// (and when the ticket first printed) and none reads as the original, and a weighing entered by hand
+// or edited says so on every copy. Prepared as printing prepares them (the reprint's marks from the
+// first print's time), written as PDF and pictures, and read back from both.
+
+namespace {
+
+// Demo tickets 1, 2 and 4: read from the scale, entered by hand, edited.
+struct MarkCase {
+    const char* name;
+    Template tpl;
+    int ticket;
+    int copies;
+    bool reprint;
+    const char* saveType; // the mark the weighing's tickets print
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const MarkCase kMarkCases[] = {
+    {"single_scale_first_3copies", Template::Single, 1, 3, false, ""},
+    {"single_manual_reprint_2copies", Template::Single, 2, 2, true, "يدوي"},
+    {"single_edited_reprint_1copy", Template::Single, 4, 1, true, "معدّل"},
+    {"multi_edited_first_2copies", Template::Multi, 4, 2, false, "معدّل"},
+    {"multi_scale_reprint_3copies", Template::Multi, 1, 3, true, ""},
+    {"roll_manual_first_2copies", Template::Roll, 2, 2, false, "يدوي"},
+    {"roll_edited_reprint_2copies", Template::Roll, 4, 2, true, "معدّل"},
+};
+
+// The memos that say which copy a page is: one memo on the built-in tickets, a line each on the roll.
+const QStringList kCopyMarkMemos = {QStringLiteral("mmCopyMark"), QStringLiteral("mmCopyLabel"),
+                                    QStringLiteral("mmReprintLabel")};
+
+QString withoutIsolates(QString text)
+{
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return text.remove(controls);
+}
+
+// The text layer of one page as pdftotext reads it, bidi controls aside: no folding of any kind.
+QString rawPageText(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                                          QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+                                          QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return withoutIsolates(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+// Dark pixels of a 96 dpi page inside a rectangle in page units.
+int inkIn(const QImage& page, const QRectF& rect)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = rect.toAlignedRect().intersected(grey.rect());
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            dark += line[x] < 128;
+        }
+    }
+    return dark;
+}
+
+class TicketMarksTest : public ::testing::TestWithParam<MarkCase> {
+public:
+    static void SetUpTestSuite()
+    {
+        data::useEngineLockFolder();
+        testsupport::createDemoDatabaseWithTheProgram();
+        s_module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+    }
+    static void TearDownTestSuite() { s_module.reset(); }
+
+protected:
+    static inline std::unique_ptr<data::TFirebirdDataModule> s_module;
+};
+
+} // namespace
+
+TEST_P(TicketMarksTest, EveryCopySaysWhichItIsAndHowTheWeightsWereTaken)
+{
+    const MarkCase& c = GetParam();
+    const QString folder = testsupport::freshFolder(QStringLiteral("marks/") + QLatin1String(c.name));
+    const QDateTime firstPrint(QDate(2024, 5, 14), QTime(11, 5));
+
+    ticket::TRepWeightTicketSample1 form(s_module.get());
+    if (c.tpl != Template::Single) {
+        form.frxReport1.loadFromData(templateData(c.tpl));
+    }
+    form.frxReport1.setRowSource(ticket::multiWeightsDataSetName(), form.dsMultiWeights.get());
+    ticket::setPrintMarks(form.frxReport1, c.reprint ? firstPrint : QDateTime());
+    ticket::PrepareTicket(form, ticket::StoredTicket{c.ticket}, ticket::TicketStage::Printable, c.copies);
+    const QString pdf = folder + QStringLiteral("/t.pdf");
+    form.frxReport1.exportPdf(pdf);
+    report::PngOptions png;
+    png.pageIndex = -1;
+    form.frxReport1.exportPng(folder + QStringLiteral("/page-%d.png"), png);
+
+    const auto& pages = form.frxReport1.prepared().pages;
+    ASSERT_EQ(pages.size() % std::size_t(c.copies), 0u);
+    const int perCopy = int(pages.size()) / c.copies;
+    const QString duplicate = QStringLiteral("نسخة مكررة");
+    const QString saveType = QString::fromUtf8(c.saveType);
+    report::Report templ;
+    templ.loadFromData(templateData(c.tpl));
+    const report::ReportPage& design = *templ.reportPages().front();
+
+    for (int copy = 1; copy <= c.copies; ++copy) {
+        SCOPED_TRACE(copy);
+        const int first = (copy - 1) * perCopy; // the copy's first page, from 0
+        const QString label = copy == 1 ? QStringLiteral("الأصل") : QStringLiteral("نسخة %1").arg(copy);
+
+        // The text layer: the marks as typed.
+        const QString text = rawPageText(pdf, first + 1);
+        if (c.reprint) {
+            EXPECT_TRUE(text.contains(duplicate + QStringLiteral(" 2024-05-14 11:05"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("الأصل"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("نسخة %1").arg(copy))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(label)) << text.toStdString();
+            EXPECT_FALSE(text.contains(duplicate)) << text.toStdString();
+        }
+        for (const QString& word : {QStringLiteral("آلي"), QStringLiteral("يدوي"), QStringLiteral("معدّل")}) {
+            EXPECT_EQ(text.contains(word), word == saveType) << word.toStdString() << " in " << text.toStdString();
+        }
+
+        // The drawn page: the marks hold those texts, ink where they print, and nothing on the page
+        // overlaps or leaves the page body.
+        const report::PreparedPage& page = pages[std::size_t(first)];
+        QRectF body = pageBody(design);
+        if (page.roll) {
+            body.setBottom(page.height - std::max(design.bottomMarginMm() * kUnitsPerMm, kEdgeMm * kUnitsPerMm));
+        }
+        const QImage picture(folder + QStringLiteral("/page-%1.png").arg(first + 1));
+        ASSERT_FALSE(picture.isNull());
+        QStringList copyMarks;
+        std::vector<std::pair<QString, QRectF>> drawn;
+        for (const report::PreparedItem& item : page.items) {
+            if (const auto* memo = std::get_if<report::TextItem>(&item)) {
+                const QString shown = withoutIsolates(memo->text).trimmed();
+                if (kCopyMarkMemos.contains(memo->name) && !shown.isEmpty()) {
+                    copyMarks << shown;
+                }
+                if (memo->name == QStringLiteral("mmSaveTypeMark")) {
+                    EXPECT_EQ(shown.toStdString(), saveType.toStdString());
+                    EXPECT_EQ(inkIn(picture, memo->rect) > 0, !saveType.isEmpty()) << "ink of the weight-source mark";
+                }
+                if (kCopyMarkMemos.contains(memo->name)) {
+                    EXPECT_EQ(inkIn(picture, memo->rect) > 0, !shown.isEmpty()) << memo->name.toStdString();
+                }
+                if (!shown.isEmpty()) {
+                    drawn.emplace_back(memo->name, memo->rect);
+                }
+            } else if (const auto* qr = std::get_if<report::QrItem>(&item)) {
+                drawn.emplace_back(qr->name, qr->rect);
+            } else if (const auto* image = std::get_if<report::ImageItem>(&item)) {
+                drawn.emplace_back(image->name, image->rect);
+            }
+        }
+        EXPECT_EQ(copyMarks, QStringList(c.reprint ? duplicate + QStringLiteral(" 2024-05-14 11:05") : label));
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(body.contains(drawn[i].second.adjusted(0.01, 0.01, -0.01, -0.01))) << drawn[i].first.toStdString();
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const QRectF common = drawn[i].second.intersected(drawn[j].second);
+                EXPECT_FALSE(common.width() > 0.01 && common.height() > 0.01)
+                    << drawn[i].first.toStdString() << " and " << drawn[j].first.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(form.frxReport1.warnings().filter(QRegularExpression(QStringLiteral("Mark|Label"))).isEmpty())
+        << form.frxReport1.warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, TicketMarksTest, ::testing::ValuesIn(kMarkCases),
+                         [](const ::testing::TestParamInfo<MarkCase>& row) { return std::string(row.param.name); });
