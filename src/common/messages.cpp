@@ -223,6 +223,8 @@ QString message(Msg id)
         return QStringLiteral("<الصافي قبل الخصم>");
     case Msg::PhDiscountClassName:
         return QStringLiteral("<التصنيف>");
+    case Msg::PhSaveType:
+        return QStringLiteral("<نوع الوزن>");
     case Msg::CommandFailed:
         return QStringLiteral("خطأ أثناء تنفيذ الأمر");
     case Msg::RequiredDataMissing:

@@ -121,6 +121,7 @@ enum class Msg {
     PhCompanyCode,
     PhNetBeforeDiscount,
     PhDiscountClassName,
+    PhSaveType,
     // reference data and report queries
     CommandFailed,
     RequiredDataMissing,

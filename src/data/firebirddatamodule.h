@@ -291,6 +291,11 @@ private:
     QString m_scriptPath = QStringLiteral(":/data/createdb.sql");
 };
 
+// How a weighing's weights were taken, as the weighing lists show its RECORDSAVETYPE: "آلي" (0,
+// read from the scale), "يدوي" (1, entered by hand), "معدّل" (2, edited afterwards); empty for null
+// or any other value.
+QString recordSaveTypeText(const QVariant& value);
+
 // Splits a script at every "#endl": each piece is the text between two markers, kept exactly;
 // text after the last marker is a further piece when it is not empty.
 QStringList splitScript(const QString& script);

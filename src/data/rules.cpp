@@ -63,24 +63,7 @@ void information(const QString& text)
 
 QString saveTypeText(const Field&, const QVariant& value)
 {
-    if (value.isNull()) {
-        return {};
-    }
-    bool ok = false;
-    const int v = value.toInt(&ok);
-    if (!ok) {
-        return {};
-    }
-    switch (v) {
-    case 0:
-        return common::message(Msg::SaveTypeAutomatic);
-    case 1:
-        return common::message(Msg::SaveTypeManual);
-    case 2:
-        return common::message(Msg::SaveTypeEdited);
-    default:
-        return {};
-    }
+    return recordSaveTypeText(value);
 }
 
 void weighingCalculation(ClientDataSet& ds)
@@ -227,6 +210,28 @@ void TFirebirdDataModule::bindRules()
     // Display texts.
     for (const char* name : {"cdsDailyReport", "cdsDailyReportReadOnly", "cdsPosModeTempTicket", "cdsCloudUnsync"}) {
         column(cds(name), QStringLiteral("RECORDSAVETYPE")).setOnGetText(saveTypeText);
+    }
+}
+
+QString recordSaveTypeText(const QVariant& value)
+{
+    if (value.isNull()) {
+        return {};
+    }
+    bool ok = false;
+    const int v = value.toInt(&ok);
+    if (!ok) {
+        return {};
+    }
+    switch (v) {
+    case 0:
+        return common::message(Msg::SaveTypeAutomatic);
+    case 1:
+        return common::message(Msg::SaveTypeManual);
+    case 2:
+        return common::message(Msg::SaveTypeEdited);
+    default:
+        return {};
     }
 }
 

@@ -95,6 +95,10 @@ QString shown(Shown form, const QVariant& value)
         return formatDateTime(value);
     case Shown::Price:
         return formatPrice(value);
+    case Shown::SaveType:
+        return data::recordSaveTypeText(value);
+    case Shown::SaveTypeMark:
+        return value.isNull() || value.toInt() == 0 ? QString() : data::recordSaveTypeText(value);
     }
     return value.toString();
 }

@@ -5,7 +5,8 @@
 // weight without its sign (the sign only tells the direction); dates and times as
 // "yyyy-MM-dd HH:mm"; prices with the installation's price display format when it has one,
 // else with two decimals; look-up values (truck, driver, client, material, warehouse, users,
-// truck type, discount class, custom fields) by their names.
+// truck type, discount class, custom fields) by their names; how the weights were taken in the
+// words the weighing lists use for RECORDSAVETYPE.
 
 #include "ticket/ticketforms.h"
 

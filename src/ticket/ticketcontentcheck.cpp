@@ -30,6 +30,10 @@ const Required kRequired[] = {
 
 const char* const kNetWeightField = "NETWEIGHT";
 
+// The fields that say how a weighing's weights were taken; a ticket that prints neither passes a
+// weighing entered by hand or edited afterwards off as one read from the scale.
+const std::initializer_list<const char*> kSaveTypeFields = {"SaveTypeMark", "SaveTypeName"};
+
 // A memo that prints, with the ticket record's fields it prints (case folded): the one it is bound
 // to and those its text names.
 struct PrintedMemo {
@@ -120,6 +124,21 @@ std::vector<report::Finding> checkTicketContent(const report::Report& report)
                                            .arg(QString::fromLatin1(required.what), fields.join(QStringLiteral(" or "))),
                                        QString()});
         }
+    }
+    const bool showsSaveType = std::any_of(memos.begin(), memos.end(), [](const PrintedMemo& memo) {
+        return std::any_of(kSaveTypeFields.begin(), kSaveTypeFields.end(),
+                           [&](const char* field) { return memo.prints(field); });
+    });
+    if (!showsSaveType) {
+        QStringList fields;
+        for (const char* field : kSaveTypeFields) {
+            fields << QStringLiteral("%1.\"%2\"").arg(ticketDataSetName(), QString::fromLatin1(field));
+        }
+        findings.push_back(Finding{Finding::Severity::Warning, Finding::Kind::MissingContent, QString(),
+                                   QStringLiteral("a weighing entered by hand or edited prints without saying so "
+                                                  "(the ticket prints neither %1)")
+                                       .arg(fields.join(QStringLiteral(" nor "))),
+                                   QString()});
     }
     for (const PrintedMemo& net : memos) {
         if (!net.prints(kNetWeightField)) {

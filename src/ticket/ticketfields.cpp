@@ -16,6 +16,18 @@ const QString kDate = u"2099-12-31 23:59"_s;
 const QString kMoney = u"99999999.99"_s;
 const QString kNumber = u"9999999999"_s;
 
+// The longest of the texts a weighing's save type shows.
+QString widestSaveType()
+{
+    QString widest;
+    for (const Msg text : {Msg::SaveTypeAutomatic, Msg::SaveTypeManual, Msg::SaveTypeEdited}) {
+        if (common::message(text).size() > widest.size()) {
+            widest = common::message(text);
+        }
+    }
+    return widest;
+}
+
 TicketField customField(int n)
 {
     return {.name = u"CustomField%1"_s.arg(n),
@@ -130,6 +142,12 @@ std::vector<TicketField> makeFields()
          .source = SourceColumn{u"u1"_s, u"FULLNAME"_s}},
         {.name = u"SecondUser"_s, .width = 100, .filledOn = F::Second, .member = &V::secondUser,
          .source = SourceColumn{u"u2"_s, u"FULLNAME"_s}},
+        {.name = u"SaveTypeName"_s, .width = 32, .filledOn = F::Every, .member = &V::SaveTypeName,
+         .placeholder = Msg::PhSaveType, .source = SourceColumn{u"w"_s, u"RECORDSAVETYPE"_s},
+         .shown = Shown::SaveType, .widest = widestSaveType()},
+        {.name = u"SaveTypeMark"_s, .width = 32, .filledOn = F::Every, .member = &V::SaveTypeMark,
+         .placeholder = Msg::PhSaveType, .source = SourceColumn{u"w"_s, u"RECORDSAVETYPE"_s},
+         .shown = Shown::SaveTypeMark, .widest = widestSaveType()},
         // Read and shown on the demo ticket, not kept in the record.
         {.name = u"WeightUnit"_s, .width = kNotRecorded, .member = &V::WeightUnit, .placeholder = Msg::PhWeightUnit,
          .source = SourceColumn{u"w"_s, u"UNIT"_s}, .widest = u"kg"_s},

@@ -29,6 +29,9 @@ struct TicketValues {
     QString NetWeightBeforeDiscount, DiscountClassName;
     std::array<QString, 16> CustomField;
     QString VehicleType, firstUser, secondUser;
+    // How the weights were taken: the data layer's text for every weighing, and the same text only
+    // for a weighing not read from the scale (empty for an automatic one).
+    QString SaveTypeName, SaveTypeMark;
 };
 
 constexpr int kCustomFieldCount = 16;
@@ -50,7 +53,8 @@ enum class FilledOn : unsigned char {
 };
 
 // How a stored weighing's column is shown on the ticket (see storedweighing.h).
-enum class Shown : unsigned char { Text, Weight, AbsoluteWeight, DateTime, Price };
+// SaveType: the text of RECORDSAVETYPE; SaveTypeMark: that text, empty for an automatic weighing.
+enum class Shown : unsigned char { Text, Weight, AbsoluteWeight, DateTime, Price, SaveType, SaveTypeMark };
 
 // A database column behind a field: the alias of a table in sourceTables() ("w" is the weighing
 // itself) and the column's name, upper case as the catalogue holds it.

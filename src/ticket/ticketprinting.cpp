@@ -23,11 +23,21 @@ QString reprintLabel(const QDateTime& firstPrint)
            QChar(0x2069);
 }
 
+void setPrintMarks(report::Report& report, const QDateTime& firstPrint)
+{
+    report.setRunValue(reprintLabelVariable(), reprintLabel(firstPrint));
+    if (firstPrint.isValid()) {
+        report.setRunValue(report::Report::copyLabelVariable(), QString());
+    } else {
+        report.clearRunValue(report::Report::copyLabelVariable());
+    }
+}
+
 QString PrintStoredTicket(TRepBasicWeightTicketForm& form, int ticketNumber, const report::PrintOptions& options)
 {
     data::TFirebirdDataModule& module = storedTicketModule(form);
     const StoredWeighing weighing = readWeighing(module, ticketNumber);
-    form.frxReport1.setRunValue(reprintLabelVariable(), reprintLabel(weighing.printDateTime));
+    setPrintMarks(form.frxReport1, weighing.printDateTime);
     PrepareTicket(form, StoredTicket{ticketNumber, &weighing}, TicketStage::Printable,
                   form.frxReport1.printCopies(options.copies));
     const QString job = form.frxReport1.print(options);

@@ -8,6 +8,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace report {
+class Report;
+}
+
 namespace ticket {
 
 class TRepBasicWeightTicketForm;
@@ -15,6 +19,10 @@ class TRepBasicWeightTicketForm;
 QString reprintLabelVariable(); // "ReprintLabel"
 // The label of a ticket first printed at `firstPrint`; empty when it has never been printed.
 QString reprintLabel(const QDateTime& firstPrint);
+// Gives the report the marks of a print of a ticket first printed at `firstPrint` (invalid: never):
+// ReprintLabel, and on a reprint an empty CopyLabel on every copy, so that no copy of a duplicate
+// reads as the original; a first print labels its copies as the template says.
+void setPrintMarks(report::Report& report, const QDateTime& firstPrint);
 
 // Prepares the stored weighing with this ticket number on the form's report and prints it through the
 // form's module. PrintDateTime is set only when the printer printed the job and the ticket had never

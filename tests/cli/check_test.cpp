@@ -208,3 +208,75 @@ TEST_F(CheckCommandTest, ATicketWithoutWhatAnInspectorReadsNamesWhatIsMissing)
         EXPECT_EQ(text(missing), text(c.expected)) << run.output.toStdString();
     }
 }
+
+TEST_F(CheckCommandTest, ATemplateThatHidesAManualWeighingSaysSoOnce)
+{
+    // The three templates an installation starts from, and the built-in single ticket changed the
+    // way an operator changes it (or as saved from a built-in that had no weight-source mark yet).
+    const QString roll = m_folder + QStringLiteral("/roll-80mm.tkt");
+    {
+        QFile file(roll);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ticket::builtinRollTemplate());
+    }
+    const QString finding = QStringLiteral(
+        "warning: a weighing entered by hand or edited prints without saying so (the ticket prints neither "
+        "frxDBDataset1.\"SaveTypeMark\" nor frxDBDataset1.\"SaveTypeName\")");
+    const struct {
+        const char* name;
+        QStringList choice;     // a template given as it is
+        QStringList removed;    // else the built-in single ticket without these memos
+        QString hidden;         // ... with this memo hidden
+        QString ownText;        // ... with the mark memo printing this text instead
+        bool warned;
+    } cases[] = {
+        {"single", {QStringLiteral("--builtin"), QStringLiteral("single")}, {}, {}, {}, false},
+        {"multi", {QStringLiteral("--builtin"), QStringLiteral("multi")}, {}, {}, {}, false},
+        {"roll", {QStringLiteral("--template"), roll}, {}, {}, {}, false},
+        {"saved before the marks", {}, {QStringLiteral("mmSaveTypeMark"), QStringLiteral("mmCopyMark")}, {}, {}, true},
+        {"mark hidden", {}, {}, QStringLiteral("mmSaveTypeMark"), {}, true},
+        {"the full text in words of its own", {}, {}, {},
+         QStringLiteral("[frxDBDataset1.\"SaveTypeName\"] weighing"), false},
+        {"another field in its place", {}, {}, {}, QStringLiteral("[frxDBDataset1.\"VehicleType\"]"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList choice = c.choice;
+        if (choice.isEmpty()) {
+            report::Report changed;
+            changed.loadFromData(ticket::builtinSingleTemplate());
+            for (const QString& name : c.removed) {
+                changed.removeObject(changed.findObject(name));
+            }
+            auto* mark = changed.findObject<report::MemoView>(QStringLiteral("mmSaveTypeMark"));
+            if (!c.hidden.isEmpty()) {
+                mark->setVisible(false);
+            }
+            if (!c.ownText.isEmpty()) {
+                mark->setDataSet({});
+                mark->setDataField({});
+                mark->setText(c.ownText);
+            }
+            choice = {QStringLiteral("--template"), m_folder + QStringLiteral("/changed.tkt")};
+            changed.saveToFile(choice.last());
+        }
+        for (const QString& data : {QStringLiteral("--demo"), QStringLiteral("--ticket")}) {
+            SCOPED_TRACE(data.toStdString());
+            QStringList arguments = QStringList{QStringLiteral("check")} + choice + QStringList{data};
+            if (data == QStringLiteral("--ticket")) {
+                arguments << QStringLiteral("2"); // entered by hand
+            }
+            const CliRun run = runCli(arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                          .filter(QStringLiteral("entered by hand"));
+            EXPECT_EQ(text(lines), text(c.warned ? QStringList{finding} : QStringList{})) << run.output.toStdString();
+        }
+        if (!c.removed.isEmpty()) {
+            // A template saved without the marks still prints the weighing.
+            const CliRun render = runCli({QStringLiteral("render"), choice[0], choice[1], QStringLiteral("--ticket"),
+                                          QStringLiteral("2"), QStringLiteral("--pdf"), m_folder + QStringLiteral("/old.pdf")});
+            EXPECT_EQ(render.exitCode, 0) << render.errors.toStdString();
+        }
+    }
+}

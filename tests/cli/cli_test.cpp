@@ -178,15 +178,15 @@ TEST_F(CliTest, InspectListsEveryObjectAfterTheCustomFields)
         double barcodeTop;
     };
     const Case cases[] = {
-        {"single as designed", {QStringLiteral("--builtin"), QStringLiteral("single")}, 86, 805.15801},
+        {"single as designed", {QStringLiteral("--builtin"), QStringLiteral("single")}, 88, 805.15801},
         {"single without custom fields",
          {QStringLiteral("--builtin"), QStringLiteral("single"), QStringLiteral("--custom-fields"),
           QStringLiteral("0")},
-         54,
+         56,
          492.10266},
         {"multi without custom fields",
          {QStringLiteral("--builtin"), QStringLiteral("multi"), QStringLiteral("--custom-fields"), QStringLiteral("0")},
-         89,
+         91,
          11.45671},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // Printed tickets judged by what holds on every sheet, over a matrix of real tickets from a real
-// demo database: both built-in templates, five kinds of data, 0, 3 or 16 custom fields, 0 to 40
+// demo database: both built-in templates and the sample roll ticket, five kinds of data, 0, 3 or 16 custom fields, 0 to 40
 // sub-weighings and QR payloads below, at and over what a QR symbol can hold. Each ticket is
 // rendered in this process by the same routines as `morvenda-cli render` and `check`, then read
 // back from outside: the PDF's text layer (pdftotext), the PDF printed at 300 dpi (pdftoppm), the
@@ -15,6 +15,11 @@
 //   edgeInk       no ink within 4.2 mm of the sheet's edge on any page
 //   subWeighings  every sub-weighing prints once, in the table's order, on one page
 //   check         the pre-flight check names exactly the memos that printing reports as cut
+//   marks         the copy label and how the weights were taken (nothing for weights read from the
+//                 scale) print, and read back from the text layer as the letters they are
+//
+// Copies and reprints are judged on a table of their own (TicketMarksTest below): every copy
+// labelled, every copy of a reprint a duplicate and none the original.
 
 #include "clirun.h"
 
@@ -32,6 +37,8 @@
 #include "support/testenvironment.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
+#include "ticket/ticketpreparation.h"
+#include "ticket/ticketprinting.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,13 +73,14 @@ constexpr int kPrintDpi = 300;
 // Bytes a QR symbol holds at all: version 40, level L, byte mode (ISO/IEC 18004, table 7).
 constexpr int kQrCapacityBytes = 2953;
 
-enum class Template { Single, Multi };
+enum class Template { Single, Multi, Roll };
 enum class Data { Demo, Ticket1, Arabic, Latin, Empty };
 enum class Payload { Short, AtCapacity, OverCapacity };
 
 // One ticket of the matrix. Stored weighings (Arabic, Latin, Empty) are inserted for the test with
 // `subWeighings` rows in the sub-weighing table; the single template does not print them, the demo
-// ticket and ticket 1 bring their own three.
+// ticket and ticket 1 bring their own three. Arabic weighings were entered by hand, Latin ones
+// edited, the others read from the scale.
 struct Case {
     const char* name;
     Template tpl;
@@ -133,11 +141,59 @@ const Case kCases[] = {
     {"multi_empty_cf3_subs0", Template::Multi, Data::Empty, 3, 0, Payload::Short},
     {"multi_empty_cf3_subs40", Template::Multi, Data::Empty, 3, 40, Payload::Short},
     {"multi_empty_cf16_subs1", Template::Multi, Data::Empty, 16, 1, Payload::Short},
+    // The roll prints no custom fields: its cases vary the data and the sub-weighings.
+    {"roll_demo", Template::Roll, Data::Demo, 0, 3, Payload::Short},
+    {"roll_ticket1", Template::Roll, Data::Ticket1, 0, 3, Payload::Short},
+    {"roll_arabic_over_subs6", Template::Roll, Data::Arabic, 3, 6, Payload::OverCapacity},
+    {"roll_latin_subs1", Template::Roll, Data::Latin, 0, 1, Payload::Short},
+    {"roll_empty_subs0", Template::Roll, Data::Empty, 0, 0, Payload::Short},
 };
 
 QString templateName(Template tpl)
 {
-    return tpl == Template::Single ? QStringLiteral("single") : QStringLiteral("multi");
+    return tpl == Template::Single ? QStringLiteral("single") : tpl == Template::Multi ? QStringLiteral("multi") : QStringLiteral("roll");
+}
+
+QByteArray templateData(Template tpl)
+{
+    switch (tpl) {
+    case Template::Single:
+        return ticket::builtinSingleTemplate();
+    case Template::Multi:
+        return ticket::builtinMultiTemplate();
+    case Template::Roll:
+        break;
+    }
+    return ticket::builtinRollTemplate();
+}
+
+// The template on the command line: a built-in one by name, the roll as the file a demo installs.
+QStringList templateChoice(Template tpl, const QString& rollFile)
+{
+    return tpl == Template::Roll ? QStringList{QStringLiteral("--template"), rollFile}
+                                 : QStringList{QStringLiteral("--builtin"), templateName(tpl)};
+}
+
+// How a weighing of the data kind was taken (RECORDSAVETYPE), and the mark its ticket prints.
+int saveTypeOf(Data data)
+{
+    return data == Data::Arabic ? 1 : data == Data::Latin ? 2 : 0;
+}
+
+QString saveTypeMarkOf(Data data)
+{
+    switch (data) {
+    case Data::Demo:
+        return QStringLiteral("<نوع الوزن>");
+    case Data::Arabic:
+        return QStringLiteral("يدوي");
+    case Data::Latin:
+        return QStringLiteral("معدّل");
+    case Data::Ticket1:
+    case Data::Empty:
+        break;
+    }
+    return {};
 }
 
 bool isStored(Data data)
@@ -388,10 +444,11 @@ StoredWeighing storeWeighing(data::TFirebirdDataModule& module, Database& db, co
         w.insert(QStringLiteral("truckNotes"), QString());
     }
     w.insert(QStringLiteral("ticket"), ticket);
+    w.insert(QStringLiteral("saveType"), saveTypeOf(data));
     db.exec(QStringLiteral("insert into tblWeights (TICKETNUMBER, WEIGHTDATETIME, FIRSTWEIGHT, FIRSTWEIGHTDATETIME, "
                            "SECONDWEIGHT, SECONDWEIGHTDATETIME, NETWEIGHT, FIRSTWEIGHTRECORDED, SECONDWEIGHTRECORDED, "
                            "ONETIMEONLY, RECORDSAVETYPE, PCID%1) values (:ticket, '2026-03-02 09:40:00', 14250, "
-                           "'2026-03-02 09:05:00', 42870, '2026-03-02 09:40:00', 28620, 'Y', 'Y', 'N', 0, 1%2)")
+                           "'2026-03-02 09:05:00', 42870, '2026-03-02 09:40:00', 28620, 'Y', 'Y', 'N', :saveType, 1%2)")
                 .arg(columns, values),
             w);
     StoredWeighing stored;
@@ -753,6 +810,11 @@ public:
         data::useEngineLockFolder(); // the lock folder morvenda-cli uses for the same file
         testsupport::createDemoDatabaseWithTheProgram();
         s_module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+        s_rollFile = testsupport::freshFolder(QStringLiteral("matrix-roll")) + QStringLiteral("/roll-80mm.tkt");
+        {
+            QFile roll(s_rollFile);
+            EXPECT_TRUE(roll.open(QIODevice::WriteOnly) && roll.write(ticket::builtinRollTemplate()) > 0);
+        }
         data::TFirebirdDataModule& module = *s_module;
         Database db(module);
         // One transaction: a commit a statement would cost a disk flush each.
@@ -801,7 +863,7 @@ public:
                 source = {QStringLiteral("--ticket"), QString::number(ticket)};
             }
             source << QStringLiteral("--custom-fields") << QString::number(c.customFields);
-            const QStringList choice = QStringList{QStringLiteral("--builtin"), templateName(c.tpl)} + source;
+            const QStringList choice = templateChoice(c.tpl, s_rollFile) + source;
 
             QElapsedTimer step;
             step.start();
@@ -825,6 +887,8 @@ public:
             readers.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kPrintDpi), QStringLiteral("-gray"),
                                                        r.folder + QStringLiteral("/t.pdf"),
                                                        r.folder + QStringLiteral("/print")});
+            readers.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                        r.folder + QStringLiteral("/t.pdf"), r.folder + QStringLiteral("/text.txt")});
             readers.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                                         r.folder + QStringLiteral("/t.pdf"), r.folder + QStringLiteral("/text.html")});
 
@@ -873,6 +937,7 @@ protected:
 
     static std::unique_ptr<data::TFirebirdDataModule> s_module;
     static QMap<QString, Rendered> s_rendered;
+    static inline QString s_rollFile;
     static inline qint64 s_phaseMs[4] = {};
 };
 
@@ -893,8 +958,13 @@ TEST_P(TicketMatrixTest, PrintsWholeReadableAndClearOfTheEdge)
     ASSERT_FALSE(r.rasters.isEmpty()) << fail("render") << "pdftoppm gave no page";
 
     report::Report templ;
-    templ.loadFromData(c.tpl == Template::Single ? ticket::builtinSingleTemplate() : ticket::builtinMultiTemplate());
-    const QRectF body = pageBody(*templ.reportPages().front());
+    templ.loadFromData(templateData(c.tpl));
+    QRectF body = pageBody(*templ.reportPages().front());
+    if (templ.reportPages().front()->isRoll()) {
+        // A roll is cut where the ticket ends: its page is as long as the print shows.
+        const double cut = QImage(r.rasters.front()).height() * 96.0 / kPrintDpi;
+        body.setBottom(cut - std::max(templ.reportPages().front()->bottomMarginMm() * kUnitsPerMm, kEdgeMm * kUnitsPerMm));
+    }
     const std::vector<Item> items = readItems(r.folder + QStringLiteral("/items"));
     const auto drawn = [](const Item& item) {
         return item.kind == QStringLiteral("qr") || item.kind == QStringLiteral("picture") ||
@@ -984,7 +1054,7 @@ TEST_P(TicketMatrixTest, PrintsWholeReadableAndClearOfTheEdge)
 
     // subWeighings: each row by its net weight, which is unique within a weighing's rows here and
     // in the demo data.
-    if (c.tpl == Template::Multi) {
+    if (c.tpl != Template::Single) {
         std::vector<const Item*> nets;
         for (const Item& item : items) {
             if (item.name == QStringLiteral("MultiWeightsNETWEIGHT")) {
@@ -1018,6 +1088,38 @@ TEST_P(TicketMatrixTest, PrintsWholeReadableAndClearOfTheEdge)
     EXPECT_EQ(joined(cutByCheck(r.checkOutput)).toStdString(), joined(cutByRender(r.renderWarnings)).toStdString())
         << fail("check") << "check (left) and render (right) disagree";
 
+    // marks: the first print's copy label, and how the weights were taken, on the drawn page and as
+    // the letters they are in the text layer (a search for them finds them).
+    QFile rawFile(r.folder + QStringLiteral("/text.txt"));
+    ASSERT_TRUE(rawFile.open(QIODevice::ReadOnly)) << fail("marks") << "pdftotext wrote no text";
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    const QString raw = QString::fromUtf8(rawFile.readAll()).remove(controls);
+    const auto markText = [&](const QString& name) {
+        QStringList texts;
+        for (const Item& item : items) {
+            if (item.name == name && item.page == 1) {
+                texts << item.text;
+            }
+        }
+        return texts.join(QLatin1Char('|'));
+    };
+    const QString original = QStringLiteral("الأصل");
+    const QString copyMark = c.tpl == Template::Roll ? QStringLiteral("mmCopyLabel") : QStringLiteral("mmCopyMark");
+    EXPECT_EQ(markText(copyMark).toStdString(), original.toStdString()) << fail("marks") << "the copy label";
+    EXPECT_TRUE(raw.contains(original)) << fail("marks") << "the text layer lacks the copy label";
+    const QString saveType = saveTypeMarkOf(c.data);
+    EXPECT_EQ(markText(QStringLiteral("mmSaveTypeMark")).toStdString(), saveType.toStdString())
+        << fail("marks") << "the weight source";
+    if (saveType.isEmpty()) {
+        for (const QString& word : {QStringLiteral("يدوي"), QStringLiteral("معدّل")}) {
+            EXPECT_FALSE(raw.contains(word)) << fail("marks") << "a weighing read from the scale";
+        }
+    } else {
+        // The demo's placeholder has brackets, which come back where the reader puts them.
+        const QString letters = QString(saveType).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
+        EXPECT_TRUE(raw.contains(letters)) << fail("marks") << "the text layer lacks " << letters.toStdString();
+    }
+
     for (const QString& raster : r.rasters) {
         QFile::remove(raster); // 8.7 MB a page
     }
@@ -1025,3 +1127,185 @@ TEST_P(TicketMatrixTest, PrintsWholeReadableAndClearOfTheEdge)
 
 INSTANTIATE_TEST_SUITE_P(Tickets, TicketMatrixTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Copies and reprints: every copy says which it is, every copy of a reprint says it is a duplicate
+// (and when the ticket first printed) and none reads as the original, and a weighing entered by hand
+// or edited says so on every copy. Prepared as printing prepares them (the reprint's marks from the
+// first print's time), written as PDF and pictures, and read back from both.
+
+namespace {
+
+// Demo tickets 1, 2 and 4: read from the scale, entered by hand, edited.
+struct MarkCase {
+    const char* name;
+    Template tpl;
+    int ticket;
+    int copies;
+    bool reprint;
+    const char* saveType; // the mark the weighing's tickets print
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const MarkCase kMarkCases[] = {
+    {"single_scale_first_3copies", Template::Single, 1, 3, false, ""},
+    {"single_manual_reprint_2copies", Template::Single, 2, 2, true, "يدوي"},
+    {"single_edited_reprint_1copy", Template::Single, 4, 1, true, "معدّل"},
+    {"multi_edited_first_2copies", Template::Multi, 4, 2, false, "معدّل"},
+    {"multi_scale_reprint_3copies", Template::Multi, 1, 3, true, ""},
+    {"roll_manual_first_2copies", Template::Roll, 2, 2, false, "يدوي"},
+    {"roll_edited_reprint_2copies", Template::Roll, 4, 2, true, "معدّل"},
+};
+
+// The memos that say which copy a page is: one memo on the built-in tickets, a line each on the roll.
+const QStringList kCopyMarkMemos = {QStringLiteral("mmCopyMark"), QStringLiteral("mmCopyLabel"),
+                                    QStringLiteral("mmReprintLabel")};
+
+QString withoutIsolates(QString text)
+{
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return text.remove(controls);
+}
+
+// The text layer of one page as pdftotext reads it, bidi controls aside: no folding of any kind.
+QString rawPageText(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                                          QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+                                          QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return withoutIsolates(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+// Dark pixels of a 96 dpi page inside a rectangle in page units.
+int inkIn(const QImage& page, const QRectF& rect)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = rect.toAlignedRect().intersected(grey.rect());
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            dark += line[x] < 128;
+        }
+    }
+    return dark;
+}
+
+class TicketMarksTest : public ::testing::TestWithParam<MarkCase> {
+public:
+    static void SetUpTestSuite()
+    {
+        data::useEngineLockFolder();
+        testsupport::createDemoDatabaseWithTheProgram();
+        s_module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
+    }
+    static void TearDownTestSuite() { s_module.reset(); }
+
+protected:
+    static inline std::unique_ptr<data::TFirebirdDataModule> s_module;
+};
+
+} // namespace
+
+TEST_P(TicketMarksTest, EveryCopySaysWhichItIsAndHowTheWeightsWereTaken)
+{
+    const MarkCase& c = GetParam();
+    const QString folder = testsupport::freshFolder(QStringLiteral("marks/") + QLatin1String(c.name));
+    const QDateTime firstPrint(QDate(2024, 5, 14), QTime(11, 5));
+
+    ticket::TRepWeightTicketSample1 form(s_module.get());
+    if (c.tpl != Template::Single) {
+        form.frxReport1.loadFromData(templateData(c.tpl));
+    }
+    form.frxReport1.setRowSource(ticket::multiWeightsDataSetName(), form.dsMultiWeights.get());
+    ticket::setPrintMarks(form.frxReport1, c.reprint ? firstPrint : QDateTime());
+    ticket::PrepareTicket(form, ticket::StoredTicket{c.ticket}, ticket::TicketStage::Printable, c.copies);
+    const QString pdf = folder + QStringLiteral("/t.pdf");
+    form.frxReport1.exportPdf(pdf);
+    report::PngOptions png;
+    png.pageIndex = -1;
+    form.frxReport1.exportPng(folder + QStringLiteral("/page-%d.png"), png);
+
+    const auto& pages = form.frxReport1.prepared().pages;
+    ASSERT_EQ(pages.size() % std::size_t(c.copies), 0u);
+    const int perCopy = int(pages.size()) / c.copies;
+    const QString duplicate = QStringLiteral("نسخة مكررة");
+    const QString saveType = QString::fromUtf8(c.saveType);
+    report::Report templ;
+    templ.loadFromData(templateData(c.tpl));
+    const report::ReportPage& design = *templ.reportPages().front();
+
+    for (int copy = 1; copy <= c.copies; ++copy) {
+        SCOPED_TRACE(copy);
+        const int first = (copy - 1) * perCopy; // the copy's first page, from 0
+        const QString label = copy == 1 ? QStringLiteral("الأصل") : QStringLiteral("نسخة %1").arg(copy);
+
+        // The text layer: the marks as typed.
+        const QString text = rawPageText(pdf, first + 1);
+        if (c.reprint) {
+            EXPECT_TRUE(text.contains(duplicate + QStringLiteral(" 2024-05-14 11:05"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("الأصل"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("نسخة %1").arg(copy))) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(label)) << text.toStdString();
+            EXPECT_FALSE(text.contains(duplicate)) << text.toStdString();
+        }
+        for (const QString& word : {QStringLiteral("آلي"), QStringLiteral("يدوي"), QStringLiteral("معدّل")}) {
+            EXPECT_EQ(text.contains(word), word == saveType) << word.toStdString() << " in " << text.toStdString();
+        }
+
+        // The drawn page: the marks hold those texts, ink where they print, and nothing on the page
+        // overlaps or leaves the page body.
+        const report::PreparedPage& page = pages[std::size_t(first)];
+        QRectF body = pageBody(design);
+        if (page.roll) {
+            body.setBottom(page.height - std::max(design.bottomMarginMm() * kUnitsPerMm, kEdgeMm * kUnitsPerMm));
+        }
+        const QImage picture(folder + QStringLiteral("/page-%1.png").arg(first + 1));
+        ASSERT_FALSE(picture.isNull());
+        QStringList copyMarks;
+        std::vector<std::pair<QString, QRectF>> drawn;
+        for (const report::PreparedItem& item : page.items) {
+            if (const auto* memo = std::get_if<report::TextItem>(&item)) {
+                const QString shown = withoutIsolates(memo->text).trimmed();
+                if (kCopyMarkMemos.contains(memo->name) && !shown.isEmpty()) {
+                    copyMarks << shown;
+                }
+                if (memo->name == QStringLiteral("mmSaveTypeMark")) {
+                    EXPECT_EQ(shown.toStdString(), saveType.toStdString());
+                    EXPECT_EQ(inkIn(picture, memo->rect) > 0, !saveType.isEmpty()) << "ink of the weight-source mark";
+                }
+                if (kCopyMarkMemos.contains(memo->name)) {
+                    EXPECT_EQ(inkIn(picture, memo->rect) > 0, !shown.isEmpty()) << memo->name.toStdString();
+                }
+                if (!shown.isEmpty()) {
+                    drawn.emplace_back(memo->name, memo->rect);
+                }
+            } else if (const auto* qr = std::get_if<report::QrItem>(&item)) {
+                drawn.emplace_back(qr->name, qr->rect);
+            } else if (const auto* image = std::get_if<report::ImageItem>(&item)) {
+                drawn.emplace_back(image->name, image->rect);
+            }
+        }
+        EXPECT_EQ(copyMarks, QStringList(c.reprint ? duplicate + QStringLiteral(" 2024-05-14 11:05") : label));
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(body.contains(drawn[i].second.adjusted(0.01, 0.01, -0.01, -0.01))) << drawn[i].first.toStdString();
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const QRectF common = drawn[i].second.intersected(drawn[j].second);
+                EXPECT_FALSE(common.width() > 0.01 && common.height() > 0.01)
+                    << drawn[i].first.toStdString() << " and " << drawn[j].first.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(form.frxReport1.warnings().filter(QRegularExpression(QStringLiteral("Mark|Label"))).isEmpty())
+        << form.frxReport1.warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, TicketMarksTest, ::testing::ValuesIn(kMarkCases),
+                         [](const ::testing::TestParamInfo<MarkCase>& row) { return std::string(row.param.name); });

@@ -7,6 +7,8 @@
 #include "platform/report/model/qrview.h"
 #include "ticket/ticketforms.h"
 
+#include <QRectF>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +28,8 @@ struct Placed {
 const Placed kSingle[] = {
     {"mmOwnerName", "memo", 50.57483, 18.89765, 688, 24, "TicketFieldBand"},
     {"mmOwnerAddress", "memo", 50.57483, 48.89765, 688, 24, "TicketFieldBand"},
+    {"mmCopyMark", "memo", 488.57483, 73.39765, 250, 23, "TicketFieldBand"},
+    {"mmSaveTypeMark", "memo", 50.57483, 73.39765, 200, 23, "TicketFieldBand"},
     {"TicketBarcode", "qr", 49.13389, 805.15801, 84, 84, "TicketFieldBand"},
     {"TicketFieldBand", "band", 0, 18.89765, 793.7013, 895.74861, "Page1"},
     {"SnapshotsBand", "band", 0, 937.32344, 793.7013, 166.29932, "Page1"},
@@ -34,6 +38,8 @@ const Placed kSingle[] = {
 const Placed kMulti[] = {
     {"mmOwnerName", "memo", 477.66172, 18.89765, 260.91311, 24, "TicketFieldBand"},
     {"mmOwnerAddress", "memo", 477.66172, 48.89765, 260.91311, 24, "TicketFieldBand"},
+    {"mmCopyMark", "memo", 558.57483, 73.39765, 180, 23, "TicketFieldBand"},
+    {"mmSaveTypeMark", "memo", 477.66172, 73.39765, 76, 23, "TicketFieldBand"},
     {"TicketBarcode", "qr", 68.03154, 11.45671, 84, 84, "TicketFieldBand"},
     {"TicketFieldBand", "band", 0, 18.89765, 793.7013, 799.11074638, "Page1"},
     {"DetailData1", "band", 0, 839.05566, 793.7013, 41.57483, "Page1"},
@@ -172,10 +178,15 @@ TEST_P(BuiltinTemplates, PageDatasetsAndVariables)
     for (const auto& category : r.variables().categories()) {
         if (category.name == QStringLiteral(" New Category1")) {
             found = true;
-            ASSERT_EQ(category.variables.size(), 2u);
+            // The headings' texts, and the copy and reprint labels the printing path gives.
+            ASSERT_EQ(category.variables.size(), 4u);
             EXPECT_EQ(category.variables[0].name, QStringLiteral("vOwnerName"));
             EXPECT_EQ(category.variables[1].name, QStringLiteral("vOwnerAddress"));
-            EXPECT_TRUE(category.variables[0].value.isEmpty());
+            EXPECT_EQ(category.variables[2].name, QStringLiteral("CopyLabel"));
+            EXPECT_EQ(category.variables[3].name, QStringLiteral("ReprintLabel"));
+            for (const auto& variable : category.variables) {
+                EXPECT_TRUE(variable.value.isEmpty()) << variable.name.toStdString();
+            }
         }
     }
     EXPECT_TRUE(found);
@@ -212,7 +223,7 @@ TEST_P(BuiltinTemplates, TextRowsCaptionsAndDataMemos)
     for (report::ReportObject* o : r.objects()) {
         memos += o->isMemo() && o->parent() && o->parent()->name() == QStringLiteral("TicketFieldBand");
     }
-    EXPECT_EQ(memos, 82); // two headings, 40 captions, 40 data memos
+    EXPECT_EQ(memos, 84); // two headings, two marks, 40 captions, 40 data memos
 
     for (int row = 0; row < 20; ++row) {
         const bool custom = row >= 12;
@@ -296,6 +307,52 @@ TEST_P(BuiltinTemplates, TextRowsCaptionsAndDataMemos)
     }
     EXPECT_EQ(memo(QStringLiteral("mmOwnerName"))->text(), QStringLiteral("[vOwnerName]"));
     EXPECT_EQ(memo(QStringLiteral("mmOwnerAddress"))->text(), QStringLiteral("[vOwnerAddress]"));
+}
+
+// The copy or reprint mark and the weight-source mark print in the strip between the headings and
+// row 1, clear of every other view, and in the multi ticket right of the headings' left edge, so
+// that the QR symbol beside the headings keeps all the room it grows into.
+TEST_P(BuiltinTemplates, MarksPrintInRoomOfTheirOwn)
+{
+    struct Mark {
+        const char* name;
+        const char* text;
+        const char* field;
+        MemoView::HAlign align;
+    };
+    const Mark marks[] = {
+        {"mmCopyMark", "[CopyLabel][ReprintLabel]", "", MemoView::HAlign::Right},
+        {"mmSaveTypeMark", "[frxDBDataset1.\"SaveTypeMark\"]", "SaveTypeMark", MemoView::HAlign::Left},
+    };
+    const auto* band = r.findObject<report::Band>(QStringLiteral("TicketFieldBand"));
+    ASSERT_NE(band, nullptr);
+    const MemoView* heading = memo(QStringLiteral("mmOwnerAddress"));
+    const MemoView* row1 = memo(QStringLiteral("mmTicketNumber"));
+    ASSERT_TRUE(heading && row1);
+    for (const Mark& mark : marks) {
+        SCOPED_TRACE(mark.name);
+        const MemoView* m = memo(QString::fromLatin1(mark.name));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->parent(), band);
+        EXPECT_EQ(m->text(), QString::fromUtf8(mark.text));
+        EXPECT_EQ(m->dataField(), QString::fromLatin1(mark.field));
+        EXPECT_EQ(m->dataSet(), *mark.field ? QStringLiteral("frxDBDataset1") : QString());
+        EXPECT_EQ(m->hAlign(), mark.align);
+        EXPECT_EQ(m->tag(), 0); // printed on every mission
+        EXPECT_FALSE(m->wordWrap());
+        EXPECT_GE(m->top(), heading->top() + heading->height());
+        EXPECT_LE(m->top() + m->height(), row1->top());
+        EXPECT_GE(m->left(), heading->left());
+        EXPECT_LE(m->left() + m->width(), heading->left() + heading->width() + 1e-6);
+        const QRectF own(m->left(), m->top(), m->width(), m->height());
+        for (const auto& child : band->children()) {
+            if (child.get() != m) {
+                const QRectF other(child->left(), child->top(), child->width(), child->height());
+                const QRectF common = own.intersected(other);
+                EXPECT_FALSE(common.width() > 1e-6 && common.height() > 1e-6) << child->name().toStdString();
+            }
+        }
+    }
 }
 
 TEST_P(BuiltinTemplates, QrAndPictureSettings)

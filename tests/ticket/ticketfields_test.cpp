@@ -75,6 +75,8 @@ TEST(TicketFieldsTest, RecordColumnsInOrder)
         {"VehicleType", 128},
         {"FirstUser", 100},
         {"SecondUser", 100},
+        {"SaveTypeName", 32},
+        {"SaveTypeMark", 32},
     };
     ticket::TRepBasicWeightTicketForm form;
     const sql::ClientDataSet& record = form.cdsWeightsTable;

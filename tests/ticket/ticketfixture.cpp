@@ -88,6 +88,8 @@ ticket::TicketValues fullValues()
     v.VehicleType = QStringLiteral("Trailer");
     v.firstUser = QStringLiteral("First user");
     v.secondUser = QStringLiteral("Second user");
+    v.SaveTypeName = QStringLiteral("Manual");
+    v.SaveTypeMark = QStringLiteral("Manual");
     return v;
 }
 

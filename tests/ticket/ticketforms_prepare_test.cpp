@@ -64,6 +64,8 @@ TEST_F(PrepareTest, FieldsFilledPerMission)
         {"WeightDiscount", "FSA"},
         {"NETWEIGHTBEFOREDISCOUNT", "FSA"},
         {"DiscountClassName", "FSA"},
+        {"SaveTypeName", "FSA"},
+        {"SaveTypeMark", "FSA"},
         {"CustomField1", "F-A"},
         {"CustomField16", "F-A"},
         {"QR", "---"},
@@ -199,6 +201,10 @@ TEST(DemoTicketTest, PlaceholdersAndCustomFieldTitles)
                   QStringLiteral("<رقم البطاقة>"));
         EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("ClientCode")).asString(),
                   QStringLiteral("<كود العميل>"));
+        for (const char* saveType : {"SaveTypeName", "SaveTypeMark"}) {
+            EXPECT_EQ(form.cdsWeightsTable.fieldByName(QString::fromLatin1(saveType)).asString(),
+                      QStringLiteral("<نوع الوزن>"));
+        }
         EXPECT_EQ(form.cdsWeightsTable.fieldByName(QStringLiteral("TicketType")).asInteger(), 0);
         EXPECT_FALSE(form.cdsWeightsTable.fieldByName(QStringLiteral("VehicleType")).isNull());
         EXPECT_TRUE(form.cdsWeightsTable.fieldByName(QStringLiteral("VehicleType")).asString().isEmpty());

@@ -215,12 +215,59 @@ Band* addBand(report::ReportPage* page, const QString& name, Band::Type type, co
     return band;
 }
 
+// The marks of a ticket that are no field of its own: which copy it is (CopyLabel) or, on a
+// reprint, that it is a duplicate and when it first printed (ReprintLabel). The printing path fills
+// them; a reprint leaves CopyLabel empty, so one memo holds both and never shows two.
+const QString kCopyMarkText = QStringLiteral("[CopyLabel][ReprintLabel]");
+
+// One line of a mark in the free strip between the headings and row 1 (72.9 to 96.9): a 13 pixel
+// line of Arabic is 23 units high.
+constexpr double kMarkTop = 73.39765;
+constexpr double kMarkHeight = 23;
+
+MemoView* addMark(Band* band, const QString& name, const QString& text, double left, double width,
+                  MemoView::HAlign align)
+{
+    auto* memo = band->addChild(std::make_unique<MemoView>(name));
+    memo->setGeometry(left, kMarkTop, width, kMarkHeight);
+    memo->setFontFamily(QStringLiteral("Arial"));
+    memo->setFontHeight(-13);
+    memo->setFontStyle(MemoView::Bold);
+    memo->setDirection(MemoView::Direction::RightToLeft);
+    memo->setVAlign(MemoView::VAlign::Center);
+    memo->setHAlign(align);
+    memo->setWordWrap(false);
+    memo->setText(text);
+    memo->setTag(0);
+    return memo;
+}
+
+// The copy or reprint mark on the right, above the first caption, and the weight-source mark
+// (empty for a weighing read from the scale) on the left, above the values.
+void addMarks(Band* band, double left, double right, double copyWidth, double saveTypeWidth)
+{
+    addMark(band, QStringLiteral("mmCopyMark"), kCopyMarkText, right - copyWidth, copyWidth, MemoView::HAlign::Right);
+    MemoView* saveType =
+        addMark(band, QStringLiteral("mmSaveTypeMark"), QStringLiteral("[%1.\"SaveTypeMark\"]").arg(kTicketData), left,
+                saveTypeWidth, MemoView::HAlign::Left);
+    saveType->setDataSet(kTicketData);
+    saveType->setDataField(QStringLiteral("SaveTypeMark"));
+}
+
+// The roll prints the marks on lines of their own.
+bool isMark(const MemoView& memo)
+{
+    return memo.name() == QStringLiteral("mmCopyMark") || memo.name() == QStringLiteral("mmSaveTypeMark");
+}
+
 report::ReportPage* preparePage(report::Report& r, const QStringList& dataSets)
 {
     r.setDataSetNames(dataSets);
     r.variables().addCategory(QStringLiteral(" New Category1"));
     r.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerName"));
     r.variables().add(QStringLiteral(" New Category1"), QStringLiteral("vOwnerAddress"));
+    r.variables().add(QStringLiteral(" New Category1"), QStringLiteral("CopyLabel"));
+    r.variables().add(QStringLiteral(" New Category1"), QStringLiteral("ReprintLabel"));
     r.settings().showPrintDialog = false;
     r.settings().showProgress = false;
     r.settings().previewZoom = 1;
@@ -240,6 +287,7 @@ void buildSingle(report::Report& r)
             QStringLiteral("[vOwnerName]"));
     addMemo(ticket, QStringLiteral("mmOwnerAddress"), Style::Heading, 50.57483, 48.89765, 688, 24,
             QStringLiteral("[vOwnerAddress]"));
+    addMarks(ticket, 50.57483, 738.57483, 250, 200);
     addTextRows(ticket);
     addBarcode(ticket, 49.13389, 805.15801);
     Band* snapshots =
@@ -259,6 +307,8 @@ void buildMulti(report::Report& r)
             QStringLiteral("[vOwnerName]"));
     addMemo(ticket, QStringLiteral("mmOwnerAddress"), Style::Heading, 477.66172, 48.89765, 260.91311, 24,
             QStringLiteral("[vOwnerAddress]"));
+    // Right of the headings' left edge only: what stands beside the QR symbol bounds its growth.
+    addMarks(ticket, 477.66172, 738.57483, 180, 76);
     addTextRows(ticket);
     addBarcode(ticket, 68.03154, 11.45671);
 
@@ -312,7 +362,7 @@ void addRollFields(Band* ticket, const report::Report& single, double width, dou
     std::vector<const MemoView*> memos;
     for (const auto& child : source->children()) {
         const auto* memo = dynamic_cast<const MemoView*>(child.get());
-        if (memo && memo->tag() != 2 && !memo->name().contains(QLatin1String("CustomField"))) {
+        if (memo && memo->tag() != 2 && !memo->name().contains(QLatin1String("CustomField")) && !isMark(*memo)) {
             memos.push_back(memo);
         }
     }
@@ -339,6 +389,9 @@ void addRollFields(Band* ticket, const report::Report& single, double width, dou
         copy->setHAlign(MemoView::HAlign::Right);
         copy->setStretch(true);
         setRollFont(copy, 13);
+        // A value takes the direction of its own text: a date, a phone number or a Latin address
+        // keeps its order on the right-hand side of the roll.
+        copy->setDirection(MemoView::Direction::Auto);
         *y += kLine + 2;
     }
 }
@@ -376,6 +429,18 @@ void buildRoll(report::Report& r, const report::Report& single, const report::Re
         setRollFont(label, 13);
         y += 20;
     }
+    // How the weights were taken, when not read from the scale.
+    auto* saveType = ticket->addChild(std::make_unique<MemoView>(QStringLiteral("mmSaveTypeMark")));
+    saveType->setGeometry(0, y, width, 18);
+    saveType->setText(QStringLiteral("[%1.\"SaveTypeMark\"]").arg(kTicketData));
+    saveType->setDataSet(kTicketData);
+    saveType->setDataField(QStringLiteral("SaveTypeMark"));
+    saveType->setFontFamily(QStringLiteral("Arial"));
+    saveType->setFontStyle(MemoView::Bold);
+    saveType->setHAlign(MemoView::HAlign::Center);
+    saveType->setStretch(true);
+    setRollFont(saveType, 13);
+    y += 20;
     auto* rule = ticket->addChild(std::make_unique<report::LineView>(QStringLiteral("HeadingRule")));
     rule->setGeometry(0, y + 2, width, 0);
     y += 8;
@@ -398,7 +463,7 @@ void buildRoll(report::Report& r, const report::Report& single, const report::Re
         const bool product = memo->dataField() == QStringLiteral("lkProductName");
         memo->setGeometry(product ? width * 0.4 : 0, 1, product ? width * 0.6 : width * 0.4 - 4, 18);
         memo->setHAlign(MemoView::HAlign::Right);
-        memo->setDirection(MemoView::Direction::RightToLeft);
+        memo->setDirection(MemoView::Direction::Auto);
     }
 }
 

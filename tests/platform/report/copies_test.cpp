@@ -90,6 +90,17 @@ TEST(ReportCopies, RunValuesComeBeforeDeclaredVariablesAndAreNeverSaved)
     EXPECT_FALSE(saved.contains("given")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("CopyLabel\"")) << saved.toStdString();
 
+    // A label given for the run is every copy's; once taken back, the copies are numbered again.
+    for (const QString& given : {QString(), QString::fromUtf8("نسخة مكررة")}) {
+        report.setRunValue(Report::copyLabelVariable(), given);
+        report.prepare(3);
+        EXPECT_EQ(textsOf(report, QStringLiteral("Label")), QStringList(3, given + QStringLiteral(" 1/1 it's given")));
+    }
+    report.clearRunValue(Report::copyLabelVariable());
+    report.prepare(2);
+    EXPECT_EQ(textsOf(report, QStringLiteral("Label")),
+              QStringList({original + QStringLiteral(" 1/1 it's given"), QString::fromUtf8("نسخة 2 1/1 it's given")}));
+
     report.clearRunValue(QStringLiteral("Who"));
     report.prepare();
     EXPECT_EQ(textsOf(report, QStringLiteral("Label")), QStringList({original + QStringLiteral(" 1/1 declared")}));

@@ -4,8 +4,9 @@
 // How pdftotext reads the rows back: every line comes out in logical order (Arabic from its first
 // letter, Latin and digits inside it in their own order), wrapped in the embedding controls
 // U+202A/U+202B ... U+202C, which the reader helper removes along with the other bidi controls.
-// Arabic letters come back as presentation forms (U+FExx) and lam-alef and "الله" as their
-// compatibility ligatures where the font maps them, so both sides are compared after NFKC. Marks
+// Arabic words come back as their letters; a lam-alef or "الله" drawn as a glyph of its own comes
+// back as its compatibility ligature where the font maps it, so both sides are compared after NFKC
+// (words read as typed are proven without NFKC further down). Marks
 // (harakat, shadda) come back, but a reader may put a mark before or after its letter, and the
 // shadda-with-fatha presentation form folds to a blank and two marks: words with marks are compared
 // letter for letter with the marks set aside, and then the marks as a multiset.
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,67 @@ INSTANTIATE_TEST_SUITE_P(Faces, PdfTextLayerTest,
                                                                       : QStringLiteral("Regular")))
                                  .toStdString();
                          });
+
+namespace {
+
+// The words of a ticket's labels and captions, as typed: without a glyph of their own for a whole
+// word, without marks.
+const char* const kTypedWords[] = {
+    "نسخة مكررة", "الأصل", "نسخة 2", "رقم البطاقة", "الوزن الصافي", "أحمد محمد العلي", "يدوي", "شركة الخليج للنقل",
+};
+
+// pdftotext's lines as they are, only the embedding controls it wraps them in taken away.
+QStringList rawLines(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    QStringList lines;
+    for (QString line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line.remove(controls);
+        if (!line.trimmed().isEmpty()) {
+            lines << line.trimmed();
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// A search for a word as typed finds it in a kept PDF: the text layer holds the letters, not the
+// presentation forms the Arabic faces name their glyphs by, in every face and weight a ticket uses.
+TEST(PdfTextLayerTypedTest, ArabicWordsReadBackAsTyped)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("pdftyped"));
+    for (const char* face : {"Arial", "Noto Naskh Arabic", "Noto Sans Arabic", "DejaVu Sans"}) {
+        for (const bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(face) + (bold ? " bold" : " regular"));
+            Report report;
+            firstPage(report)->setMarginsMm(0, 0, 0, 0);
+            Band* band = addBand(report, QStringLiteral("Title"), Band::Type::ReportTitle, 0, 600);
+            double top = 20;
+            int n = 0;
+            for (const char* word : kTypedWords) {
+                MemoView* memo = addMemo(band, QStringLiteral("Word%1").arg(++n), QString::fromUtf8(word), 40, top, 700, 30);
+                memo->setFontFamily(QString::fromUtf8(face));
+                memo->setFontHeight(-19);
+                memo->setFontStyle(bold ? MemoView::Bold : 0);
+                memo->setHAlign(MemoView::HAlign::Center);
+                top += 40;
+            }
+            const QString path = folder + QStringLiteral("/%1%2.pdf")
+                                              .arg(QString::fromUtf8(face).remove(QLatin1Char(' ')),
+                                                   bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+            report.exportPdf(path);
+            const QStringList lines = rawLines(path);
+            ASSERT_EQ(lines.size(), qsizetype(std::size(kTypedWords))) << lines.join(QLatin1Char('\n')).toStdString();
+            for (std::size_t i = 0; i < std::size(kTypedWords); ++i) {
+                EXPECT_EQ(lines[qsizetype(i)].toStdString(), std::string(kTypedWords[i]));
+            }
+        }
+    }
+}
 
 namespace {
 

@@ -288,20 +288,20 @@ void Report::prepare(int copies)
         m_prepared = preparer.run();
     } else {
         // Every copy prints the same rows: a copy is its own preparation, its label the only change.
+        // A label the program gives for the run labels every copy alike.
         const QString copyKey = nameKey(copyLabelVariable());
         const std::optional<QString> given =
             m_runValues.contains(copyKey) ? std::optional<QString>(m_runValues.value(copyKey)) : std::nullopt;
-        // The caller's own label comes back however the copies end.
         const auto restore = qScopeGuard([&] {
-            if (given) {
-                m_runValues.insert(copyKey, *given);
-            } else {
+            if (!given) {
                 m_runValues.remove(copyKey);
             }
         });
         PreparedReport all;
         for (int copy = 1; copy <= copies; ++copy) {
-            m_runValues.insert(copyKey, m_settings.copyLabel(copy));
+            if (!given) {
+                m_runValues.insert(copyKey, m_settings.copyLabel(copy));
+            }
             Preparer preparer(*this);
             PreparedReport one = preparer.run();
             if (qint64(all.pages.size()) + qint64(one.pages.size()) > Preparer::kMaxPages) {

@@ -113,7 +113,8 @@ public:
     // Texts that the program gives variables for one run, never saved with the template: they take
     // the place of a declared variable of the same name, and a template may use them without
     // declaring them. CopyLabel is always there: each copy's label while copies are prepared, else
-    // the first copy's.
+    // the first copy's; a CopyLabel given here is every copy's label (a reprint labels none of its
+    // copies as the original).
     static QString copyLabelVariable() { return QStringLiteral("CopyLabel"); }
     void setRunValue(const QString& name, const QString& text);
     void clearRunValue(const QString& name);

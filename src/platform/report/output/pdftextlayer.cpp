@@ -30,6 +30,20 @@ bool isMark(QChar c)
     return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
 }
 
+// Arabic faces map their contextual glyphs to the presentation-form code points, and Qt names a glyph
+// by the first code point that maps to it: a word would read back as U+FExx characters, which a
+// search for the letters as typed never finds. Such glyphs carry their text like the unmapped ones.
+bool isPresentationForm(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+}
+
+bool holdsPresentationForms(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), isPresentationForm);
+}
+
 // What a reader compares: the compatibility form (presentation forms and ligature code points fold
 // back to letters) with whitespace and invisible characters set aside, as a sorted multiset, since
 // a reader may list a mark before or after its letter.
@@ -87,12 +101,13 @@ QString readBack(const ReverseMap& map, quint32 glyph)
 
 // Qt places glyphs in 1/64 of a unit, the PDF writes them from there: a few hundredths apart at most,
 // far less than any glyph's advance.
-// The text a span carries. Where one compatibility character stands for the whole text (the
-// lam-alef ligatures, "fi"), that character: every reader places a single character the same way.
+// The text a span carries. Where the span is one glyph and one compatibility character stands for
+// the whole text (the lam-alef ligatures, "fi"), that character: every reader places a single
+// character the same way. A word of several glyphs keeps its letters ("محمد" is not U+FDF4).
 // Otherwise the characters in the order they stand on the line: readers spread a span's characters
 // over its glyphs from left to right and then read a right-to-left line from its right end, so a
 // right-to-left span lists its characters from the left (pdftotext reads it back in logical order).
-QString spanText(const QString& text, bool rightToLeft)
+QString spanText(const QString& text, bool rightToLeft, bool oneGlyph)
 {
     static const QHash<QString, QChar> ligatures = [] {
         QHash<QString, QChar> map;
@@ -105,7 +120,7 @@ QString spanText(const QString& text, bool rightToLeft)
         }
         return map;
     }();
-    if (const auto found = ligatures.constFind(text); found != ligatures.cend()) {
+    if (const auto found = ligatures.constFind(text); oneGlyph && found != ligatures.cend()) {
         return QString(*found);
     }
     if (!rightToLeft) {
@@ -195,7 +210,8 @@ std::shared_ptr<const PdfTextLayer::LineRuns> PdfTextLayer::analyse(const std::s
     const QString own = text.mid(start, end - start);
     const bool mirrored = std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& r) { return r.isRightToLeft(); }) &&
                           std::any_of(own.begin(), own.end(), [](QChar c) { return c.hasMirrored(); });
-    if (!mirrored && !std::any_of(own.begin(), own.end(), isMark) && comparable(shown) == comparable(own)) {
+    if (!mirrored && !std::any_of(own.begin(), own.end(), isMark) && !holdsPresentationForms(shown) &&
+        comparable(shown) == comparable(own)) {
         return result;
     }
 
@@ -284,7 +300,8 @@ std::shared_ptr<const PdfTextLayer::LineRuns> PdfTextLayer::analyse(const std::s
         // Marks are placed above and below their letters, and readers take a raised mark for a line
         // of its own: a word with marks is one span, which reads on the word's line.
         const QString actual = textOf(chars);
-        if (!std::any_of(actual.begin(), actual.end(), isMark) && comparable(shownText) == comparable(actual)) {
+        if (!std::any_of(actual.begin(), actual.end(), isMark) && !holdsPresentationForms(shownText) &&
+            comparable(shownText) == comparable(actual)) {
             continue;
         }
         const std::size_t r = runOf(members.front());
@@ -340,7 +357,7 @@ std::shared_ptr<const PdfTextLayer::LineRuns> PdfTextLayer::analyse(const std::s
         for (Pending& span : merged) {
             std::sort(span.chars.begin(), span.chars.end());
             span.chars.erase(std::unique(span.chars.begin(), span.chars.end()), span.chars.end());
-            run.spans.push_back({span.first, span.last, spanText(textOf(span.chars), glyphRun.isRightToLeft())});
+            run.spans.push_back({span.first, span.last, spanText(textOf(span.chars), glyphRun.isRightToLeft(), span.first == span.last)});
         }
         result->runs.push_back(std::move(run));
     }
