@@ -133,7 +133,8 @@ int createDatabase(const QStringList& arguments)
             printLine(stdout, QStringLiteral("wrote the sample template %1").arg(sample));
         }
         if (!owner.line.isEmpty()) {
-            printLine(owner.failed ? stderr : stdout, (owner.failed ? QStringLiteral("warning: ") : QString()) + owner.line);
+            printLine(owner.failed ? stderr : stdout,
+                      (owner.failed ? QStringLiteral("warning: ") : QString()) + owner.line);
         }
         return 0;
     } catch (const std::exception& e) {

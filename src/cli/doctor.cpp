@@ -67,7 +67,9 @@ void reportOwner()
                                          "--name TEXT --address TEXT sets it)"));
         return;
     }
-    const auto shown = [](const QString& value) { return value.isEmpty() ? QStringLiteral("(none)") : value; };
+    const auto shown = [](const QString& value) {
+        return value.isEmpty() ? QStringLiteral("(none)") : value;
+    };
     printLine(stdout, QStringLiteral("owner name: %1").arg(shown(state.OwnerName)));
     printLine(stdout, QStringLiteral("owner address: %1").arg(shown(state.OwnerAddress)));
 }

@@ -73,8 +73,7 @@ QString machineSettingsRefusal(const QString& file)
         folder = QFileInfo(folder).absolutePath();
     }
     const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-    const bool fileReadable =
-        !QFileInfo::exists(file) || ::access(QFile::encodeName(file).constData(), R_OK) == 0;
+    const bool fileReadable = !QFileInfo::exists(file) || ::access(QFile::encodeName(file).constData(), R_OK) == 0;
     if (folderWritable && fileReadable) {
         return {};
     }

@@ -99,8 +99,8 @@ protected:
             const QString pdf = m_folder + QStringLiteral("/%1.pdf").arg(QLatin1String(paper));
             const QString items = m_folder + QStringLiteral("/%1.jsonl").arg(QLatin1String(paper));
             const CliRun run = runCli(QStringList{QStringLiteral("render")} + choice +
-                                      QStringList{QStringLiteral("--ticket"), QStringLiteral("1"), QStringLiteral("--pdf"),
-                                                  pdf, QStringLiteral("--items"), items});
+                                      QStringList{QStringLiteral("--ticket"), QStringLiteral("1"),
+                                                  QStringLiteral("--pdf"), pdf, QStringLiteral("--items"), items});
             EXPECT_EQ(run.exitCode, 0) << paper << ": " << run.errors.toStdString();
             rendered.push_back({paper, headingOf(items), testsupport::pdfText(pdf), run.errors});
         }
@@ -116,8 +116,8 @@ protected:
 TEST_F(OwnerTest, TheOwnerSetOnTheCommandLineHeadsEveryTicket)
 {
     createDemo();
-    const CliRun set = runCli({QStringLiteral("owner"), QStringLiteral("--name"), kName, QStringLiteral("--address"),
-                               kAddress});
+    const CliRun set =
+        runCli({QStringLiteral("owner"), QStringLiteral("--name"), kName, QStringLiteral("--address"), kAddress});
     ASSERT_EQ(set.exitCode, 0) << set.errors.toStdString();
     EXPECT_TRUE(set.output.contains(QStringLiteral("owner name: ") + kName)) << set.output.toStdString();
     EXPECT_EQ(machineValue(QStringLiteral("APP_OWNER_NAME")), kName);
@@ -156,7 +156,8 @@ TEST_F(OwnerTest, WithoutAnOwnerTheHeadingStaysBlank)
     ASSERT_EQ(runCli({QStringLiteral("owner"), QStringLiteral("--name"), QString()}).exitCode, 0);
     const CliRun cleared = runCli({QStringLiteral("owner"), QStringLiteral("--address"), QString()});
     ASSERT_EQ(cleared.exitCode, 0) << cleared.errors.toStdString();
-    EXPECT_TRUE(cleared.output.contains(QStringLiteral("the ticket heading prints blank"))) << cleared.output.toStdString();
+    EXPECT_TRUE(cleared.output.contains(QStringLiteral("the ticket heading prints blank")))
+        << cleared.output.toStdString();
     QFile file(machineFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("APP_OWNER")) << "an empty value is not written";
@@ -210,7 +211,8 @@ TEST_F(OwnerTest, ADemoDatabaseGivesAnOwnerOnlyWhenNoneIsSet)
                 c.ownerAddress});
         const CliRun created = runCli({QStringLiteral("create-database"), QStringLiteral("--demo")});
         ASSERT_EQ(created.exitCode, 0) << created.errors.toStdString();
-        EXPECT_TRUE(created.output.contains(QStringLiteral("kept the installation owner"))) << created.output.toStdString();
+        EXPECT_TRUE(created.output.contains(QStringLiteral("kept the installation owner")))
+            << created.output.toStdString();
         EXPECT_EQ(machineValue(QStringLiteral("APP_OWNER_NAME")), c.ownerName);
         EXPECT_EQ(machineValue(QStringLiteral("APP_OWNER_ADDRESS")), c.ownerAddress);
     }
@@ -232,7 +234,8 @@ TEST_F(OwnerTest, AUserWhoMayNotWriteTheMachineSettingsIsToldSo)
     ASSERT_EQ(::chown(QFile::encodeName(home).constData(), testsupport::kOtherUserId, testsupport::kOtherUserId), 0);
     testsupport::letOthersReach(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "MORVENDA_COMMON_DOCUMENTS"}) {
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "MORVENDA_COMMON_DOCUMENTS"}) {
         environment.insert(QString::fromLatin1(name), home + QLatin1Char('/') + QString::fromLatin1(name).toLower());
     }
     environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), machineRoot);

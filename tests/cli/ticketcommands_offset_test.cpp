@@ -55,9 +55,9 @@ protected:
 };
 
 // The offset's sentences a run wrote; every one names the offset, the edge and how much fits.
-const QRegularExpression kSentence(QStringLiteral(
-    "The print offset ([\\d.]+) mm (right|left|down|up) moves the ticket ([\\d.]+) mm past the paper's "
-    "(right|left|bottom|top) edge; at most ([\\d.]+) mm fits\\."));
+const QRegularExpression kSentence(
+    QStringLiteral("The print offset ([\\d.]+) mm (right|left|down|up) moves the ticket ([\\d.]+) mm past the paper's "
+                   "(right|left|bottom|top) edge; at most ([\\d.]+) mm fits\\."));
 
 } // namespace
 
@@ -102,8 +102,10 @@ TEST_F(OffsetTest, AnOffsetThatCutsTheTicketIsRefusedForPrintingAndWarnedAboutIn
         EXPECT_NEAR(fits + past, moved, 0.11);
 
         // As much as it says fits does; a little more does not.
-        const bool negative = warned.captured(2) == QStringLiteral("left") || warned.captured(2) == QStringLiteral("up");
-        const bool across = warned.captured(2) == QStringLiteral("right") || warned.captured(2) == QStringLiteral("left");
+        const bool negative =
+            warned.captured(2) == QStringLiteral("left") || warned.captured(2) == QStringLiteral("up");
+        const bool across =
+            warned.captured(2) == QStringLiteral("right") || warned.captured(2) == QStringLiteral("left");
         const auto offsetOf = [&](double mm) {
             const QString value = QString::number(negative ? -mm : mm);
             return across ? value + QStringLiteral(",0") : QStringLiteral("0,") + value;
@@ -141,10 +143,11 @@ TEST_F(OffsetTest, CheckNamesTheViewsTheUsersOffsetMovesOffThePaper)
     EXPECT_TRUE(set.output.contains(QStringLiteral("render --print refuses"))) << set.output.toStdString();
     const CliRun cut = runCli(check);
     EXPECT_EQ(cut.exitCode, 1) << "printing would refuse the ticket: " << cut.output.toStdString();
-    static const QRegularExpression finding(QStringLiteral(
-        "^error: (\\w+): the print offset 10 mm right moves it ([\\d.]+) mm past the paper's right edge; at most "
-        "([\\d.]+) mm fits for the whole ticket$"),
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression finding(
+        QStringLiteral(
+            "^error: (\\w+): the print offset 10 mm right moves it ([\\d.]+) mm past the paper's right edge; at most "
+            "([\\d.]+) mm fits for the whole ticket$"),
+        QRegularExpression::MultilineOption);
     QStringList named;
     double farthest = 0;
     for (auto it = finding.globalMatch(cut.output); it.hasNext();) {

@@ -6,29 +6,29 @@
 #include "common/installation.h"
 #include "data/firebirddatamodule.h"
 #include "designer/designerlaunch.h"
-#include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/report/check/templatecheck.h"
 #include "platform/report/model/band.h"
 #include "platform/report/model/page.h"
 #include "platform/report/model/pictureview.h"
 #include "platform/report/model/qrview.h"
+#include "platform/reportdesigner/canvas/designcanvas.h"
+#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/templatefiles.h"
 #include "platform/sql/sqlquery.h"
-#include "support/recordingpresenter.h"
 #include "support/readers.h"
-#include "support/testenvironment.h"
+#include "support/recordingpresenter.h"
 #include "support/testdatabase.h"
+#include "support/testenvironment.h"
 #include "ticket/ticketforms.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QCryptographicHash>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -236,8 +236,9 @@ TEST_F(ValuesViewTest, DataViewsShowTheOwnersHeadingAndTheCheckJudgesTheUsersOff
                 return window.canvas()->shownText(report->findObject(QString::fromLatin1(object)));
             };
             EXPECT_EQ(shown("mmOwnerName"), QStringLiteral("[vOwnerName]"));
-            const std::pair<CanvasContent, int> contents[] = {
-                {CanvasContent::DemoValues, 0}, {CanvasContent::ChosenSample, kTicket}, {CanvasContent::LongestValues, 0}};
+            const std::pair<CanvasContent, int> contents[] = {{CanvasContent::DemoValues, 0},
+                                                              {CanvasContent::ChosenSample, kTicket},
+                                                              {CanvasContent::LongestValues, 0}};
             for (const auto& [content, sample] : contents) {
                 SCOPED_TRACE(int(content));
                 ASSERT_TRUE(window.showContent(content, sample));
@@ -255,7 +256,8 @@ TEST_F(ValuesViewTest, DataViewsShowTheOwnersHeadingAndTheCheckJudgesTheUsersOff
                         << finding.line().toStdString();
                 }
             }
-            EXPECT_TRUE(offFromOffset.contains(QStringLiteral("mmOwnerName"))) << offFromOffset.join(u' ').toStdString();
+            EXPECT_TRUE(offFromOffset.contains(QStringLiteral("mmOwnerName")))
+                << offFromOffset.join(u' ').toStdString();
             // The heading is the station's: the template keeps its own empty variables.
             EXPECT_TRUE(report->variables().value(QStringLiteral("vOwnerName")).isEmpty());
             EXPECT_FALSE(report->saveToData().contains(name.toUtf8()));

@@ -58,12 +58,13 @@ bool isContentItem(const PreparedItem& item)
 
 bool putsInk(const PreparedItem& item)
 {
-    const auto framed = [](const FrameStyle& frame) { return frame.lines != 0 || frame.fill.alpha() > 0; };
+    const auto framed = [](const FrameStyle& frame) {
+        return frame.lines != 0 || frame.fill.alpha() > 0;
+    };
     if (const auto* text = std::get_if<TextItem>(&item)) {
         // The isolates around an inserted value are drawing instructions, not characters on paper.
-        const bool visible = std::any_of(text->text.cbegin(), text->text.cend(), [](QChar c) {
-            return !c.isSpace() && c.category() != QChar::Other_Format;
-        });
+        const bool visible = std::any_of(text->text.cbegin(), text->text.cend(),
+                                         [](QChar c) { return !c.isSpace() && c.category() != QChar::Other_Format; });
         return visible || framed(text->frame);
     }
     if (const auto* rect = std::get_if<RectItem>(&item)) {
