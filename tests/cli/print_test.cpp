@@ -580,12 +580,20 @@ TEST_F(PrintQueueTest, AFirstPrintIsRecordedOncePrintedAndAReprintSaysSo)
     ASSERT_TRUE(printed.isValid());
     EXPECT_GE(printed, start);
 
-    // The second print is a reprint naming the first print's time, and that time stays.
-    const CliRun again = runCli(print + QStringList{QStringLiteral("Tickets")});
+    // The second print is a reprint naming the first print's time on every copy, none of them the
+    // original, and that time stays.
+    const CliRun again = runCli(print + QStringList{QStringLiteral("Tickets"), QStringLiteral("--copies"), QStringLiteral("2")});
     ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-    const QString reprint = testsupport::pdfText(s_scheduler->jobPdf(jobNumber(again)));
-    EXPECT_TRUE(reprint.contains(kReprint)) << reprint.toStdString();
-    EXPECT_TRUE(reprint.contains(printed.toString(QStringLiteral("HH:mm")))) << reprint.toStdString();
+    const QString againFile = s_scheduler->jobPdf(jobNumber(again));
+    const int againPages = testsupport::pdfPages(againFile).pages;
+    ASSERT_EQ(againPages % 2, 0);
+    for (const int page : {1, againPages / 2 + 1}) {
+        SCOPED_TRACE(page);
+        const QString reprint = pageText(againFile, page);
+        EXPECT_TRUE(reprint.contains(kReprint)) << reprint.toStdString();
+        EXPECT_TRUE(reprint.contains(printed.toString(QStringLiteral("HH:mm")))) << reprint.toStdString();
+        EXPECT_FALSE(reprint.contains(kOriginal)) << reprint.toStdString();
+    }
     EXPECT_EQ(printDateTime().toDateTime(), printed);
     QFile::remove(data::TFirebirdDataModule::localDatabaseFile());
 }
