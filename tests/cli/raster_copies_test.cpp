@@ -180,17 +180,22 @@ TEST_F(RasterCopiesTest, CopiesMakeOneFileOfLabelledCopiesOrNumberedPictures)
         EXPECT_EQ(text.contains(kCopy), copy > 1) << text.toStdString();
         EXPECT_FALSE(text.contains(kReprint)) << text.toStdString(); // nothing was printed yet
     }
-    // Every copy prints the same items with the same data; only the label differs.
+    // Every copy prints the same items with the same data; only the label differs, in the memo the
+    // test added and in the built-in ticket's own copy mark alike.
     std::vector<QStringList> copies(3);
     QStringList labels;
+    QStringList marks;
     for (const clitest::Item& item : clitest::readItems(items)) {
         if (item.name == QStringLiteral("mmCopyLabel")) {
             labels << item.text;
+        } else if (item.name == QStringLiteral("mmCopyMark")) {
+            marks << item.text;
         } else {
             copies[std::size_t((item.page - 1) / pages)] << item.name + QLatin1Char('=') + item.text;
         }
     }
     EXPECT_EQ(labels, QStringList({kOriginal, kCopy + QStringLiteral(" 2"), kCopy + QStringLiteral(" 3")}));
+    EXPECT_EQ(marks, labels);
     EXPECT_FALSE(copies[0].isEmpty());
     EXPECT_EQ(copies[1], copies[0]);
     EXPECT_EQ(copies[2], copies[0]);
