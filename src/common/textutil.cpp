@@ -57,4 +57,14 @@ QString isolatedWhenRightToLeft(const QString& text)
     return translationReadsRightToLeft() ? isolated(text) : text;
 }
 
+QString isolatedWhenRightToLeft(QChar character)
+{
+    return isolatedWhenRightToLeft(QString(character));
+}
+
+QString leftToRightWhenRightToLeft(const QString& text)
+{
+    return translationReadsRightToLeft() ? leftToRight(text) : text;
+}
+
 } // namespace common

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <type_traits>
+
 namespace common {
 
 // True when every character is U+0020; the empty text counts as blank.
@@ -28,5 +30,13 @@ bool translationReadsRightToLeft();
 // `text` isolated when the translation reads right to left, and as it is otherwise: for what the
 // report engine puts into its messages, which morvenda-cli writes out in English as they are.
 QString isolatedWhenRightToLeft(const QString& text);
+QString isolatedWhenRightToLeft(QChar character);
+template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
+QString isolatedWhenRightToLeft(Number number)
+{
+    return isolatedWhenRightToLeft(QString::number(number));
+}
+// Likewise a left-to-right isolate: expressions quoted in a message.
+QString leftToRightWhenRightToLeft(const QString& text);
 
 } // namespace common

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/inspector/objectinspector.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
@@ -291,7 +292,7 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
     QStringList names;
     bool changed = false;
     try {
-        changed = m_document->change(texts::stepProperty().arg(label), [&] {
+        changed = m_document->change(texts::stepProperty().arg(common::isolated(label)), [&] {
             for (ReportObject* object : objects) {
                 setPropertyValue(*object, key, value);
                 // The document must be able to read back every state it keeps (undo, redo and the
