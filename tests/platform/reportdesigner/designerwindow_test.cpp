@@ -2,6 +2,7 @@
 // dialogs, the overwrite and save-changes questions, the recent-file list, the restrictions, the
 // clipboard commands and the page commands.
 
+#include "common/textutil.h"
 #include "designerfixture.h"
 
 #include "platform/report/model/memoryrowsource.h"
@@ -294,7 +295,7 @@ TEST_F(DesignerTest, RecentFilesKeepTheNewestEightFirstAndSurviveTheWindow)
     auto* menu = next->findChild<QMenu*>(QStringLiteral("recentMenu"));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 8);
-    EXPECT_TRUE(menu->actions().first()->text().endsWith(paths.at(4)));
+    EXPECT_TRUE(menu->actions().first()->text().endsWith(common::leftToRight(paths.at(4))));
 
     // A recent entry opens its file.
     menu->actions().at(1)->trigger();
@@ -747,8 +748,11 @@ TEST_F(DesignerTest, HelpOpensTheManualListsTheShortcutsAndNamesTheVersion)
         dialog->reject();
     });
     m_window->action(QStringLiteral("actionShortcuts"))->trigger();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Save As... = Ctrl+Shift+S"))) << rows.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Manual = F1"))) << rows.join(QLatin1Char('\n')).toStdString();
+    // Keys read left to right in either language.
+    EXPECT_TRUE(rows.contains(QStringLiteral("Save As... = ") + common::leftToRight(QStringLiteral("Ctrl+Shift+S"))))
+        << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Manual = ") + common::leftToRight(QStringLiteral("F1"))))
+        << rows.join(QLatin1Char('\n')).toStdString();
 
     m_messages.messages.clear();
     m_window->action(QStringLiteral("actionAbout"))->trigger();

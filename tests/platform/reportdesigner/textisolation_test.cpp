@@ -131,8 +131,10 @@ TEST(TextIsolationTest, EveryArgumentOfATranslatedTextIsIsolated)
     // Arguments of the sentence's own language need nothing: a kind's name in an undo step's name,
     // a count in a group's heading, the zoom in per cent.
     const QStringList sameLanguage = {QStringLiteral("texts::checkGroup"), QStringLiteral("texts::statusZoom")};
-    const QRegularExpression helper(QStringLiteral(
-        "^(common::(isolated|leftToRight|isolatedWhenRightToLeft|leftToRightWhenRightToLeft)|shown)\\("));
+    // A text of the translation itself reads in the sentence's own language.
+    const QRegularExpression helper(
+        QStringLiteral("^(common::(isolated|leftToRight|isolatedWhenRightToLeft|"
+                       "leftToRightWhenRightToLeft)|shown|QCoreApplication::translate)\\("));
     QStringList faults;
     int checked = 0;
     for (const char* folder : {"src/platform/report", "src/platform/reportdesigner", "src/designer", "src/ticket"}) {

@@ -59,8 +59,9 @@ QString imageSummary(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    return texts::inspectorImage().arg(QString::fromLatin1(reader.format()).toUpper()).arg(size.width()).arg(
-        size.height());
+    return texts::inspectorImage().arg(common::isolated(QString::fromLatin1(reader.format()).toUpper()),
+                                       common::isolated(QString::number(size.width())),
+                                       common::isolated(QString::number(size.height())));
 }
 
 } // namespace

@@ -220,7 +220,7 @@ bool TemplateFiles::offerRecovery()
     const auto shownName = [&settings](const RecoveryCopy& copy) {
         const QString file = fileNameInSentence(copy.originalFile, settings.templatesExt);
         return settings.recoveryTemplateTitle.isEmpty()
-                   ? common::isolated(file)
+                   ? file
                    : texts::recoveredFileOfTemplate().arg(common::isolated(file),
                                                           common::isolated(settings.recoveryTemplateTitle));
     };
@@ -230,9 +230,9 @@ bool TemplateFiles::offerRecovery()
                                            : copy.templateName == settings.recoveryTemplate;
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
-        return copy.time.isValid() ? common::leftToRight(QLocale::c().toString(copy.time.toLocalTime(),
-                                                                               QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                                   : texts::unknownTime();
+        return copy.time.isValid()
+                   ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   : texts::unknownTime();
     };
     for (const QString& path : store.copies()) {
         const RecoveryCopy copy = store.read(path);
@@ -242,14 +242,15 @@ bool TemplateFiles::offerRecovery()
         if (copy.problem != RecoveryCopy::Problem::None) {
             const QString kept = RecoveryStore::setAside(path);
             common::AppMessageDlg(texts::recoveryUnusable().arg(
-                                      shownName(copy), shownTime(copy), common::isolated(copy.problemText),
+                                      common::isolated(shownName(copy)), common::isolated(shownTime(copy)),
+                                      common::isolated(copy.problemText),
                                       common::leftToRight(QDir::toNativeSeparators(kept.isEmpty() ? path : kept))),
                                   common::MessageKind::Warning, {common::Button::OK});
             continue;
         }
-        const int answer = common::AppMessageDlg(texts::recoveryOffer().arg(shownName(copy), shownTime(copy)),
-                                                 common::MessageKind::Confirmation,
-                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel});
+        const int answer = common::AppMessageDlg(
+            texts::recoveryOffer().arg(common::isolated(shownName(copy)), common::isolated(shownTime(copy))),
+            common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No, common::Button::Cancel});
         if (answer == common::mrYes) {
             // One window continues one copy; any others wait for a later start.
             if (restoreRecovered(copy)) {
