@@ -240,7 +240,8 @@ void addShownPopup(const reportdesigner::DesignerWindow& window, QJsonObject& st
     if (!shown) {
         shown = QApplication::activeModalWidget();
     }
-    if (!shown) {
+    // The designer's own window runs modal itself: only what lies in front of it counts.
+    if (!shown || shown == &window) {
         return;
     }
     QJsonObject popup;
@@ -250,10 +251,13 @@ void addShownPopup(const reportdesigner::DesignerWindow& window, QJsonObject& st
     QJsonArray texts;
     if (const auto* menu = qobject_cast<QMenu*>(shown)) {
         popup[QStringLiteral("title")] = menu->title();
-        for (const QAction* act : menu->actions()) {
+        for (QAction* act : menu->actions()) {
             if (!act->isSeparator()) {
+                const QPoint centre = window.mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(act).center()));
                 texts.append(QJsonObject{{QStringLiteral("text"), act->text()},
-                                         {QStringLiteral("keys"), act->shortcut().toString(QKeySequence::NativeText)}});
+                                         {QStringLiteral("keys"), act->shortcut().toString(QKeySequence::NativeText)},
+                                         {QStringLiteral("x"), centre.x()},
+                                         {QStringLiteral("y"), centre.y()}});
             }
         }
     }

@@ -1048,6 +1048,18 @@ QStringList popupTexts(const QJsonObject& state)
     return texts;
 }
 
+// Where the open menu's entry with this text lies in the window; (-1, -1) when it has none.
+QPoint entryOf(const QJsonObject& popup, const QString& text)
+{
+    for (const QJsonValue& value : popup.value(QStringLiteral("texts")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value(QStringLiteral("text")).toString() == text) {
+            return {entry.value(QStringLiteral("x")).toInt(), entry.value(QStringLiteral("y")).toInt()};
+        }
+    }
+    return {-1, -1};
+}
+
 bool holds(const QStringList& texts, const QString& part)
 {
     return std::any_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(part); });
@@ -1095,10 +1107,16 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
             .value(QStringLiteral("popup"))
             .toObject();
     };
-    const auto popupGone = [&] {
-        return !waitForState(statePath, [](const QJsonObject& s) {
-                    return !s.contains(QStringLiteral("popup"));
-                }).contains(QStringLiteral("popup"));
+    const auto popupGone = [&]() -> testing::AssertionResult {
+        const QJsonObject last =
+            waitForState(statePath, [](const QJsonObject& s) { return !s.contains(QStringLiteral("popup")); });
+        if (!last.contains(QStringLiteral("popup"))) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "still shown: "
+                                           << QJsonDocument(last.value(QStringLiteral("popup")).toObject())
+                                                  .toJson(QJsonDocument::Compact)
+                                                  .toStdString();
     };
 
     Designer designer;
@@ -1125,7 +1143,8 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
         keysSeen += popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
         QTest::qWait(200);
         EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-menu-%1").arg(i + 1)).isEmpty());
-        m_desktop.keys({QStringLiteral("Escape")});
+        // A second click on the title closes the menu.
+        m_desktop.click(window, menu.value(QStringLiteral("x")).toInt(), menu.value(QStringLiteral("y")).toInt());
         ASSERT_TRUE(popupGone());
     }
     EXPECT_TRUE(holds(keysSeen, QStringLiteral("\tCtrl++"))) << keysSeen.join(QLatin1Char('\n')).toStdString();
@@ -1133,11 +1152,15 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
 
     // Help: Keyboard Shortcuts, then About, by the keys.
     const QJsonObject help = menus.last().toObject();
-    m_desktop.click(window, help.value(QStringLiteral("x")).toInt(), help.value(QStringLiteral("y")).toInt());
-    ASSERT_FALSE(popupOf([](const QJsonObject& p) {
-                     return p.value(QStringLiteral("kind")) == QStringLiteral("QMenu");
-                 }).isEmpty());
-    m_desktop.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const auto chooseFromHelp = [&](const QString& entry) {
+        m_desktop.click(window, help.value(QStringLiteral("x")).toInt(), help.value(QStringLiteral("y")).toInt());
+        const QPoint at = entryOf(
+            popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMenu"); }),
+            entry);
+        ASSERT_GE(at.x(), 0) << "no entry " << entry.toStdString();
+        m_desktop.click(window, at.x(), at.y());
+    };
+    chooseFromHelp(QStringLiteral("&اختصارات لوحة المفاتيح"));
     QJsonObject popup = popupOf([](const QJsonObject& p) {
         return p.value(QStringLiteral("title")) == QStringLiteral("اختصارات لوحة المفاتيح");
     });
@@ -1149,11 +1172,7 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
     EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-keyboard-shortcuts")).isEmpty());
     m_desktop.keys({QStringLiteral("Escape")});
     ASSERT_TRUE(popupGone());
-    m_desktop.click(window, help.value(QStringLiteral("x")).toInt(), help.value(QStringLiteral("y")).toInt());
-    ASSERT_FALSE(popupOf([](const QJsonObject& p) {
-                     return p.value(QStringLiteral("kind")) == QStringLiteral("QMenu");
-                 }).isEmpty());
-    m_desktop.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    chooseFromHelp(QStringLiteral("&حول Morvenda"));
     popup =
         popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMessageBox"); });
     EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl")) << "About";
@@ -1165,7 +1184,10 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
 
     // Edit Text on the selected memo: its expressions left to right in the right-to-left list.
     const QSize size = m_desktop.windowSize(window);
-    m_desktop.click(window, size.width() / 2, size.height() * 20 / 100);
+    const QRect plate = objectRect(first, QStringLiteral("mmTrkPlate"));
+    ASSERT_TRUE(plate.isValid()) << "the plate's memo is not on the sheet";
+    ASSERT_TRUE(m_desktop.activate(window));
+    m_desktop.click(window, plate.center().x(), plate.center().y());
     QTest::qWait(500);
     m_desktop.keys({QStringLiteral("ctrl+e")});
     popup =
@@ -1184,8 +1206,20 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
     }
 
     // A template that cannot be opened: the box names the path whole, left to right.
+    ASSERT_TRUE(m_desktop.activate(window));
     m_desktop.keys({QStringLiteral("ctrl+o")});
-    ASSERT_FALSE(m_desktop.waitForWindow(QStringLiteral("فتح قالب"), 30000).isEmpty());
+    // The file dialog takes the focus; it is told by its caption, read back from the window system.
+    const auto dialogNamed = [&](const QString& caption) {
+        QString dialog;
+        const bool up = QTest::qWaitFor(
+            [&] {
+                dialog = m_desktop.xdotool({QStringLiteral("getactivewindow")});
+                return !dialog.isEmpty() && dialog != window && m_desktop.windowName(dialog) == caption;
+            },
+            30000);
+        return up ? dialog : QString();
+    };
+    ASSERT_FALSE(dialogNamed(QStringLiteral("فتح قالب")).isEmpty());
     QTest::qWait(500);
     m_desktop.type(broken);
     m_desktop.keys({QStringLiteral("Return")});
@@ -1203,7 +1237,7 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
     // Save As onto an existing file: the question names it whole; No goes back to the dialog.
     ASSERT_TRUE(m_desktop.activate(window));
     m_desktop.keys({QStringLiteral("ctrl+shift+s")});
-    ASSERT_FALSE(m_desktop.waitForWindow(QStringLiteral("حفظ القالب باسم"), 30000).isEmpty());
+    ASSERT_FALSE(dialogNamed(QStringLiteral("حفظ القالب باسم")).isEmpty());
     QTest::qWait(500);
     m_desktop.type(existing);
     m_desktop.keys({QStringLiteral("Return")});

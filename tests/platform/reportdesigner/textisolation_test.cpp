@@ -3,7 +3,7 @@
 // isolating helpers of common/textutil.h. Read from the sources, so that a new message cannot
 // forget it. Also the reviewer's page: with MORVENDA_TRANSLATION_REVIEW=FILE.html this test program
 // writes every translated text with sample arguments filled in, English beside Arabic, as the
-// program shows them (scripts/translation-review.sh).
+// program shows them, and the same page as a PDF laid out by the toolkit (scripts/translation-review.sh).
 
 #include "common/textutil.h"
 #include "support/testenvironment.h"
@@ -11,7 +11,10 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -139,7 +142,7 @@ TEST(TextIsolationTest, EveryArgumentOfATranslatedTextIsIsolated)
     int checked = 0;
     for (const char* folder : {"src/platform/report", "src/platform/reportdesigner", "src/designer", "src/ticket"}) {
         QDirIterator files(testsupport::sourceDir() + QLatin1Char('/') + QLatin1StringView(folder),
-                           {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             QFile file(path);
@@ -284,17 +287,25 @@ TEST(TextIsolationTest, ReviewPageOfEveryTranslatedText)
         for (const int n : counts) {
             const QString translated = arabic.translate(context.constData(), source.constData(),
                                                         comment.isEmpty() ? nullptr : comment.constData(), n);
-            page +=
-                QStringLiteral(
-                    "<tr><td><small>%1</small></td><td dir=\"ltr\">%2</td><td class=\"ar\" dir=\"rtl\">%3</td></tr>")
-                    .arg(e.context.toHtmlEscaped(), htmlOf(filled(e.source, e.source, n)),
-                         htmlOf(filled(translated.isEmpty() ? e.source : translated, e.source, n)));
+            page += QStringLiteral("<tr><td><small>%1</small></td><td dir=\"ltr\">%2</td><td class=\"ar\" dir=\"rtl\" "
+                                   "align=\"right\">%3</td></tr>")
+                        .arg(e.context.toHtmlEscaped(), htmlOf(filled(e.source, e.source, n)),
+                             htmlOf(filled(translated.isEmpty() ? e.source : translated, e.source, n)));
         }
     }
     page += QStringLiteral("</table></body></html>\n");
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(page.toUtf8());
+    // The same page as the toolkit lays it out, which is how the designer shows these texts
+    // (browsers differ in how they treat the isolates).
+    QTextDocument document;
+    document.setHtml(page);
+    QPdfWriter pdf(QFileInfo(output).path() + QLatin1Char('/') + QFileInfo(output).completeBaseName() +
+                   QStringLiteral(".pdf"));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    document.print(&pdf);
 }
 
 } // namespace

@@ -478,19 +478,19 @@ void TemplateFile::loadFile(Report& report, const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         throw ReportError(
             QCoreApplication::translate("report", "Cannot open the template \"%1\": %2")
-                .arg(common::isolatedWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
+                .arg(common::leftToRightWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
     }
     if (file.size() > kMaxFileBytes) {
         throw ReportError(QCoreApplication::translate("report", "the template is larger than %1 MiB")
                               .arg(common::isolatedWhenRightToLeft(kMaxFileBytes / (1024 * 1024))),
                           1, 1)
-            .prefixed(path + QStringLiteral(": "));
+            .prefixed(common::leftToRightWhenRightToLeft(path) + QStringLiteral(": "));
     }
     const QByteArray data = file.read(kMaxFileBytes + 1);
     try {
         load(report, data);
     } catch (const ReportError& error) {
-        throw error.prefixed(path + QStringLiteral(": "));
+        throw error.prefixed(common::leftToRightWhenRightToLeft(path) + QStringLiteral(": "));
     }
     report.setFileName(path);
 }

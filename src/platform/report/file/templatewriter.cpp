@@ -242,12 +242,12 @@ void TemplateFile::saveFile(const Report& report, const QString& path)
     if (!file.open(QIODevice::WriteOnly)) {
         throw ReportError(
             QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
-                .arg(common::isolatedWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
+                .arg(common::leftToRightWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
     }
     if (file.write(data) != data.size() || !file.commit()) {
         throw ReportError(
             QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
-                .arg(common::isolatedWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
+                .arg(common::leftToRightWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
     }
     // A template saved in the station's shared template folder stays editable by the other users.
     common::shareWithGroup(path);
