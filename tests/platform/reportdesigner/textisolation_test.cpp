@@ -133,7 +133,8 @@ TEST(TextIsolationTest, EveryArgumentOfATranslatedTextIsIsolated)
 {
     // Arguments of the sentence's own language need nothing: a kind's name in an undo step's name,
     // a count in a group's heading, the zoom in per cent.
-    const QStringList sameLanguage = {QStringLiteral("texts::checkGroup"), QStringLiteral("texts::statusZoom")};
+    const QStringList sameLanguage = {QStringLiteral("texts::stepInsert"), QStringLiteral("texts::checkGroup"),
+                                      QStringLiteral("texts::statusZoom")};
     // A text of the translation itself reads in the sentence's own language.
     const QRegularExpression helper(
         QStringLiteral("^(common::(isolated|leftToRight|isolatedWhenRightToLeft|"

@@ -1,7 +1,6 @@
 // The canvas's commands: each is one undo step on the selection or the shown page, and leaves the
 // objects it made or kept selected.
 
-#include "common/textutil.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 
 #include "platform/report/model/band.h"
@@ -170,18 +169,17 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF sheetPos)
         return nullptr;
     }
     QString name;
-    changeAndSelect(
-        texts::stepInsert().arg(common::isolated(texts::kindName(objectKindOf(kind)))), [&]() -> QList<ReportObject*> {
-            ReportObject* container = containerAt(sheetPos, ObjectKind::Memo);
-            if (!container) {
-                container = shown;
-            }
-            std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
-            ReportObject* added = container->addChild(std::move(view));
-            placeAt(*added, sheetPos);
-            name = added->name();
-            return {added};
-        });
+    changeAndSelect(texts::stepInsert().arg(texts::kindName(objectKindOf(kind))), [&]() -> QList<ReportObject*> {
+        ReportObject* container = containerAt(sheetPos, ObjectKind::Memo);
+        if (!container) {
+            container = shown;
+        }
+        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
+        ReportObject* added = container->addChild(std::move(view));
+        placeAt(*added, sheetPos);
+        name = added->name();
+        return {added};
+    });
     return m_document->report()->findObject(name);
 }
 
@@ -192,44 +190,41 @@ ReportObject* DesignCanvas::insertView(ViewKind kind, QPointF from, QPointF to)
         return nullptr;
     }
     QString name;
-    changeAndSelect(
-        texts::stepInsert().arg(common::isolated(texts::kindName(objectKindOf(kind)))), [&]() -> QList<ReportObject*> {
-            ReportObject* container = containerAt(from, ObjectKind::Memo);
-            if (!container) {
-                container = shown;
-            }
-            std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
-            ReportObject* added = container->addChild(std::move(view));
-            // The container's own area: a band's strip, or the page's printable area.
-            const QSizeF room = container->isBand()
-                                    ? QSizeF(bandWidth(static_cast<const Band&>(*container)), container->height())
-                                    : QSizeF(shown->contentWidth(), shown->contentHeight());
-            // Where the container is drawn: in the data views a band is drawn where it prints.
-            const QPointF origin = parentOrigin(*added) + shownOffset(*container);
-            const QRectF dragged = QRectF(from - origin, to - origin).normalized();
-            const auto inside = [this](double value, double limit) {
-                return std::clamp(snap(value), 0.0, limit);
+    changeAndSelect(texts::stepInsert().arg(texts::kindName(objectKindOf(kind))), [&]() -> QList<ReportObject*> {
+        ReportObject* container = containerAt(from, ObjectKind::Memo);
+        if (!container) {
+            container = shown;
+        }
+        std::unique_ptr<View> view = createView(kind, *m_document->report(), m_settings, readsRightToLeft(*shown));
+        ReportObject* added = container->addChild(std::move(view));
+        // The container's own area: a band's strip, or the page's printable area.
+        const QSizeF room = container->isBand() ? QSizeF(bandWidth(static_cast<const Band&>(*container)),
+                                                         container->height())
+                                                : QSizeF(shown->contentWidth(), shown->contentHeight());
+        // Where the container is drawn: in the data views a band is drawn where it prints.
+        const QPointF origin = parentOrigin(*added) + shownOffset(*container);
+        const QRectF dragged = QRectF(from - origin, to - origin).normalized();
+        const auto inside = [this](double value, double limit) { return std::clamp(snap(value), 0.0, limit); };
+        double left = inside(dragged.left(), room.width());
+        double top = inside(dragged.top(), room.height());
+        double right = inside(dragged.right(), room.width());
+        double bottom = inside(dragged.bottom(), room.height());
+        // A line may be flat; anything else keeps at least a grid step of each side.
+        if (kind != ViewKind::Line) {
+            const double least = std::max(m_snap ? m_gridStep : 1.0, 1.0);
+            const auto widen = [least](double& low, double& high, double limit) {
+                if (high - low < least) {
+                    high = std::min(low + least, limit);
+                    low = std::max(0.0, high - least);
+                }
             };
-            double left = inside(dragged.left(), room.width());
-            double top = inside(dragged.top(), room.height());
-            double right = inside(dragged.right(), room.width());
-            double bottom = inside(dragged.bottom(), room.height());
-            // A line may be flat; anything else keeps at least a grid step of each side.
-            if (kind != ViewKind::Line) {
-                const double least = std::max(m_snap ? m_gridStep : 1.0, 1.0);
-                const auto widen = [least](double& low, double& high, double limit) {
-                    if (high - low < least) {
-                        high = std::min(low + least, limit);
-                        low = std::max(0.0, high - least);
-                    }
-                };
-                widen(left, right, room.width());
-                widen(top, bottom, room.height());
-            }
-            added->setGeometry(left, top, right - left, bottom - top);
-            name = added->name();
-            return {added};
-        });
+            widen(left, right, room.width());
+            widen(top, bottom, room.height());
+        }
+        added->setGeometry(left, top, right - left, bottom - top);
+        name = added->name();
+        return {added};
+    });
     return m_document->report()->findObject(name);
 }
 
@@ -240,7 +235,7 @@ ReportObject* DesignCanvas::insertBand(Band::Type type)
         return nullptr;
     }
     QString name;
-    changeAndSelect(texts::stepInsert().arg(common::isolated(texts::kindBand())), [&]() -> QList<ReportObject*> {
+    changeAndSelect(texts::stepInsert().arg(texts::kindBand()), [&]() -> QList<ReportObject*> {
         Band* band = addBand(*shown, type);
         name = band->name();
         return {band};

@@ -49,33 +49,26 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         submenu(File, Recent, texts::menuRecent(), QStringLiteral("recentMenu")),
         separator(File),
         command(File, "actionClose", texts::cmdClose(), QKeySequence::Close, [this] { close(); }),
-        command(File, "actionQuit", texts::cmdQuit(),
-                standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}), [this] { close(); }),
+        command(File, "actionQuit", texts::cmdQuit(), standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+                [this] { close(); }),
 
         submenu(MenuBar, Edit, texts::menuEdit()),
-        command(
-            Edit, "actionUndo", texts::cmdUndo(), QKeySequence::Undo, [this] { m_document->undoStack()->undo(); },
-            CanUndo),
-        command(
-            Edit, "actionRedo", texts::cmdRedo(),
-            standardKeys(QKeySequence::Redo,
-                         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
-            [this] { m_document->undoStack()->redo(); }, CanRedo),
+        command(Edit, "actionUndo", texts::cmdUndo(), QKeySequence::Undo, [this] { m_document->undoStack()->undo(); },
+                CanUndo),
+        command(Edit, "actionRedo", texts::cmdRedo(),
+                standardKeys(QKeySequence::Redo,
+                             {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
+                [this] { m_document->undoStack()->redo(); }, CanRedo),
         separator(Edit),
-        command(
-            Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { m_edits.cut(); }, OneSelected),
-        command(
-            Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { m_edits.copy(); }, OneSelected),
+        command(Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { m_edits.cut(); }, OneSelected),
+        command(Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { m_edits.copy(); }, OneSelected),
         command(Edit, "actionPaste", texts::cmdPaste(), QKeySequence::Paste, [this] { m_edits.paste(); }),
-        command(
-            Edit, "actionDuplicate", texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
-            [this] { m_edits.duplicate(); }, OneSelected),
-        command(
-            Edit, "actionDelete", texts::cmdDelete(), QKeySequence::Delete, [canvas] { canvas->deleteSelection(); },
-            OneSelected),
+        command(Edit, "actionDuplicate", texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
+                [this] { m_edits.duplicate(); }, OneSelected),
+        command(Edit, "actionDelete", texts::cmdDelete(), QKeySequence::Delete, [canvas] { canvas->deleteSelection(); },
+                OneSelected),
         separator(Edit),
-        command(Edit, "actionSelectAll", texts::cmdSelectAll(), QKeySequence::SelectAll,
-                [canvas] { canvas->selectAll(); }),
+        command(Edit, "actionSelectAll", texts::cmdSelectAll(), QKeySequence::SelectAll, [canvas] { canvas->selectAll(); }),
         command(Edit, "actionEditText", texts::cmdEditText(), QKeySequence(Qt::CTRL | Qt::Key_E),
                 [this] { m_edits.editMemoText(); }),
 
@@ -84,23 +77,17 @@ std::vector<CommandRow> DesignerWindow::commandRows()
             .onToolBar(ToolBarId::Insert),
         command(Insert, "actionInsertPicture", texts::cmdInsertPicture(), none, insertView(ViewKind::Picture))
             .onToolBar(ToolBarId::Insert),
-        command(Insert, "actionInsertQr", texts::cmdInsertQr(), none, insertView(ViewKind::Qr))
-            .onToolBar(ToolBarId::Insert),
+        command(Insert, "actionInsertQr", texts::cmdInsertQr(), none, insertView(ViewKind::Qr)).onToolBar(ToolBarId::Insert),
         command(Insert, "actionInsertLine", texts::cmdInsertLine(), none, insertView(ViewKind::Line))
             .onToolBar(ToolBarId::Insert),
         command(Insert, "actionInsertRect", texts::cmdInsertRect(), none, insertView(ViewKind::Rect))
             .onToolBar(ToolBarId::Insert),
         submenu(Insert, Bands, texts::menuBands()),
-        command(Bands, "actionInsertReportTitle", texts::cmdInsertReportTitle(), none,
-                insertBand(Band::Type::ReportTitle)),
-        command(Bands, "actionInsertPageHeader", texts::cmdInsertPageHeader(), none,
-                insertBand(Band::Type::PageHeader)),
-        command(Bands, "actionInsertMasterData", texts::cmdInsertMasterData(), none,
-                insertBand(Band::Type::MasterData)),
-        command(Bands, "actionInsertDetailData", texts::cmdInsertDetailData(), none,
-                insertBand(Band::Type::DetailData)),
-        command(Bands, "actionInsertPageFooter", texts::cmdInsertPageFooter(), none,
-                insertBand(Band::Type::PageFooter)),
+        command(Bands, "actionInsertReportTitle", texts::cmdInsertReportTitle(), none, insertBand(Band::Type::ReportTitle)),
+        command(Bands, "actionInsertPageHeader", texts::cmdInsertPageHeader(), none, insertBand(Band::Type::PageHeader)),
+        command(Bands, "actionInsertMasterData", texts::cmdInsertMasterData(), none, insertBand(Band::Type::MasterData)),
+        command(Bands, "actionInsertDetailData", texts::cmdInsertDetailData(), none, insertBand(Band::Type::DetailData)),
+        command(Bands, "actionInsertPageFooter", texts::cmdInsertPageFooter(), none, insertBand(Band::Type::PageFooter)),
         command(Bands, "actionInsertReportSummary", texts::cmdInsertReportSummary(), none,
                 insertBand(Band::Type::ReportSummary)),
 
@@ -120,11 +107,10 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         command(Arrange, "actionDistributeV", texts::cmdDistributeV(), none, align(Alignment::DistributeV),
                 ThreeSelected),
         separator(Arrange),
-        command(
-            Arrange, "actionMirrorSelection", texts::cmdMirrorSelection(), none,
-            [canvas] { canvas->mirrorSelection(); }, OneSelected),
-        command(
-            Arrange, "actionMirrorBand", texts::cmdMirrorBand(), none, [canvas] { canvas->mirrorBand(); }, OneSelected),
+        command(Arrange, "actionMirrorSelection", texts::cmdMirrorSelection(), none,
+                [canvas] { canvas->mirrorSelection(); }, OneSelected),
+        command(Arrange, "actionMirrorBand", texts::cmdMirrorBand(), none, [canvas] { canvas->mirrorBand(); },
+                OneSelected),
         command(Arrange, "actionMirrorPage", texts::cmdMirrorPage(), none, [canvas] { canvas->mirrorPage(); }),
         separator(Arrange),
         command(Arrange, "actionBringToFront", texts::cmdBringToFront(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
@@ -175,8 +161,7 @@ std::vector<CommandRow> DesignerWindow::commandRows()
 
         submenu(MenuBar, Report, texts::menuReport()),
         command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { m_edits.addReportPage(); }),
-        command(
-            Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { m_edits.deleteReportPage(); }, TwoPages),
+        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { m_edits.deleteReportPage(); }, TwoPages),
         command(Report, "actionVariables", texts::cmdVariables(), none, [this] { m_edits.editVariables(); })
             .withheldBy(Restriction::DontEditVariables),
         command(Report, "actionReportData", texts::cmdReportData(), none, [this] { m_edits.editReportData(); })
@@ -188,8 +173,7 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         // them whether or not DontEditInternalDatasets is set.
 
         submenu(MenuBar, Help, texts::menuHelp()),
-        command(Help, "actionManual", texts::cmdManual(),
-                standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
+        command(Help, "actionManual", texts::cmdManual(), standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
                 [this] { openManual(m_settings.manualFile); }),
         command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(this, menuBar()); }),
         separator(Help),
