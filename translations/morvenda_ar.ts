@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>RTL</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>All</source>
@@ -34,16 +41,24 @@
         <source>Ticket number:</source>
         <translation>رقم البطاقة:</translation>
     </message>
+    <message>
+        <source>There is no weighing with the ticket number %1.</source>
+        <translation>لا توجد وزنة برقم البطاقة %1.</translation>
+    </message>
+    <message>
+        <source>a stored ticket is read from the database, and there is none</source>
+        <translation>تُقرأ البطاقة المحفوظة من قاعدة البيانات، ولا توجد قاعدة بيانات.</translation>
+    </message>
 </context>
 <context>
     <name>report</name>
     <message>
         <source>unknown dataset &quot;%1&quot;</source>
-        <translation>مجموعة بيانات غير معروفة &quot;%1&quot;</translation>
+        <translation>مجموعة البيانات &quot;%1&quot; غير معروفة</translation>
     </message>
     <message>
         <source>unknown master band &quot;%1&quot;</source>
-        <translation>شريط رئيسي غير معروف &quot;%1&quot;</translation>
+        <translation>المقطع الرئيسي &quot;%1&quot; غير معروف</translation>
     </message>
     <message>
         <source>the text is cut with this data: %1 of its %2 lines print</source>
@@ -51,7 +66,7 @@
     </message>
     <message>
         <source>the text is cut with this data: a line %1 mm wide loses its ends in a memo %2 mm wide</source>
-        <translation>النص مقطوع مع هذه البيانات: سطر عرضه %1 مم يفقد طرفيه في نص عرضه %2 مم</translation>
+        <translation>النص مقطوع مع هذه البيانات: سطر عرضه %1 مم يفقد طرفيه في مربع نص عرضه %2 مم</translation>
     </message>
     <message>
         <source>the font shrinks from %1 to %2 pixels to fit this data</source>
@@ -63,43 +78,7 @@
     </message>
     <message>
         <source>%1 dots at %2 dpi</source>
-        <translation>%1 نقطة بدقة %2 نقطة في البوصة</translation>
-    </message>
-    <message>
-        <source>bytes</source>
-        <translation>بايت</translation>
-    </message>
-    <message>
-        <source>characters</source>
-        <translation>حرفًا</translation>
-    </message>
-    <message>
-        <source>QR modules of %1 mm (%2) are too small for ticket printers, which need at least %3 mm and %4 dots; the payload of %5 %6 fills a version %7 symbol that holds %8 at level %9 (%10 in the largest symbol)</source>
-        <translation>وحدات رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات، وهو %3 مم و%4 نقطة على الأقل؛ المحتوى البالغ %5 %6 يملأ رمزًا من الإصدار %7 يتسع لـ %8 في المستوى %9 (%10 في أكبر رمز)</translation>
-    </message>
-    <message>
-        <source>left</source>
-        <translation>الأيسر</translation>
-    </message>
-    <message>
-        <source>top</source>
-        <translation>العلوي</translation>
-    </message>
-    <message>
-        <source>right</source>
-        <translation>الأيمن</translation>
-    </message>
-    <message>
-        <source>bottom</source>
-        <translation>السفلي</translation>
-    </message>
-    <message>
-        <source>reaches %1 mm beyond the %2 edge of the page</source>
-        <translation>يتجاوز الحد %2 للصفحة بمقدار %1 مم</translation>
-    </message>
-    <message>
-        <source>lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank</source>
-        <translation>يقع على بعد %1 مم من الحد %2 للصفحة، داخل الـ %3 مم التي تتركها الطابعات فارغة</translation>
+        <translation>%1 من النقاط بدقة %2 نقطة في البوصة</translation>
     </message>
     <message>
         <source>lies over &quot;%1&quot; in &quot;%2&quot;</source>
@@ -127,7 +106,7 @@
     </message>
     <message>
         <source>unterminated text</source>
-        <translation>نص لم يُغلق</translation>
+        <translation>نص بين علامتي تنصيص بلا علامة إغلاق</translation>
     </message>
     <message>
         <source>the expression ends too early</source>
@@ -135,7 +114,7 @@
     </message>
     <message>
         <source>missing &quot;)&quot;</source>
-        <translation>ينقص &quot;)&quot;</translation>
+        <translation>ينقص القوس &quot;⁦)⁩&quot;</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a number</source>
@@ -151,27 +130,27 @@
     </message>
     <message>
         <source>unknown variable &quot;%1#&quot;</source>
-        <translation>متغير غير معروف &quot;%1#&quot;</translation>
+        <translation>المتغير &quot;%1#&quot; غير معروف</translation>
     </message>
     <message>
         <source>unknown function &quot;%1&quot;</source>
-        <translation>دالة غير معروفة &quot;%1&quot;</translation>
+        <translation>الدالة &quot;%1&quot; غير معروفة</translation>
     </message>
     <message>
         <source>missing &quot;)&quot; after the arguments of %1</source>
-        <translation>ينقص &quot;)&quot; بعد وسائط %1</translation>
+        <translation>ينقص القوس &quot;⁦)⁩&quot; بعد وسائط %1</translation>
     </message>
     <message>
         <source>the function &quot;%1&quot; takes %2 argument(s), not %3</source>
-        <translation>تأخذ الدالة &quot;%1&quot; عدد %2 من الوسائط، لا %3</translation>
+        <translation>عدد وسائط الدالة &quot;%1&quot; هو %2، لا %3</translation>
     </message>
     <message>
         <source>unknown variable &quot;%1&quot;</source>
-        <translation>متغير غير معروف &quot;%1&quot;</translation>
+        <translation>المتغير &quot;%1&quot; غير معروف</translation>
     </message>
     <message>
         <source>unknown field &quot;%1&quot; in dataset &quot;%2&quot;</source>
-        <translation>حقل غير معروف &quot;%1&quot; في مجموعة البيانات &quot;%2&quot;</translation>
+        <translation>الحقل &quot;%1&quot; غير معروف في مجموعة البيانات &quot;%2&quot;</translation>
     </message>
     <message>
         <source>the variable &quot;%1&quot; refers to itself</source>
@@ -183,7 +162,7 @@
     </message>
     <message>
         <source>&quot;[&quot; without &quot;]&quot; in &quot;%1&quot;</source>
-        <translation>&quot;[&quot; بلا &quot;]&quot; في &quot;%1&quot;</translation>
+        <translation>القوس &quot;⁦[⁩&quot; بلا &quot;⁦]⁩&quot; في &quot;%1&quot;</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a date</source>
@@ -215,31 +194,31 @@
     </message>
     <message>
         <source>unexpected text &quot;%1&quot;</source>
-        <translation>نص في غير موضعه &quot;%1&quot;</translation>
+        <translation>نص في غير موضعه: &quot;%1&quot;</translation>
     </message>
     <message>
         <source>unexpected element &quot;%1&quot;</source>
-        <translation>عنصر في غير موضعه &quot;%1&quot;</translation>
+        <translation>عنصر في غير موضعه: &quot;%1&quot;</translation>
     </message>
     <message>
         <source>unknown element &quot;%1&quot;</source>
-        <translation>عنصر غير معروف &quot;%1&quot;</translation>
+        <translation>العنصر &quot;%1&quot; غير معروف</translation>
     </message>
     <message>
         <source>the template holds more than %1 objects</source>
-        <translation>يحوي القالب أكثر من %1 عنصر</translation>
+        <translation>يحوي القالب عناصر يتجاوز عددها %1</translation>
     </message>
     <message>
         <source>the template has no format version</source>
-        <translation>لا إصدار تنسيق في القالب</translation>
+        <translation>لا يذكر القالب إصدار صيغته</translation>
     </message>
     <message>
         <source>the format version &quot;%1&quot; is not valid</source>
-        <translation>إصدار التنسيق &quot;%1&quot; غير صالح</translation>
+        <translation>إصدار الصيغة &quot;%1&quot; غير صالح</translation>
     </message>
     <message>
         <source>the template was made by a newer version (format %1)</source>
-        <translation>أُنشئ القالب بإصدار أحدث (التنسيق %1)</translation>
+        <translation>أُنشئ القالب بإصدار أحدث من البرنامج (الصيغة %1)</translation>
     </message>
     <message>
         <source>the attribute &quot;lastChange&quot; is not a date and time: &quot;%1&quot;</source>
@@ -263,27 +242,27 @@
     </message>
     <message>
         <source>unknown object kind &quot;%1&quot;</source>
-        <translation>نوع عنصر غير معروف &quot;%1&quot;</translation>
+        <translation>نوع العنصر &quot;%1&quot; غير معروف</translation>
     </message>
     <message>
         <source>a %1 has no name</source>
-        <translation>عنصر %1 بلا اسم</translation>
+        <translation>عنصر من النوع %1 بلا اسم</translation>
     </message>
     <message>
         <source>an object name is longer than 256 characters</source>
-        <translation>اسم عنصر أطول من 256 حرفًا</translation>
+        <translation>اسم أحد العناصر يتجاوز 256 حرفًا</translation>
     </message>
     <message>
         <source>&quot;%1&quot; cannot hold a %2</source>
-        <translation>لا يمكن أن يحوي &quot;%1&quot; عنصر %2</translation>
+        <translation>لا يمكن أن يحوي &quot;%1&quot; عنصرًا من النوع %2</translation>
     </message>
     <message>
         <source>a %1 must be on a page</source>
-        <translation>يجب أن يكون عنصر %1 على صفحة</translation>
+        <translation>يجب أن يكون العنصر من النوع %1 على صفحة</translation>
     </message>
     <message>
         <source>the template is larger than %1 MiB</source>
-        <translation>القالب أكبر من %1 ميبيبايت</translation>
+        <translation>حجم القالب يتجاوز %1 ميبيبايت</translation>
     </message>
     <message>
         <source>Cannot open the template &quot;%1&quot;: %2</source>
@@ -299,7 +278,7 @@
     </message>
     <message>
         <source>The report would have more than %1 pages.</source>
-        <translation>سيتجاوز التقرير %1 صفحة.</translation>
+        <translation>سيتجاوز عدد صفحات التقرير %1.</translation>
     </message>
     <message>
         <source>the text does not fit; %1 of its %2 lines are printed</source>
@@ -307,7 +286,7 @@
     </message>
     <message>
         <source>the text does not fit; its line is cut at the memo&apos;s width</source>
-        <translation>النص لا يتسع؛ يُقطع سطره عند عرض النص</translation>
+        <translation>النص لا يتسع؛ يُقطع سطره عند عرض مربع النص</translation>
     </message>
     <message>
         <source>the text prints smaller to fit (%1 of %2 pixels)</source>
@@ -315,27 +294,23 @@
     </message>
     <message>
         <source>The report would draw more than %1 objects.</source>
-        <translation>سيرسم التقرير أكثر من %1 عنصر.</translation>
+        <translation>سيتجاوز عدد العناصر التي يرسمها التقرير %1.</translation>
     </message>
     <message>
         <source>the text (%1 bytes) is too long for a QR symbol at level %2</source>
-        <translation>النص (%1 بايت) أطول من أن يتسع له رمز QR في المستوى %2</translation>
+        <translation>النص (حجمه %1 بايت) أطول من أن يتسع له رمز QR في المستوى %2</translation>
     </message>
     <message>
         <source>the first %1 of its %2 entries</source>
-        <translation>أول %1 من مدخلاته الـ %2</translation>
-    </message>
-    <message>
-        <source>its first %1 characters</source>
-        <translation>أول %1 حرفًا منه</translation>
+        <translation>أول %1 من مدخلاته، وعددها %2</translation>
     </message>
     <message>
         <source>the text (%1 bytes) is too long for a QR symbol at level %2 on the page; it holds %3 (%4 bytes)</source>
-        <translation>النص (%1 بايت) أطول من أن يتسع له رمز QR في المستوى %2 على الصفحة؛ يحوي الرمز %3 (%4 بايت)</translation>
+        <translation>النص (حجمه %1 بايت) أطول من أن يتسع له رمز QR في المستوى %2 على الصفحة؛ يحوي الرمز %3 (حجمه %4 بايت)</translation>
     </message>
     <message>
         <source>the QR symbol was made smaller to stay on the page (module %1 mm)</source>
-        <translation>صُغِّر رمز QR ليبقى على الصفحة (الوحدة %1 مم)</translation>
+        <translation>صُغِّر رمز QR ليبقى على الصفحة (الخلية %1 مم)</translation>
     </message>
     <message>
         <source>no installed font can draw U+%1</source>
@@ -347,11 +322,11 @@
     </message>
     <message>
         <source>it is not an image in a format this program reads (%1)</source>
-        <translation>ليست صورة بتنسيق يقرؤه هذا البرنامج (%1)</translation>
+        <translation>ليست صورة بصيغة يقرؤها هذا البرنامج (%1)</translation>
     </message>
     <message>
         <source>it has %1 x %2 pixels, more than %3 million</source>
-        <translation>فيها %1 × %2 بكسل، أي أكثر من %3 مليون</translation>
+        <translation>أبعادها %1 × %2 بكسل، أي أكثر من %3 مليون بكسل</translation>
     </message>
     <message>
         <source>it cannot be decoded (%1)</source>
@@ -383,11 +358,11 @@
     </message>
     <message>
         <source>the band &quot;%1&quot; must print 0 to 100000 rows</source>
-        <translation>يجب أن يطبع الشريط &quot;%1&quot; من 0 إلى 100000 صف</translation>
+        <translation>يجب أن يطبع المقطع &quot;%1&quot; من 0 إلى 100000 صف</translation>
     </message>
     <message>
         <source>the band &quot;%1&quot; must have 1 to 100 columns</source>
-        <translation>يجب أن يكون للشريط &quot;%1&quot; من 1 إلى 100 عمود</translation>
+        <translation>يجب أن يكون عدد أعمدة المقطع &quot;%1&quot; من 1 إلى 100</translation>
     </message>
     <message>
         <source>the font height of &quot;%1&quot; is out of range</source>
@@ -395,35 +370,11 @@
     </message>
     <message>
         <source>the rotation of &quot;%1&quot; must be 0, 90, 180 or 270</source>
-        <translation>يجب أن يكون دوران &quot;%1&quot; إحدى القيم 0 أو 90 أو 180 أو 270</translation>
+        <translation>يجب أن يكون تدوير &quot;%1&quot; إحدى القيم 0 أو 90 أو 180 أو 270</translation>
     </message>
     <message>
         <source>the symbol size settings of &quot;%1&quot; are out of range</source>
-        <translation>إعدادات مقاس رمز &quot;%1&quot; خارج النطاق</translation>
-    </message>
-    <message>
-        <source>the attribute &quot;%1&quot; %2: &quot;%3&quot;</source>
-        <translation>السمة &quot;%1&quot; %2: &quot;%3&quot;</translation>
-    </message>
-    <message>
-        <source>is not a whole number</source>
-        <translation>ليست عددًا صحيحًا</translation>
-    </message>
-    <message>
-        <source>is not a number</source>
-        <translation>ليست عددًا</translation>
-    </message>
-    <message>
-        <source>is not true or false</source>
-        <translation>ليست true ولا false</translation>
-    </message>
-    <message>
-        <source>has an unknown value</source>
-        <translation>قيمتها غير معروفة</translation>
-    </message>
-    <message>
-        <source>is not a colour</source>
-        <translation>ليست لونًا</translation>
+        <translation>إعدادات مقاس الرمز &quot;%1&quot; خارج النطاق</translation>
     </message>
     <message>
         <source>the %1 of &quot;%2&quot; is not valid Base64</source>
@@ -442,10 +393,6 @@
         <translation>يجب أن يكون عدد النسخ بين 1 و%1.</translation>
     </message>
     <message>
-        <source>%1 copies would make more than %2 pages.</source>
-        <translation>ستزيد الصفحات مع %1 نسخة على %2 صفحة.</translation>
-    </message>
-    <message>
         <source>line %1, column %2: %3</source>
         <translation>السطر %1، العمود %2: %3</translation>
     </message>
@@ -459,11 +406,11 @@
     </message>
     <message>
         <source>An object on &quot;%1&quot; has no name.</source>
-        <translation>عنصر على &quot;%1&quot; بلا اسم.</translation>
+        <translation>أحد العناصر على &quot;%1&quot; بلا اسم.</translation>
     </message>
     <message>
         <source>at %1 dpi the QR symbol&apos;s modules are 1 pixel wide and may not scan; %2 dpi or more gives them 2</source>
-        <translation>بدقة %1 نقطة في البوصة يكون عرض وحدات رمز QR بكسلًا واحدًا وقد لا يُقرأ؛ دقة %2 نقطة في البوصة أو أكثر تجعلها بكسلين</translation>
+        <translation>بدقة %1 نقطة في البوصة يكون عرض خلايا رمز QR بكسلًا واحدًا وقد لا يُقرأ؛ دقة %2 نقطة في البوصة أو أكثر تجعل عرضها بكسلين</translation>
     </message>
     <message>
         <source>error: %1</source>
@@ -483,47 +430,131 @@
     </message>
     <message>
         <source>the text (%1 bytes) is too long for a QR symbol at level %2 in the room the views beside it leave; it holds %3 (%4 bytes)</source>
-        <translation>النص (%1 بايت) أطول من أن يتسع له رمز QR في المستوى %2 في المساحة التي تتركها العناصر المجاورة له؛ يحوي الرمز %3 (%4 بايت)</translation>
+        <translation>النص (حجمه %1 بايت) أطول من أن يتسع له رمز QR في المستوى %2 في المساحة التي تتركها العناصر المجاورة له؛ يحوي الرمز %3 (حجمه %4 بايت)</translation>
     </message>
     <message>
         <source>the QR symbol was made smaller to stay clear of the views beside it (module %1 mm)</source>
-        <translation>صُغِّر رمز QR كي لا يغطي العناصر المجاورة له (الوحدة %1 مم)</translation>
+        <translation>صُغِّر رمز QR كي لا يغطي العناصر المجاورة له (الخلية %1 مم)</translation>
     </message>
     <message>
         <source>prints over &quot;%1&quot; on page %2</source>
         <translation>يُطبع فوق &quot;%1&quot; في الصفحة %2</translation>
     </message>
     <message>
-        <source>prints %1 mm into the %2 margin on page %3</source>
-        <translation>يُطبع داخل الهامش %2 بمقدار %1 مم في الصفحة %3</translation>
-    </message>
-    <message>
         <source>prints %1 mm into the page footers on page %2</source>
         <translation>يُطبع داخل تذييل الصفحة بمقدار %1 مم في الصفحة %2</translation>
     </message>
-    <message>
-        <source>%1 mm left</source>
-        <translation>%1 مم إلى اليسار</translation>
+    <message numerus="yes">
+        <source>QR modules of %1 mm (%2) are too small for ticket printers, which need at least %3 mm and %4 dots; the payload of %n bytes fills a version %5 symbol that holds %6 at level %7 (%8 in the largest symbol)</source>
+        <translation>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى الفارغ يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ بايتًا واحدًا يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ بايتين يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ %n بايتات يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ %n بايتًا يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ %n بايت يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>QR modules of %1 mm (%2) are too small for ticket printers, which need at least %3 mm and %4 dots; the payload of %n characters fills a version %5 symbol that holds %6 at level %7 (%8 in the largest symbol)</source>
+        <translation>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى الفارغ يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ حرفًا واحدًا يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ حرفين يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ %n أحرف يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ %n حرفًا يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+            <numerusform>خلايا رمز QR بمقاس %1 مم (%2) أصغر مما تحتاجه طابعات البطاقات: %3 مم على الأقل، وعدد نقاط لا يقل عن %4؛ المحتوى البالغ %n حرف يملأ رمزًا من الإصدار %5 يتسع لـ %6 في المستوى %7 (%8 في أكبر رمز)</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 mm up</source>
-        <translation>%1 مم إلى الأعلى</translation>
+        <source>reaches %1 mm beyond the left edge of the page</source>
+        <translation>يتجاوز الحافة اليسرى للصفحة بمقدار %1 مم</translation>
     </message>
     <message>
-        <source>%1 mm right</source>
-        <translation>%1 مم إلى اليمين</translation>
+        <source>reaches %1 mm beyond the top edge of the page</source>
+        <translation>يتجاوز الحافة العليا للصفحة بمقدار %1 مم</translation>
     </message>
     <message>
-        <source>%1 mm down</source>
-        <translation>%1 مم إلى الأسفل</translation>
+        <source>reaches %1 mm beyond the right edge of the page</source>
+        <translation>يتجاوز الحافة اليمنى للصفحة بمقدار %1 مم</translation>
     </message>
     <message>
-        <source>The print offset %1 moves the ticket %2 mm past the paper&apos;s %3 edge; at most %4 mm fits.</source>
-        <translation>إزاحة الطباعة %1 تنقل البطاقة %2 مم خارج الحد %3 للورق؛ أقصى إزاحة تتسع لها البطاقة %4 مم.</translation>
+        <source>reaches %1 mm beyond the bottom edge of the page</source>
+        <translation>يتجاوز الحافة السفلى للصفحة بمقدار %1 مم</translation>
     </message>
     <message>
-        <source>the print offset %1 moves it %2 mm past the paper&apos;s %3 edge; at most %4 mm fits for the whole ticket</source>
-        <translation>إزاحة الطباعة %1 تنقله %2 مم خارج الحد %3 للورق؛ أقصى إزاحة تتسع لها البطاقة كلها %4 مم</translation>
+        <source>lies %1 mm from the left edge of the page, inside the %2 mm that printers leave blank</source>
+        <translation>يقع على بعد %1 مم من الحافة اليسرى للصفحة، داخل الهامش الذي تتركه الطابعات فارغًا (%2 مم)</translation>
+    </message>
+    <message>
+        <source>lies %1 mm from the top edge of the page, inside the %2 mm that printers leave blank</source>
+        <translation>يقع على بعد %1 مم من الحافة العليا للصفحة، داخل الهامش الذي تتركه الطابعات فارغًا (%2 مم)</translation>
+    </message>
+    <message>
+        <source>lies %1 mm from the right edge of the page, inside the %2 mm that printers leave blank</source>
+        <translation>يقع على بعد %1 مم من الحافة اليمنى للصفحة، داخل الهامش الذي تتركه الطابعات فارغًا (%2 مم)</translation>
+    </message>
+    <message>
+        <source>lies %1 mm from the bottom edge of the page, inside the %2 mm that printers leave blank</source>
+        <translation>يقع على بعد %1 مم من الحافة السفلى للصفحة، داخل الهامش الذي تتركه الطابعات فارغًا (%2 مم)</translation>
+    </message>
+    <message>
+        <source>prints %1 mm into the left margin on page %2</source>
+        <translation>يُطبع داخل الهامش الأيسر بمقدار %1 مم في الصفحة %2</translation>
+    </message>
+    <message>
+        <source>prints %1 mm into the top margin on page %2</source>
+        <translation>يُطبع داخل الهامش العلوي بمقدار %1 مم في الصفحة %2</translation>
+    </message>
+    <message>
+        <source>prints %1 mm into the right margin on page %2</source>
+        <translation>يُطبع داخل الهامش الأيمن بمقدار %1 مم في الصفحة %2</translation>
+    </message>
+    <message>
+        <source>prints %1 mm into the bottom margin on page %2</source>
+        <translation>يُطبع داخل الهامش السفلي بمقدار %1 مم في الصفحة %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>its first %n characters</source>
+        <translation>
+            <numerusform>لا شيء منه</numerusform>
+            <numerusform>حرفه الأول</numerusform>
+            <numerusform>حرفيه الأولين</numerusform>
+            <numerusform>أحرفه الـ %n الأولى</numerusform>
+            <numerusform>أول %n حرفًا منه</numerusform>
+            <numerusform>أول %n حرف منه</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; is not a whole number: &quot;%2&quot;</source>
+        <translation>قيمة السمة &quot;%1&quot; ليست عددًا صحيحًا: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; is not a number: &quot;%2&quot;</source>
+        <translation>قيمة السمة &quot;%1&quot; ليست عددًا: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; is not true or false: &quot;%2&quot;</source>
+        <translation>قيمة السمة &quot;%1&quot; ليست true ولا false: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; has an unknown value: &quot;%2&quot;</source>
+        <translation>قيمة السمة &quot;%1&quot; غير معروفة: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>the attribute &quot;%1&quot; is not a colour: &quot;%2&quot;</source>
+        <translation>قيمة السمة &quot;%1&quot; ليست لونًا: &quot;%2&quot;</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies would make more than %1 pages.</source>
+        <translation>
+            <numerusform>بلا نسخ تتجاوز الصفحات %1 صفحة.</numerusform>
+            <numerusform>نسخة واحدة تتجاوز بالصفحات %1 صفحة.</numerusform>
+            <numerusform>نسختان تتجاوزان بالصفحات %1 صفحة.</numerusform>
+            <numerusform>%n نسخ تتجاوز بالصفحات %1 صفحة.</numerusform>
+            <numerusform>%n نسخة تتجاوز بالصفحات %1 صفحة.</numerusform>
+            <numerusform>%n نسخة تتجاوز بالصفحات %1 صفحة.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -570,7 +601,7 @@
     </message>
     <message>
         <source>Frame width</source>
-        <translation>سمك الإطار</translation>
+        <translation>سُمك الإطار</translation>
     </message>
     <message>
         <source>Frame colour</source>
@@ -586,7 +617,7 @@
     </message>
     <message>
         <source>Move down with growth above</source>
-        <translation>ينزل مع نمو ما فوقه</translation>
+        <translation>النزول مع تمدد ما فوقه</translation>
     </message>
     <message>
         <source>When below</source>
@@ -610,11 +641,11 @@
     </message>
     <message>
         <source>Letter</source>
-        <translation>Letter (رسالة)</translation>
+        <translation>Letter</translation>
     </message>
     <message>
         <source>Legal</source>
-        <translation>Legal (قانوني)</translation>
+        <translation>Legal</translation>
     </message>
     <message>
         <source>Custom</source>
@@ -662,7 +693,7 @@
     </message>
     <message>
         <source>Band type</source>
-        <translation>نوع الشريط</translation>
+        <translation>نوع المقطع</translation>
     </message>
     <message>
         <source>Report Title</source>
@@ -690,7 +721,7 @@
     </message>
     <message>
         <source>Master band</source>
-        <translation>الشريط الرئيسي</translation>
+        <translation>المقطع الرئيسي</translation>
     </message>
     <message>
         <source>Rows without data set</source>
@@ -710,7 +741,7 @@
     </message>
     <message>
         <source>Text</source>
-        <translation>نص</translation>
+        <translation>النص</translation>
     </message>
     <message>
         <source>Font</source>
@@ -786,7 +817,7 @@
     </message>
     <message>
         <source>Stretch to its text</source>
-        <translation>يمتد مع نصه</translation>
+        <translation>تمديد مع النص</translation>
     </message>
     <message>
         <source>Shrink to fit</source>
@@ -810,7 +841,7 @@
     </message>
     <message>
         <source>Keep aspect ratio</source>
-        <translation>حفظ النسبة</translation>
+        <translation>الحفاظ على نسبة الأبعاد</translation>
     </message>
     <message>
         <source>Original size</source>
@@ -850,11 +881,11 @@
     </message>
     <message>
         <source>Quiet zone (modules)</source>
-        <translation>الهامش الصامت (وحدات)</translation>
+        <translation>الهامش الصامت (بالخلايا)</translation>
     </message>
     <message>
         <source>Module size</source>
-        <translation>حجم الوحدة</translation>
+        <translation>حجم الخلية</translation>
     </message>
     <message>
         <source>Show text</source>
@@ -874,11 +905,11 @@
     </message>
     <message>
         <source>Line width</source>
-        <translation>سمك الخط</translation>
+        <translation>سُمك الخط المستقيم</translation>
     </message>
     <message>
         <source>Line colour</source>
-        <translation>لون الخط</translation>
+        <translation>لون الخط المستقيم</translation>
     </message>
     <message>
         <source>General</source>
@@ -906,11 +937,11 @@
     </message>
     <message>
         <source>Line</source>
-        <translation>خط</translation>
+        <translation>خط مستقيم</translation>
     </message>
     <message>
         <source>Band</source>
-        <translation>شريط</translation>
+        <translation>مقطع</translation>
     </message>
     <message>
         <source>Open Template</source>
@@ -927,13 +958,13 @@
     <message>
         <source>%1 already exists.
 Do you want to replace it?</source>
-        <translation>%1 موجود من قبل.
+        <translation>الملف %1 موجود من قبل.
 هل تريد استبداله؟</translation>
     </message>
     <message>
         <source>The template %1 cannot be opened.
 %2</source>
-        <translation>لا يمكن فتح القالب %1.
+        <translation>تعذر فتح القالب %1.
 %2</translation>
     </message>
     <message>
@@ -950,7 +981,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The clipboard holds no report objects.</source>
-        <translation>لا تحتوي الحافظة على عناصر تقرير.</translation>
+        <translation>لا تحوي الحافظة عناصر تقرير.</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -966,7 +997,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>&amp;Arrange</source>
-        <translation>تر&amp;تيب</translation>
+        <translation>ترتي&amp;ب</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -990,7 +1021,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>&amp;Band</source>
-        <translation>&amp;شريط</translation>
+        <translation>م&amp;قطع</translation>
     </message>
     <message>
         <source>&amp;New Report</source>
@@ -1010,7 +1041,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation>&amp;إغلاق</translation>
+        <translation>إ&amp;غلاق</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
@@ -1040,7 +1071,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>No manual is installed (looked for %1).</source>
-        <translation>لا يوجد دليل استخدام مثبت (بُحث عن %1).</translation>
+        <translation>دليل الاستخدام غير مثبت (بُحث عنه في %1).</translation>
     </message>
     <message>
         <source>Pre&amp;view</source>
@@ -1079,20 +1110,12 @@ The ticket designer of the Kestrova weighbridge.</source>
         <translation>&amp;لصق</translation>
     </message>
     <message>
-        <source>D&amp;uplicate</source>
-        <translation>&amp;مضاعفة</translation>
-    </message>
-    <message>
         <source>&amp;Delete</source>
         <translation>&amp;حذف</translation>
     </message>
     <message>
         <source>Select &amp;All</source>
         <translation>تحديد ال&amp;كل</translation>
-    </message>
-    <message>
-        <source>Edit &amp;Text...</source>
-        <translation>تحرير ال&amp;نص...</translation>
     </message>
     <message>
         <source>Add &amp;Page</source>
@@ -1111,10 +1134,6 @@ The ticket designer of the Kestrova weighbridge.</source>
         <translation>محاذاة الحواف الي&amp;منى</translation>
     </message>
     <message>
-        <source>Align &amp;Top Edges</source>
-        <translation>محاذاة الحواف ال&amp;علوية</translation>
-    </message>
-    <message>
         <source>Align &amp;Bottom Edges</source>
         <translation>محاذاة الحواف ال&amp;سفلية</translation>
     </message>
@@ -1124,7 +1143,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>Align &amp;Vertical Centres</source>
-        <translation>محاذاة المراكز العم&amp;ودية</translation>
+        <translation>محاذاة المراكز العمو&amp;دية</translation>
     </message>
     <message>
         <source>Same &amp;Width</source>
@@ -1132,11 +1151,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>Same &amp;Height</source>
-        <translation>الارت&amp;فاع نفسه</translation>
-    </message>
-    <message>
-        <source>Distribute H&amp;orizontally</source>
-        <translation>توزيع أف&amp;قي</translation>
+        <translation>الا&amp;رتفاع نفسه</translation>
     </message>
     <message>
         <source>Distribute V&amp;ertically</source>
@@ -1144,7 +1159,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>Bring to &amp;Front</source>
-        <translation>إحضار إلى ال&amp;مقدمة</translation>
+        <translation>&amp;إحضار إلى المقدمة</translation>
     </message>
     <message>
         <source>Send to Bac&amp;k</source>
@@ -1163,12 +1178,8 @@ The ticket designer of the Kestrova weighbridge.</source>
         <translation>الحجم ال&amp;فعلي</translation>
     </message>
     <message>
-        <source>Fit &amp;Width</source>
-        <translation>ملاءمة ال&amp;عرض</translation>
-    </message>
-    <message>
         <source>Fit &amp;Page</source>
-        <translation>ملاءمة ال&amp;صفحة</translation>
+        <translation>ملاءمة الصف&amp;حة</translation>
     </message>
     <message>
         <source>Show &amp;Grid</source>
@@ -1176,7 +1187,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>&amp;Snap to Grid</source>
-        <translation>الال&amp;تصاق بالشبكة</translation>
+        <translation>الالتصا&amp;ق بالشبكة</translation>
     </message>
     <message>
         <source>Grid S&amp;tep...</source>
@@ -1184,11 +1195,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>&amp;Mirror Selection</source>
-        <translation>&amp;عكس اتجاه المحدد</translation>
-    </message>
-    <message>
-        <source>Mirror &amp;Band</source>
-        <translation>عكس اتجاه ال&amp;شريط</translation>
+        <translation>عكس اتجا&amp;ه المحدد</translation>
     </message>
     <message>
         <source>Mirror &amp;Page</source>
@@ -1197,10 +1204,6 @@ The ticket designer of the Kestrova weighbridge.</source>
     <message>
         <source>Mirror</source>
         <translation>عكس الاتجاه</translation>
-    </message>
-    <message>
-        <source>&amp;Units</source>
-        <translation>&amp;الوحدات</translation>
     </message>
     <message>
         <source>&amp;Millimetres</source>
@@ -1224,19 +1227,15 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>Snap to G&amp;uides</source>
-        <translation>الالتصاق ب&amp;خطوط الإرشاد</translation>
+        <translation>الالتصاق بخطوط الإ&amp;رشاد</translation>
     </message>
     <message>
         <source>Show E&amp;xpressions</source>
-        <translation>إظهار ال&amp;تعبيرات</translation>
+        <translation>إظهار التع&amp;بيرات</translation>
     </message>
     <message>
         <source>Show &amp;Demo Values</source>
-        <translation>إظهار القيم ال&amp;تجريبية</translation>
-    </message>
-    <message>
-        <source>Show &amp;Longest Values</source>
-        <translation>إظهار القيم الأ&amp;طول</translation>
+        <translation>إظهار القيم الت&amp;جريبية</translation>
     </message>
     <message>
         <source>&amp;Language</source>
@@ -1252,7 +1251,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>The values cannot be shown: %1</source>
-        <translation>لا يمكن إظهار القيم: %1</translation>
+        <translation>تعذر إظهار القيم: %1</translation>
     </message>
     <message>
         <source>Move</source>
@@ -1315,10 +1314,6 @@ The ticket designer of the Kestrova weighbridge.</source>
         <translation>الفحص</translation>
     </message>
     <message>
-        <source>%1 error(s), %2 warning(s)</source>
-        <translation>الأخطاء: %1، التحذيرات: %2</translation>
-    </message>
-    <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
@@ -1340,7 +1335,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>Characters without a font</source>
-        <translation>حروف بلا خط</translation>
+        <translation>حروف لا يرسمها أي خط</translation>
     </message>
     <message>
         <source>QR payload</source>
@@ -1348,7 +1343,7 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>QR module size</source>
-        <translation>حجم وحدة رمز QR</translation>
+        <translation>حجم خلية رمز QR</translation>
     </message>
     <message>
         <source>Outside the page</source>
@@ -1368,11 +1363,11 @@ The ticket designer of the Kestrova weighbridge.</source>
     </message>
     <message>
         <source>%1: the value does not fit, and what does not fit is not printed (Report &gt; Check Template lists every finding).</source>
-        <translation>%1: القيمة لا تتسع، وما لا يتسع لا يُطبع (التقرير &gt; فحص القالب يعرض كل الملاحظات).</translation>
+        <translation>%1: القيمة لا تتسع، وما لا يتسع لا يُطبع (يعرض «التقرير &gt; فحص القالب» كل الملاحظات).</translation>
     </message>
     <message>
         <source>The check found nothing that would print badly.</source>
-        <translation>لم يجد الفحص شيئًا سيُطبع بشكل سيئ.</translation>
+        <translation>لم يجد الفحص شيئًا سيُطبع على نحو معيب.</translation>
     </message>
     <message>
         <source>Variables</source>
@@ -1393,14 +1388,6 @@ The ticket designer of the Kestrova weighbridge.</source>
     <message>
         <source>%1, %2 × %3 px</source>
         <translation>%1، %2 × %3 بكسل</translation>
-    </message>
-    <message>
-        <source>Choose Image…</source>
-        <translation>اختيار صورة…</translation>
-    </message>
-    <message>
-        <source>Remove Image</source>
-        <translation>إزالة الصورة</translation>
     </message>
     <message>
         <source>Choose Image</source>
@@ -1451,21 +1438,21 @@ The ticket designer of the Kestrova weighbridge.</source>
 
 Restore it now?
 Yes: restore it. No: discard it. Cancel: keep it and ask again at the next start.</source>
-        <translation>حُفظ عمل غير محفوظ على %1 من %2 عندما انتهى المصمم آخر مرة.
+        <translation>احتفظ المصمم عند آخر إغلاق له بنسخة من عمل غير محفوظ على %1 من %2.
 
 هل تريد استعادته الآن؟
-نعم: استعادته. لا: تجاهله. إلغاء: إبقاؤه والسؤال مرة أخرى عند التشغيل التالي.</translation>
+نعم: استعادته. لا: حذف هذه النسخة. إلغاء: إبقاؤها والسؤال مرة أخرى عند التشغيل التالي.</translation>
     </message>
     <message>
         <source>Unsaved work on %1 from %2 cannot be restored: %3.
 It was not loaded and is kept as %4.</source>
-        <translation>لا يمكن استعادة العمل غير المحفوظ على %1 من %2: %3.
-لم يُحمَّل، وهو محفوظ باسم %4.</translation>
+        <translation>تعذرت استعادة العمل غير المحفوظ على %1 من %2: %3.
+لم يُحمَّل، وبقيت نسخته في %4.</translation>
     </message>
     <message>
         <source>The unsaved work on %1 cannot be restored.
 %2</source>
-        <translation>لا يمكن استعادة العمل غير المحفوظ على %1.
+        <translation>تعذرت استعادة العمل غير المحفوظ على %1.
 %2</translation>
     </message>
     <message>
@@ -1514,11 +1501,11 @@ It was not loaded and is kept as %4.</source>
     </message>
     <message>
         <source>it belongs to another user</source>
-        <translation>إنها لمستخدم آخر</translation>
+        <translation>مالكها مستخدم آخر</translation>
     </message>
     <message>
         <source>it is larger than any template can be</source>
-        <translation>إنها أكبر من أي قالب ممكن</translation>
+        <translation>حجمها أكبر مما يمكن أن يبلغه أي قالب</translation>
     </message>
     <message>
         <source>it cannot be read</source>
@@ -1526,7 +1513,7 @@ It was not loaded and is kept as %4.</source>
     </message>
     <message>
         <source>it is not a recovery copy</source>
-        <translation>إنها ليست نسخة استرداد</translation>
+        <translation>ليست نسخة استرداد</translation>
     </message>
     <message>
         <source>its description is cut short</source>
@@ -1546,7 +1533,7 @@ It was not loaded and is kept as %4.</source>
     </message>
     <message>
         <source>it was made for another user</source>
-        <translation>صُنعت لمستخدم آخر</translation>
+        <translation>أُنشئت لمستخدم آخر</translation>
     </message>
     <message>
         <source>its time cannot be read</source>
@@ -1554,7 +1541,7 @@ It was not loaded and is kept as %4.</source>
     </message>
     <message>
         <source>it is cut short (%1 of %2 bytes)</source>
-        <translation>إنها مبتورة (%1 من %2 بايت)</translation>
+        <translation>ناقصة (فيها %1 من %2 بايت)</translation>
     </message>
     <message>
         <source>its content does not match its checksum</source>
@@ -1632,7 +1619,7 @@ No program to open it was found on this computer (the desktop&apos;s xdg-open is
     </message>
     <message>
         <source>The template was saved. The check finds %1 in it: they are marked on the canvas, and Report &gt; Check Template (F7) lists them.</source>
-        <translation>حُفظ القالب. يجد الفحص فيه %1: وهي معلَّمة على مساحة التصميم، ويعرضها التقرير &gt; فحص القالب (F7).</translation>
+        <translation>حُفظ القالب. وجد الفحص فيه: %1. وهي معلَّمة على مساحة التصميم، ويعرضها «التقرير &gt; فحص القالب» (F7).</translation>
     </message>
     <message>
         <source>Content a ticket must show</source>
@@ -1645,6 +1632,127 @@ No program to open it was found on this computer (the desktop&apos;s xdg-open is
     <message>
         <source>Printed into the margins</source>
         <translation>مطبوع داخل الهوامش</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <comment>a template without a file, inside a sentence</comment>
+        <translation>قالب بلا اسم</translation>
+    </message>
+    <message>
+        <source>Dupl&amp;icate</source>
+        <translation>تكرا&amp;ر</translation>
+    </message>
+    <message>
+        <source>Edit Te&amp;xt...</source>
+        <translation>تحرير الن&amp;ص...</translation>
+    </message>
+    <message>
+        <source>Align T&amp;op Edges</source>
+        <translation>محاذاة الحواف ال&amp;علوية</translation>
+    </message>
+    <message>
+        <source>Distribute Hori&amp;zontally</source>
+        <translation>توزيع أف&amp;قي</translation>
+    </message>
+    <message>
+        <source>&amp;Fit Width</source>
+        <translation>ملاءمة ال&amp;عرض</translation>
+    </message>
+    <message>
+        <source>Mirror Ba&amp;nd</source>
+        <translation>عكس اتجاه المق&amp;طع</translation>
+    </message>
+    <message>
+        <source>U&amp;nits</source>
+        <translation>الوح&amp;دات</translation>
+    </message>
+    <message>
+        <source>Show Longest &amp;Values</source>
+        <translation>إظهار القيم الأ&amp;طول</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>مربع &amp;نص</translation>
+    </message>
+    <message>
+        <source>&amp;Picture</source>
+        <translation>&amp;صورة</translation>
+    </message>
+    <message>
+        <source>&amp;QR Code</source>
+        <translation>&amp;رمز QR</translation>
+    </message>
+    <message>
+        <source>&amp;Line</source>
+        <translation>&amp;خط مستقيم</translation>
+    </message>
+    <message>
+        <source>&amp;Rectangle</source>
+        <translation>&amp;مستطيل</translation>
+    </message>
+    <message>
+        <source>Report &amp;Title</source>
+        <translation>&amp;عنوان التقرير</translation>
+    </message>
+    <message>
+        <source>Page &amp;Header</source>
+        <translation>&amp;رأس الصفحة</translation>
+    </message>
+    <message>
+        <source>&amp;Master Data</source>
+        <translation>ال&amp;بيانات الرئيسية</translation>
+    </message>
+    <message>
+        <source>&amp;Detail Data</source>
+        <translation>البيانات ال&amp;تفصيلية</translation>
+    </message>
+    <message>
+        <source>Page &amp;Footer</source>
+        <translation>ت&amp;ذييل الصفحة</translation>
+    </message>
+    <message>
+        <source>Report &amp;Summary</source>
+        <translation>&amp;ملخص التقرير</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>errors, warnings</comment>
+        <translation>%1، %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error(s)</source>
+        <translation>
+            <numerusform>لا أخطاء</numerusform>
+            <numerusform>خطأ واحد</numerusform>
+            <numerusform>خطآن</numerusform>
+            <numerusform>%n أخطاء</numerusform>
+            <numerusform>%n خطأً</numerusform>
+            <numerusform>%n خطأ</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation>
+            <numerusform>لا تحذيرات</numerusform>
+            <numerusform>تحذير واحد</numerusform>
+            <numerusform>تحذيران</numerusform>
+            <numerusform>%n تحذيرات</numerusform>
+            <numerusform>%n تحذيرًا</numerusform>
+            <numerusform>%n تحذير</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Choose Image…</source>
+        <translation>&amp;اختيار صورة…</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Image</source>
+        <translation>إ&amp;زالة الصورة</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <comment>the kind of object</comment>
+        <translation>مربع نص</translation>
     </message>
 </context>
 </TS>

@@ -24,11 +24,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QToolBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 
 namespace designer {
 
@@ -219,6 +223,67 @@ void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& sta
     state[QStringLiteral("buttons")] = buttons;
 }
 
+// What a person reads in the menu or dialog in front of the window: its title and direction, the
+// texts its labels, lists and tables hold (as held, with their direction marks), and a menu's entries
+// with their keys; and where the menu bar's menus lie, so that a test can open each with the mouse.
+void addShownPopup(const reportdesigner::DesignerWindow& window, QJsonObject& state)
+{
+    QJsonArray menus;
+    for (QAction* act : window.menuBar()->actions()) {
+        const QPoint centre = window.menuBar()->mapTo(&window, window.menuBar()->actionGeometry(act).center());
+        menus.append(QJsonObject{{QStringLiteral("title"), act->text()},
+                                 {QStringLiteral("x"), centre.x()},
+                                 {QStringLiteral("y"), centre.y()}});
+    }
+    state[QStringLiteral("menus")] = menus;
+    QWidget* shown = QApplication::activePopupWidget();
+    if (!shown) {
+        shown = QApplication::activeModalWidget();
+    }
+    // The designer's own window runs modal itself: only what lies in front of it counts.
+    if (!shown || shown == &window) {
+        return;
+    }
+    QJsonObject popup;
+    popup[QStringLiteral("kind")] = QLatin1String(shown->metaObject()->className());
+    popup[QStringLiteral("title")] = shown->windowTitle();
+    popup[QStringLiteral("direction")] = QLatin1String(directionName(shown->layoutDirection()));
+    QJsonArray texts;
+    if (const auto* menu = qobject_cast<QMenu*>(shown)) {
+        popup[QStringLiteral("title")] = menu->title();
+        for (QAction* act : menu->actions()) {
+            if (!act->isSeparator()) {
+                const QPoint centre = window.mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(act).center()));
+                texts.append(QJsonObject{{QStringLiteral("text"), act->text()},
+                                         {QStringLiteral("keys"), act->shortcut().toString(QKeySequence::NativeText)},
+                                         {QStringLiteral("x"), centre.x()},
+                                         {QStringLiteral("y"), centre.y()}});
+            }
+        }
+    }
+    for (const QLabel* label : shown->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            texts.append(label->text());
+        }
+    }
+    for (const QListWidget* list : shown->findChildren<QListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row) {
+            texts.append(list->item(row)->text());
+        }
+    }
+    for (const QTableWidget* table : shown->findChildren<QTableWidget*>()) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QJsonArray cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                cells.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+            }
+            texts.append(cells);
+        }
+    }
+    popup[QStringLiteral("texts")] = texts;
+    state[QStringLiteral("popup")] = popup;
+}
+
 // One JSON object: the window's and the canvas's layout direction, whether the rulers count from the
 // right, and where the first menu and the inspector lie across the window; then the work state
 // above, written again whenever it changes.
@@ -238,6 +303,7 @@ void writeShownState(const reportdesigner::DesignerWindow& window, const QString
         state[QStringLiteral("inspectorCentre")] = inspector->geometry().center().x();
     }
     addWorkState(window, state);
+    addShownPopup(window, state);
     const QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
     QFile file(path);
     if (file.exists() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes) {

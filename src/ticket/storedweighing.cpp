@@ -1,4 +1,5 @@
 #include "ticket/storedweighing.h"
+#include "common/textutil.h"
 
 #include "common/error.h"
 #include "common/installation.h"
@@ -6,6 +7,7 @@
 #include "platform/sql/field.h"
 #include "platform/sql/sqlquery.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cmath>
@@ -113,7 +115,10 @@ StoredWeighing readWeighing(data::TFirebirdDataModule& module, int ticketNumber)
     q.setParam(QStringLiteral("ticket"), ticketNumber);
     q.open();
     if (q.eof()) {
-        throw common::Error(QStringLiteral("There is no weighing with the ticket number %1.").arg(ticketNumber));
+        throw common::Error(
+            // Shown by the designer in its language; morvenda-cli writes it in English.
+            QCoreApplication::translate("designer", "There is no weighing with the ticket number %1.")
+                .arg(common::isolatedWhenRightToLeft(ticketNumber)));
     }
     StoredWeighing w;
     w.tblId = q.value(QStringLiteral("TBLID")).toInt();

@@ -1,4 +1,5 @@
 #include "ticket/ticketpreparation.h"
+#include "common/textutil.h"
 
 #include "common/error.h"
 #include "data/firebirddatamodule.h"
@@ -7,6 +8,7 @@
 #include "platform/sql/sqlquery.h"
 #include "ticket/storedweighing.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <optional>
@@ -94,7 +96,8 @@ data::TFirebirdDataModule& storedTicketModule(const TRepBasicWeightTicketForm& f
 {
     data::TFirebirdDataModule* module = form.module();
     if (!module) {
-        throw common::Error(QStringLiteral("a stored ticket is read from the database, and there is none"));
+        throw common::Error(
+            QCoreApplication::translate("designer", "a stored ticket is read from the database, and there is none"));
     }
     return *module;
 }

@@ -1023,3 +1023,260 @@ TEST_F(DesktopTest, ALogoPutBesideTheQrByHandNeverPrintsUnderIt)
     EXPECT_TRUE(common.width() < 0.1 || common.height() < 0.1) << "the symbol prints under the logo";
     EXPECT_TRUE(testsupport::decodeQr(QImage(folder + QStringLiteral("/ticket.png"))).valid);
 }
+
+namespace {
+
+// The texts the shown menu or dialog holds, each as one string (a table row's cells joined by tabs).
+QStringList popupTexts(const QJsonObject& state)
+{
+    QStringList texts;
+    for (const QJsonValue& value :
+         state.value(QStringLiteral("popup")).toObject().value(QStringLiteral("texts")).toArray()) {
+        if (value.isObject()) {
+            texts.append(value.toObject().value(QStringLiteral("text")).toString() + QLatin1Char('\t') +
+                         value.toObject().value(QStringLiteral("keys")).toString());
+        } else if (value.isArray()) {
+            QStringList cells;
+            for (const QJsonValue& cell : value.toArray()) {
+                cells.append(cell.toString());
+            }
+            texts.append(cells.join(QLatin1Char('\t')));
+        } else {
+            texts.append(value.toString());
+        }
+    }
+    return texts;
+}
+
+// Where the open menu's entry with this text lies in the window; (-1, -1) when it has none.
+QPoint entryOf(const QJsonObject& popup, const QString& text)
+{
+    for (const QJsonValue& value : popup.value(QStringLiteral("texts")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value(QStringLiteral("text")).toString() == text) {
+            return {entry.value(QStringLiteral("x")).toInt(), entry.value(QStringLiteral("y")).toInt()};
+        }
+    }
+    return {-1, -1};
+}
+
+bool holds(const QStringList& texts, const QString& part)
+{
+    return std::any_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(part); });
+}
+
+} // namespace
+
+// The Arabic interface as an Arabic reader meets it, through the mouse and keys: every menu of the
+// menu bar, Keyboard Shortcuts, About, Edit Text, a template that cannot be opened, the question
+// before a file is replaced and the offer of unsaved work all come up right to left, and what they
+// show of paths, keys and expressions keeps its own order (read back from what the widgets hold:
+// paths and keys in left-to-right isolates, the boxes' lines isolated). Each is kept as a picture.
+TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsInTheirOwnOrder)
+{
+    const QChar lri(0x2066);
+    const QChar pdi(0x2069);
+    const QString folder =
+        testsupport::freshFolder(QStringLiteral("arabic texts")) + QStringLiteral("/ticket_templates");
+    QDir().mkpath(folder);
+    const QString broken = folder + QStringLiteral("/broken-number.tkt");
+    ASSERT_TRUE(QFile::copy(
+        testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/broken-bad-number.tkt"), broken));
+    const QString existing = folder + QStringLiteral("/existing.tkt");
+    ASSERT_TRUE(
+        QFile::copy(testsupport::sourceDir() + QStringLiteral("/tests/fixtures/templates/landscape-a5.tkt"), existing));
+    const QString statePath =
+        testsupport::freshFolder(QStringLiteral("arabic-texts-state")) + QStringLiteral("/state.json");
+    QProcessEnvironment env = onDesktop(m_desktop, false);
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ar_SA.UTF-8"));
+    env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
+    const auto start = [&](Designer& designer) {
+        designer.process.setProcessEnvironment(env);
+        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+        EXPECT_TRUE(designer.process.waitForStarted());
+        return m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    };
+    const auto popupOf = [&](const std::function<bool(const QJsonObject&)>& wanted) {
+        return waitForState(statePath,
+                            [&](const QJsonObject& s) {
+                                return s.contains(QStringLiteral("popup")) &&
+                                       wanted(s.value(QStringLiteral("popup")).toObject());
+                            })
+            .value(QStringLiteral("popup"))
+            .toObject();
+    };
+    const auto popupGone = [&]() -> testing::AssertionResult {
+        const QJsonObject last =
+            waitForState(statePath, [](const QJsonObject& s) { return !s.contains(QStringLiteral("popup")); });
+        if (!last.contains(QStringLiteral("popup"))) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "still shown: "
+                                           << QJsonDocument(last.value(QStringLiteral("popup")).toObject())
+                                                  .toJson(QJsonDocument::Compact)
+                                                  .toStdString();
+    };
+
+    Designer designer;
+    const QString window = start(designer);
+    ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+    ASSERT_TRUE(m_desktop.activate(window));
+    const QJsonObject first = settledState(statePath, waitForState(statePath, [](const QJsonObject& s) {
+                                               return !s.value(QStringLiteral("menus")).toArray().isEmpty();
+                                           }));
+    const QJsonArray menus = first.value(QStringLiteral("menus")).toArray();
+    ASSERT_EQ(menus.size(), 7);
+
+    // Every menu, opened by a click on its title: right to left, its keys as written ("Ctrl++").
+    QStringList keysSeen;
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        const QJsonObject menu = menus.at(i).toObject();
+        const QString title = menu.value(QStringLiteral("title")).toString();
+        SCOPED_TRACE(title.toStdString());
+        m_desktop.click(window, menu.value(QStringLiteral("x")).toInt(), menu.value(QStringLiteral("y")).toInt());
+        const QJsonObject popup =
+            popupOf([&](const QJsonObject& p) { return p.value(QStringLiteral("title")) == title; });
+        ASSERT_EQ(popup.value(QStringLiteral("title")).toString(), title);
+        EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl"));
+        keysSeen += popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
+        QTest::qWait(200);
+        EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-menu-%1").arg(i + 1)).isEmpty());
+        // A second click on the title closes the menu.
+        m_desktop.click(window, menu.value(QStringLiteral("x")).toInt(), menu.value(QStringLiteral("y")).toInt());
+        ASSERT_TRUE(popupGone());
+    }
+    EXPECT_TRUE(holds(keysSeen, QStringLiteral("\tCtrl++"))) << keysSeen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(holds(keysSeen, QStringLiteral("\tCtrl+]")));
+
+    // Help: Keyboard Shortcuts, then About, by the keys.
+    const QJsonObject help = menus.last().toObject();
+    const auto chooseFromHelp = [&](const QString& entry) {
+        m_desktop.click(window, help.value(QStringLiteral("x")).toInt(), help.value(QStringLiteral("y")).toInt());
+        const QPoint at = entryOf(
+            popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMenu"); }),
+            entry);
+        ASSERT_GE(at.x(), 0) << "no entry " << entry.toStdString();
+        m_desktop.click(window, at.x(), at.y());
+    };
+    chooseFromHelp(QStringLiteral("&اختصارات لوحة المفاتيح"));
+    QJsonObject popup = popupOf([](const QJsonObject& p) {
+        return p.value(QStringLiteral("title")) == QStringLiteral("اختصارات لوحة المفاتيح");
+    });
+    EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl"));
+    const QStringList rows = popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
+    EXPECT_TRUE(holds(rows, QStringLiteral("\t") + lri + QStringLiteral("Ctrl++") + pdi))
+        << rows.join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-keyboard-shortcuts")).isEmpty());
+    m_desktop.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(popupGone());
+    chooseFromHelp(QStringLiteral("&حول Morvenda"));
+    popup =
+        popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMessageBox"); });
+    EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl")) << "About";
+    EXPECT_TRUE(holds(popupTexts(QJsonObject{{QStringLiteral("popup"), popup}}), QStringLiteral("مصمم بطاقات")));
+    QTest::qWait(300);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-about")).isEmpty());
+    m_desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(popupGone());
+
+    // Edit Text on the selected memo: its expressions left to right in the right-to-left list.
+    const QSize size = m_desktop.windowSize(window);
+    const QRect plate = objectRect(first, QStringLiteral("mmTrkPlate"));
+    ASSERT_TRUE(plate.isValid()) << "the plate's memo is not on the sheet";
+    ASSERT_TRUE(m_desktop.activate(window));
+    m_desktop.click(window, plate.center().x(), plate.center().y());
+    QTest::qWait(500);
+    m_desktop.keys({QStringLiteral("ctrl+e")});
+    popup =
+        popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("title")) == QStringLiteral("تحرير النص"); });
+    if (!popup.isEmpty()) {
+        EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl"));
+        const QStringList fields = popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
+        EXPECT_TRUE(holds(fields, lri + QStringLiteral("[frxDBDataset1.\"")))
+            << fields.join(QLatin1Char('\n')).toStdString();
+        QTest::qWait(300);
+        EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-edit-text")).isEmpty());
+        m_desktop.keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(popupGone());
+    } else {
+        ADD_FAILURE() << "the click selected no text to edit";
+    }
+
+    // A template that cannot be opened: the box names the path whole, left to right.
+    ASSERT_TRUE(m_desktop.activate(window));
+    m_desktop.keys({QStringLiteral("ctrl+o")});
+    // The file dialog takes the focus; it is told by its caption, read back from the window system.
+    const auto dialogNamed = [&](const QString& caption) {
+        QString dialog;
+        const bool up = QTest::qWaitFor(
+            [&] {
+                dialog = m_desktop.xdotool({QStringLiteral("getactivewindow")});
+                return !dialog.isEmpty() && dialog != window && m_desktop.windowName(dialog) == caption;
+            },
+            30000);
+        return up ? dialog : QString();
+    };
+    ASSERT_FALSE(dialogNamed(QStringLiteral("فتح قالب")).isEmpty());
+    QTest::qWait(500);
+    m_desktop.type(broken);
+    m_desktop.keys({QStringLiteral("Return")});
+    popup =
+        popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMessageBox"); });
+    EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl")) << "cannot open";
+    QStringList texts = popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
+    EXPECT_TRUE(holds(texts, QStringLiteral("تعذر فتح القالب ") + lri + broken + pdi))
+        << texts.join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-cannot-open")).isEmpty());
+    m_desktop.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(popupGone());
+
+    // Save As onto an existing file: the question names it whole; No goes back to the dialog.
+    ASSERT_TRUE(m_desktop.activate(window));
+    m_desktop.keys({QStringLiteral("ctrl+shift+s")});
+    ASSERT_FALSE(dialogNamed(QStringLiteral("حفظ القالب باسم")).isEmpty());
+    QTest::qWait(500);
+    m_desktop.type(existing);
+    m_desktop.keys({QStringLiteral("Return")});
+    popup =
+        popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMessageBox"); });
+    EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl")) << "overwrite question";
+    texts = popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
+    EXPECT_TRUE(holds(texts, lri + existing + pdi)) << texts.join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-overwrite-question")).isEmpty());
+    m_desktop.keys({QStringLiteral("Escape")});
+    QTest::qWait(500);
+    m_desktop.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(popupGone());
+
+    // Unsaved work, kept when the session ends and offered at the next start.
+    ASSERT_TRUE(m_desktop.activate(window));
+    m_desktop.click(window, size.width() * 45 / 100, size.height() * 45 / 100);
+    m_desktop.keys({QStringLiteral("ctrl+a"), QStringLiteral("Right"), QStringLiteral("Right")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !RecoveryStore(RecoveryStore::defaultFolder()).copies().isEmpty(); }, 20000))
+        << "no recovery copy was kept";
+    designer.signal(SIGTERM);
+    EXPECT_GE(designer.waitForEnd(10000), 0);
+    QFile::remove(statePath);
+    Designer again;
+    again.process.setProcessEnvironment(env);
+    again.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+    ASSERT_TRUE(again.process.waitForStarted());
+    popup =
+        popupOf([](const QJsonObject& p) { return p.value(QStringLiteral("kind")) == QStringLiteral("QMessageBox"); });
+    EXPECT_EQ(popup.value(QStringLiteral("direction")).toString(), QStringLiteral("rtl")) << "recovery question";
+    texts = popupTexts(QJsonObject{{QStringLiteral("popup"), popup}});
+    EXPECT_TRUE(holds(texts, QStringLiteral("لا: حذف هذه النسخة"))) << texts.join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(500);
+    EXPECT_FALSE(keepScreenshot(QStringLiteral("arabic-recovery-question")).isEmpty());
+    m_desktop.keys({QStringLiteral("Escape")}); // Cancel: kept for a later start
+    QTest::qWait(500);
+    again.signal(SIGTERM);
+    EXPECT_GE(again.waitForEnd(10000), 0);
+    QDir(RecoveryStore::defaultFolder()).removeRecursively();
+}

@@ -56,7 +56,7 @@ protected:
 
 // The offset's sentences a run wrote; every one names the offset, the edge and how much fits.
 const QRegularExpression kSentence(
-    QStringLiteral("The print offset ([\\d.]+) mm (right|left|down|up) moves the ticket ([\\d.]+) mm past the paper's "
+    QStringLiteral("The print offset of ([\\d.]+) mm (?:to the )?(right|left|down|up)(?:wards)? moves the ticket ([\\d.]+) mm past the paper's "
                    "(right|left|bottom|top) edge; at most ([\\d.]+) mm fits\\."));
 
 } // namespace
@@ -145,7 +145,7 @@ TEST_F(OffsetTest, CheckNamesTheViewsTheUsersOffsetMovesOffThePaper)
     EXPECT_EQ(cut.exitCode, 1) << "printing would refuse the ticket: " << cut.output.toStdString();
     static const QRegularExpression finding(
         QStringLiteral(
-            "^error: (\\w+): the print offset 10 mm right moves it ([\\d.]+) mm past the paper's right edge; at most "
+            "^error: (\\w+): the print offset of 10 mm to the right moves it ([\\d.]+) mm past the paper's right edge; at most "
             "([\\d.]+) mm fits for the whole ticket$"),
         QRegularExpression::MultilineOption);
     QStringList named;

@@ -36,3 +36,25 @@ TEST(NewGuidTextTest, FormAndUniqueness)
     EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, b);
 }
+
+// What is put into a sentence keeps its own order: the isolates go around it, and only around it,
+// and come off again with the marks the engine and the message boxes add.
+TEST(IsolatesTest, WrapAndUnwrap)
+{
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"path", QStringLiteral("/tmp/ticket_templates/")},
+        {"lone bracket", QStringLiteral(")")},
+        {"Arabic name", QStringLiteral("قالب الوزن")},
+        {"empty", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isolated(c.text), QChar(0x2068) + c.text + QChar(0x2069));
+        EXPECT_EQ(leftToRight(c.text), QChar(0x2066) + c.text + QChar(0x2069));
+        EXPECT_EQ(withoutDirectionMarks(QChar(0x200F) + isolated(leftToRight(c.text))), c.text);
+    }
+}

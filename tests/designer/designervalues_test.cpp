@@ -252,7 +252,7 @@ TEST_F(ValuesViewTest, DataViewsShowTheOwnersHeadingAndTheCheckJudgesTheUsersOff
                 EXPECT_NE(finding.kind, report::Finding::Kind::OutsidePage) << finding.line().toStdString();
                 if (finding.kind == report::Finding::Kind::OffsetCut) {
                     offFromOffset << finding.object;
-                    EXPECT_TRUE(finding.message.startsWith(QStringLiteral("the print offset 100 mm right moves it")))
+                    EXPECT_TRUE(finding.message.startsWith(QStringLiteral("the print offset of 100 mm to the right moves it")))
                         << finding.line().toStdString();
                 }
             }

@@ -1,6 +1,7 @@
 #include "common/widgets/messageboxpresenter.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,9 +74,10 @@ QPair<QString, QString> sentenceAndCause(const QString& message)
     return {message.left(found.capturedStart()), cause};
 }
 
-// Each line of the cause reads in its own direction and lines up the way the box reads: an English
-// cause under an Arabic sentence keeps its full stop on the right and starts at the right edge. The
-// mark in front sets the line's direction for the label, the isolate keeps the cause's own inside.
+// Each line reads in its own direction and lines up the way the box reads: an English cause under an
+// Arabic sentence keeps its full stop on the right and starts at the right edge, an English sentence
+// in an Arabic box its full stop at its end. The mark in front sets the line's direction for the
+// label, the isolate keeps the line's own order inside.
 QString isolatedLines(const QString& text, Qt::LayoutDirection direction)
 {
     const QChar mark(direction == Qt::RightToLeft ? 0x200F : 0x200E);
@@ -90,26 +92,6 @@ QString isolatedLines(const QString& text, Qt::LayoutDirection direction)
 
 } // namespace
 
-bool isMainlyRightToLeft(const QString& text)
-{
-    int rightToLeft = 0;
-    int leftToRight = 0;
-    for (const QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-            ++rightToLeft;
-            break;
-        case QChar::DirL:
-            ++leftToRight;
-            break;
-        default:
-            break;
-        }
-    }
-    return rightToLeft > leftToRight;
-}
-
 std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind kind, ButtonSet buttons,
                                              QHash<QAbstractButton*, int>* results)
 {
@@ -117,10 +99,11 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind
     auto box = std::make_unique<QMessageBox>(iconOf(kind), QApplication::applicationDisplayName(), QString());
     // A message may quote outside text (a file name, a database's words): never markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(sentence);
-    // Icon, text and buttons mirror; the labels' leading alignment then sits at the right.
-    const Qt::LayoutDirection direction = isMainlyRightToLeft(sentence) ? Qt::RightToLeft : Qt::LeftToRight;
+    // Icon, text and buttons mirror with the interface; the labels' leading alignment then sits at
+    // the right.
+    const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
     box->setLayoutDirection(direction);
+    box->setText(isolatedLines(sentence, direction));
     if (!cause.isEmpty()) {
         box->setInformativeText(isolatedLines(cause, direction));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The stock message box of the programs with a user interface. A message is a sentence, and
 // after its first line break, the cause: the box shows the cause on its own line below the
-// sentence, and reads right to left when the sentence is mainly Arabic (or Hebrew).
+// sentence. The box is laid out in the direction of the interface (right to left in Arabic), whatever
+// the letters of one message are: a path or a name must not turn an Arabic box round.
 
 #include "common/messagedialog.h"
 
@@ -13,9 +14,6 @@ class QAbstractButton;
 class QMessageBox;
 
 namespace common {
-
-// True when the text has more letters of right-to-left scripts than of left-to-right ones.
-bool isMainlyRightToLeft(const QString& text);
 
 // The box for one message, not shown yet; results receives the modal result of each button.
 std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind kind, ButtonSet buttons,

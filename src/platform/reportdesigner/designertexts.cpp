@@ -22,6 +22,10 @@ QString untitledBase()
     // Part of the caption, which reads the same in every language.
     return QStringLiteral("Untitled");
 }
+QString untitledInSentence()
+{
+    return QCoreApplication::translate("reportdesigner", "Untitled", "a template without a file, inside a sentence");
+}
 QString openCaption()
 {
     return QCoreApplication::translate("reportdesigner", "Open Template");
@@ -187,7 +191,7 @@ QString cmdPaste()
 }
 QString cmdDuplicate()
 {
-    return QCoreApplication::translate("reportdesigner", "D&uplicate");
+    return QCoreApplication::translate("reportdesigner", "Dupl&icate");
 }
 QString cmdDelete()
 {
@@ -199,7 +203,7 @@ QString cmdSelectAll()
 }
 QString cmdEditText()
 {
-    return QCoreApplication::translate("reportdesigner", "Edit &Text...");
+    return QCoreApplication::translate("reportdesigner", "Edit Te&xt...");
 }
 QString cmdAddPage()
 {
@@ -219,7 +223,7 @@ QString cmdAlignRight()
 }
 QString cmdAlignTop()
 {
-    return QCoreApplication::translate("reportdesigner", "Align &Top Edges");
+    return QCoreApplication::translate("reportdesigner", "Align T&op Edges");
 }
 QString cmdAlignBottom()
 {
@@ -243,7 +247,7 @@ QString cmdSameHeight()
 }
 QString cmdDistributeH()
 {
-    return QCoreApplication::translate("reportdesigner", "Distribute H&orizontally");
+    return QCoreApplication::translate("reportdesigner", "Distribute Hori&zontally");
 }
 QString cmdDistributeV()
 {
@@ -271,7 +275,7 @@ QString cmdZoom100()
 }
 QString cmdFitWidth()
 {
-    return QCoreApplication::translate("reportdesigner", "Fit &Width");
+    return QCoreApplication::translate("reportdesigner", "&Fit Width");
 }
 QString cmdFitPage()
 {
@@ -295,7 +299,7 @@ QString cmdMirrorSelection()
 }
 QString cmdMirrorBand()
 {
-    return QCoreApplication::translate("reportdesigner", "Mirror &Band");
+    return QCoreApplication::translate("reportdesigner", "Mirror Ba&nd");
 }
 QString cmdMirrorPage()
 {
@@ -307,7 +311,7 @@ QString stepMirror()
 }
 QString menuUnits()
 {
-    return QCoreApplication::translate("reportdesigner", "&Units");
+    return QCoreApplication::translate("reportdesigner", "U&nits");
 }
 QString cmdUnitMillimetres()
 {
@@ -343,7 +347,7 @@ QString cmdShowDemoValues()
 }
 QString cmdShowLongestValues()
 {
-    return QCoreApplication::translate("reportdesigner", "Show &Longest Values");
+    return QCoreApplication::translate("reportdesigner", "Show Longest &Values");
 }
 QString menuLanguage()
 {
@@ -400,7 +404,7 @@ QString stepDropField()
 }
 QString kindMemo()
 {
-    return QCoreApplication::translate("reportdesigner", "Text");
+    return QCoreApplication::translate("reportdesigner", "Text", "the kind of object");
 }
 QString kindPicture()
 {
@@ -429,6 +433,50 @@ QString kindPage()
 QString kindDataPage()
 {
     return QCoreApplication::translate("reportdesigner", "Data Page");
+}
+QString cmdInsertMemo()
+{
+    return QCoreApplication::translate("reportdesigner", "&Text");
+}
+QString cmdInsertPicture()
+{
+    return QCoreApplication::translate("reportdesigner", "&Picture");
+}
+QString cmdInsertQr()
+{
+    return QCoreApplication::translate("reportdesigner", "&QR Code");
+}
+QString cmdInsertLine()
+{
+    return QCoreApplication::translate("reportdesigner", "&Line");
+}
+QString cmdInsertRect()
+{
+    return QCoreApplication::translate("reportdesigner", "&Rectangle");
+}
+QString cmdInsertReportTitle()
+{
+    return QCoreApplication::translate("reportdesigner", "Report &Title");
+}
+QString cmdInsertPageHeader()
+{
+    return QCoreApplication::translate("reportdesigner", "Page &Header");
+}
+QString cmdInsertMasterData()
+{
+    return QCoreApplication::translate("reportdesigner", "&Master Data");
+}
+QString cmdInsertDetailData()
+{
+    return QCoreApplication::translate("reportdesigner", "&Detail Data");
+}
+QString cmdInsertPageFooter()
+{
+    return QCoreApplication::translate("reportdesigner", "Page &Footer");
+}
+QString cmdInsertReportSummary()
+{
+    return QCoreApplication::translate("reportdesigner", "Report &Summary");
 }
 QString kindName(report::ObjectKind kind)
 {
@@ -504,9 +552,13 @@ QString panelCheck()
 {
     return QCoreApplication::translate("reportdesigner", "Check");
 }
-QString checkSummary()
+QString checkSummary(qsizetype errors, qsizetype warnings)
 {
-    return QCoreApplication::translate("reportdesigner", "%1 error(s), %2 warning(s)");
+    // Each count agrees with its own noun (Arabic has six forms for it); both are of the sentence's
+    // own language, so nothing needs isolating.
+    return QCoreApplication::translate("reportdesigner", "%1, %2", "errors, warnings")
+        .arg(QCoreApplication::translate("reportdesigner", "%n error(s)", nullptr, int(errors)),
+             QCoreApplication::translate("reportdesigner", "%n warning(s)", nullptr, int(warnings)));
 }
 QString checkGroup()
 {
@@ -607,11 +659,11 @@ QString numberSignsOr()
 }
 QString chooseImage()
 {
-    return QCoreApplication::translate("reportdesigner", "Choose Image…");
+    return QCoreApplication::translate("reportdesigner", "&Choose Image…");
 }
 QString removeImage()
 {
-    return QCoreApplication::translate("reportdesigner", "Remove Image");
+    return QCoreApplication::translate("reportdesigner", "&Remove Image");
 }
 QString chooseImageCaption()
 {

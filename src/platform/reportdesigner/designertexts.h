@@ -14,6 +14,7 @@ namespace reportdesigner::texts {
 QString withoutAccelerator(QString menuText);
 
 QString untitledBase(); // "Untitled", not translated: the caption is fixed
+QString untitledInSentence(); // "Untitled" as a sentence names a template without a file
 QString openCaption();
 QString saveCaption();
 QString saveChangesQuestion(); // %1: the file name shown in the caption
@@ -133,6 +134,18 @@ QString kindRect();
 QString kindBand();
 QString kindPage();
 QString kindDataPage();
+// The Insert menus' entries for the kinds and band types above.
+QString cmdInsertMemo();
+QString cmdInsertPicture();
+QString cmdInsertQr();
+QString cmdInsertLine();
+QString cmdInsertRect();
+QString cmdInsertReportTitle();
+QString cmdInsertPageHeader();
+QString cmdInsertMasterData();
+QString cmdInsertDetailData();
+QString cmdInsertPageFooter();
+QString cmdInsertReportSummary();
 // The name of any object kind (one of the kind texts above).
 QString kindName(report::ObjectKind kind);
 QString bandReportTitle();
@@ -150,8 +163,8 @@ QString panelReportTree();
 QString panelData();
 QString panelScript();
 QString panelCheck();
-// "%1 error(s), %2 warning(s)"
-QString checkSummary();
+// "2 error(s), 5 warning(s)"
+QString checkSummary(qsizetype errors, qsizetype warnings);
 QString checkGroup(); // %1: the kind, %2: how many
 // The name of a kind of finding (report::Finding::Kind).
 QString findingKind(int kind);

@@ -1,6 +1,7 @@
 #include "platform/reportdesigner/interfacelanguage.h"
 
 #include "common/messagedialog.h"
+#include "common/textutil.h"
 #include "platform/reportdesigner/designertexts.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QSettings>
+#include <QStyleOptionMenuItem>
 #include <QTranslator>
 
 #include <iterator>
@@ -31,6 +33,26 @@ public:
             return 0;
         }
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // A menu item carries its key sequence after a tab, and the style draws that part as one more
+    // text of the right-to-left menu: "Ctrl++" came out as "++Ctrl", "Ctrl+[" as "[+Ctrl". Keys are
+    // written left to right, so that part goes in a left-to-right isolate.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                const qsizetype tab = item->text.indexOf(QLatin1Char('\t'));
+                if (tab >= 0 && tab + 1 < item->text.size() && item->text.at(tab + 1) != QChar(0x2066)) {
+                    QStyleOptionMenuItem keysLeftToRight(*item);
+                    keysLeftToRight.text = item->text.left(tab + 1) + common::leftToRight(item->text.mid(tab + 1));
+                    QProxyStyle::drawControl(element, &keysLeftToRight, painter, widget);
+                    return;
+                }
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

@@ -33,7 +33,8 @@ InterfaceLanguage applyLanguage(InterfaceLanguage choice);
 
 // `base` (the platform's style when null) with dialogs' standard buttons (OK, Cancel, Open, Yes,
 // ...) left without icons. Right to left, the toolkit draws a button's text past the button's left
-// edge when the button also has an icon, and desktop themes give these buttons icons.
+// edge when the button also has an icon, and desktop themes give these buttons icons. Menus show
+// their items' key sequences left to right ("Ctrl++", never "++Ctrl").
 QStyle* rightToLeftStyle(QStyle* base = nullptr);
 
 // The Language menu's three entries (Automatic, English, Arabic, in this order): checkable, one at a

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/localedigits.h"
+#include "common/textutil.h"
 
 #include "platform/reportdesigner/designertexts.h"
 
@@ -477,21 +478,24 @@ QString numberRefusal(const QString& typed, const QLocale& locale, int decimals,
         return {};
     case TypedNumber::Reading::Ambiguous: {
         const QChar own = oneCharacter(locale.decimalPoint());
-        const QString taken = own == kArabicDecimalSign
-                                  ? texts::numberSignsOr().arg(quoted(own), quoted(QLatin1Char('.')))
-                                  : quoted(own.isNull() ? QLatin1Char('.') : own);
-        return texts::numberAmbiguous().arg(shown, taken, plain.toString(1234.5, 'f', 1));
+        const QString taken =
+            own == kArabicDecimalSign
+                ? texts::numberSignsOr().arg(common::isolated(quoted(own)), common::isolated(quoted(QLatin1Char('.'))))
+                : quoted(own.isNull() ? QLatin1Char('.') : own);
+        return texts::numberAmbiguous().arg(common::isolated(shown), common::isolated(taken),
+                                            common::isolated(plain.toString(1234.5, 'f', 1)));
     }
     case TypedNumber::Reading::Malformed:
     case TypedNumber::Reading::Foreign:
-        return texts::numberMalformed().arg(shown);
+        return texts::numberMalformed().arg(common::isolated(shown));
     case TypedNumber::Reading::Number:
         if (decimals == 0 && number.decimals > 0) {
-            return texts::numberNotWhole().arg(shown);
+            return texts::numberNotWhole().arg(common::isolated(shown));
         }
         if (number.value < minimum || number.value > maximum) {
-            return texts::numberOutOfRange().arg(shown, plain.toString(minimum, 'f', decimals),
-                                                 plain.toString(maximum, 'f', decimals));
+            return texts::numberOutOfRange().arg(common::isolated(shown),
+                                                 common::isolated(plain.toString(minimum, 'f', decimals)),
+                                                 common::isolated(plain.toString(maximum, 'f', decimals)));
         }
         return {};
     }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 
 #include <algorithm>
@@ -385,6 +387,49 @@ TEST_F(ArabicDesignerTest, DialogButtonsShowTheirWholeTextRightToLeft)
         }
     }
     QApplication::setStyle(rightToLeftStyle());
+}
+
+// A right-to-left menu draws an entry's keys as one more right-to-left text ("Ctrl++" as "++Ctrl",
+// "Ctrl+[" as "[+Ctrl"): the designer's style hands them to the platform's style in a left-to-right
+// isolate, and what reaches the platform's style is recorded here as the menu draws itself.
+TEST_F(ArabicDesignerTest, MenusDrawTheirKeysLeftToRight)
+{
+    class Recorder final : public QProxyStyle {
+    public:
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override
+        {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && element == CE_MenuItem && !item->text.isEmpty()) {
+                drawn->append(item->text);
+            }
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        QStringList* drawn = nullptr;
+    };
+    QStringList drawn;
+    auto* recorder = new Recorder;
+    recorder->drawn = &drawn;
+    const std::unique_ptr<QStyle> style(rightToLeftStyle(recorder));
+    QMenu* view = nullptr;
+    for (QMenu* menu : m_window->menuBar()->findChildren<QMenu*>()) {
+        if (menu->menuAction()->text() == QCoreApplication::translate("reportdesigner", "&View")) {
+            view = menu;
+        }
+    }
+    ASSERT_NE(view, nullptr);
+    QStyle* before = view->style();
+    view->setStyle(style.get());
+    view->grab();
+    view->setStyle(before);
+    const QString zoomIn = QCoreApplication::translate("reportdesigner", "Zoom &In");
+    const QString keys =
+        m_window->action(QStringLiteral("actionZoomIn"))->shortcut().toString(QKeySequence::NativeText);
+    EXPECT_EQ(keys, QStringLiteral("Ctrl++"));
+    EXPECT_TRUE(drawn.contains(zoomIn + QLatin1Char('\t') + QChar(0x2066) + keys + QChar(0x2069)))
+        << drawn.join(QLatin1Char('\n')).toStdString();
+    // Entries without keys are drawn as they are.
+    EXPECT_TRUE(drawn.contains(QCoreApplication::translate("reportdesigner", "&Fit Width")));
 }
 
 // Check Template tells each finding in Arabic, those the expressions and preparation report as

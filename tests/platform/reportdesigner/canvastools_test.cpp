@@ -2,6 +2,7 @@
 // horizontal mirrors with undo, guides while dragging, rulers counting from the right edge and the
 // user's unit in inspector and rulers, kept for the next designer.
 
+#include "common/textutil.h"
 #include "designerfixture.h"
 
 #include "platform/report/model/memoryrowsource.h"
@@ -248,7 +249,10 @@ TEST_F(DesignerTest, ValuesViewShowsSampleValuesAndMarksMemosThatCutThem)
         }
     }
     ASSERT_EQ(tips.size(), 1);
-    EXPECT_TRUE(tips[0].startsWith(QStringLiteral("mmPlate: the value does not fit"))) << tips[0].toStdString();
+    // The name keeps its own order in either language.
+    EXPECT_TRUE(
+        tips[0].startsWith(common::isolated(QStringLiteral("mmPlate")) + QStringLiteral(": the value does not fit")))
+        << tips[0].toStdString();
     // The mark is on the screen: the red flag in the memo's top right corner.
     settle();
     const QImage shot = viewport()->grab().toImage();

@@ -2,6 +2,7 @@
 // paper without waiting for a scroll or a zoom, and bands and views now beyond the sheet's edge are
 // marked, with a tooltip that says so.
 
+#include "common/textutil.h"
 #include "designerfixture.h"
 
 #include "platform/reportdesigner/canvas/outsidemark.h"
@@ -108,7 +109,7 @@ TEST_F(DesignerTest, APaperChangeRedrawsTheRulersAndMarksWhatLiesBeyondTheSheet)
         const QStringList tips = markTips(*canvas()->scene());
         ASSERT_EQ(tips.size(), c.outside.size());
         for (const QString& name : c.outside) {
-            const QString says = texts::outsidePageTip().arg(name);
+            const QString says = texts::outsidePageTip().arg(common::isolated(name));
             EXPECT_EQ(std::count_if(tips.cbegin(), tips.cend(), [&](const QString& tip) { return tip.endsWith(says); }), 1)
                 << name.toStdString();
         }

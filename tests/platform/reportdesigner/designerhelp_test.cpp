@@ -1,6 +1,7 @@
 // Help > Manual on a desktop without a working opener: the user is told in a box where the manual
 // is and that no program to open it was found, instead of a line on standard error.
 
+#include "common/textutil.h"
 #include "designerfixture.h"
 
 #include "platform/reportdesigner/designertexts.h"
@@ -55,7 +56,9 @@ TEST_F(DesignerTest, TheManualWithoutAWorkingOpenerSaysWhereItIs)
         if (c.told) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.messages.isEmpty(); }, 10000)) << "nothing was said";
             ASSERT_EQ(m_messages.messages.size(), 1);
-            EXPECT_EQ(m_messages.messages[0].text, texts::noManualOpener().arg(QDir::toNativeSeparators(manual)));
+            // The path whole, left to right, in a sentence of either direction.
+            EXPECT_EQ(m_messages.messages[0].text,
+                      texts::noManualOpener().arg(common::leftToRight(QDir::toNativeSeparators(manual))));
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(handed); }, 10000)) << "the opener was not started";
             QTest::qWait(200);

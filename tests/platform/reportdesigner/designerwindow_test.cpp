@@ -4,6 +4,8 @@
 
 #include "designerfixture.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/memoryrowsource.h"
 #include "platform/report/model/qrview.h"
 #include "platform/reportdesigner/document/editoperations.h"
@@ -294,7 +296,7 @@ TEST_F(DesignerTest, RecentFilesKeepTheNewestEightFirstAndSurviveTheWindow)
     auto* menu = next->findChild<QMenu*>(QStringLiteral("recentMenu"));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 8);
-    EXPECT_TRUE(menu->actions().first()->text().endsWith(paths.at(4)));
+    EXPECT_TRUE(menu->actions().first()->text().endsWith(common::leftToRight(paths.at(4))));
 
     // A recent entry opens its file.
     menu->actions().at(1)->trigger();
@@ -488,29 +490,29 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("actionCut Cu&t Ctrl+X"),
           QStringLiteral("actionCopy &Copy Ctrl+C"),
           QStringLiteral("actionPaste &Paste Ctrl+V"),
-          QStringLiteral("actionDuplicate D&uplicate Ctrl+D"),
+          QStringLiteral("actionDuplicate Dupl&icate Ctrl+D"),
           QStringLiteral("actionDelete &Delete Del"),
           QStringLiteral("-"),
           QStringLiteral("actionSelectAll Select &All Ctrl+A"),
-          QStringLiteral("actionEditText Edit &Text... Ctrl+E")}},
+          QStringLiteral("actionEditText Edit Te&xt... Ctrl+E")}},
         {"&Insert",
-         {QStringLiteral("actionInsertMemo Text"),
-          QStringLiteral("actionInsertPicture Picture"),
-          QStringLiteral("actionInsertQr QR Code"),
-          QStringLiteral("actionInsertLine Line"),
-          QStringLiteral("actionInsertRect Rectangle"),
+         {QStringLiteral("actionInsertMemo &Text"),
+          QStringLiteral("actionInsertPicture &Picture"),
+          QStringLiteral("actionInsertQr &QR Code"),
+          QStringLiteral("actionInsertLine &Line"),
+          QStringLiteral("actionInsertRect &Rectangle"),
           QStringLiteral("> &Band")}},
         {"&Band",
-         {QStringLiteral("actionInsertReportTitle Report Title"),
-          QStringLiteral("actionInsertPageHeader Page Header"),
-          QStringLiteral("actionInsertMasterData Master Data"),
-          QStringLiteral("actionInsertDetailData Detail Data"),
-          QStringLiteral("actionInsertPageFooter Page Footer"),
-          QStringLiteral("actionInsertReportSummary Report Summary")}},
+         {QStringLiteral("actionInsertReportTitle Report &Title"),
+          QStringLiteral("actionInsertPageHeader Page &Header"),
+          QStringLiteral("actionInsertMasterData &Master Data"),
+          QStringLiteral("actionInsertDetailData &Detail Data"),
+          QStringLiteral("actionInsertPageFooter Page &Footer"),
+          QStringLiteral("actionInsertReportSummary Report &Summary")}},
         {"&Arrange",
          {QStringLiteral("actionAlignLeft Align &Left Edges"),
           QStringLiteral("actionAlignRight Align &Right Edges"),
-          QStringLiteral("actionAlignTop Align &Top Edges"),
+          QStringLiteral("actionAlignTop Align T&op Edges"),
           QStringLiteral("actionAlignBottom Align &Bottom Edges"),
           QStringLiteral("actionAlignHCenter Align Horizontal &Centres"),
           QStringLiteral("actionAlignVCenter Align &Vertical Centres"),
@@ -518,11 +520,11 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("actionSameWidth Same &Width"),
           QStringLiteral("actionSameHeight Same &Height"),
           QStringLiteral("-"),
-          QStringLiteral("actionDistributeH Distribute H&orizontally"),
+          QStringLiteral("actionDistributeH Distribute Hori&zontally"),
           QStringLiteral("actionDistributeV Distribute V&ertically"),
           QStringLiteral("-"),
           QStringLiteral("actionMirrorSelection &Mirror Selection"),
-          QStringLiteral("actionMirrorBand Mirror &Band"),
+          QStringLiteral("actionMirrorBand Mirror Ba&nd"),
           QStringLiteral("actionMirrorPage Mirror &Page"),
           QStringLiteral("-"),
           QStringLiteral("actionBringToFront Bring to &Front Ctrl+]"),
@@ -531,7 +533,7 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
          {QStringLiteral("actionZoomIn Zoom &In Ctrl++"),
           QStringLiteral("actionZoomOut Zoom &Out Ctrl+-"),
           QStringLiteral("actionZoom100 &Actual Size Ctrl+0"),
-          QStringLiteral("actionFitWidth Fit &Width"),
+          QStringLiteral("actionFitWidth &Fit Width"),
           QStringLiteral("actionFitPage Fit &Page"),
           QStringLiteral("-"),
           QStringLiteral("actionShowGrid Show &Grid"),
@@ -539,14 +541,14 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("actionGridStep Grid S&tep..."),
           QStringLiteral("actionSnapToGuides Snap to G&uides"),
           QStringLiteral("actionRulersFromRight Rulers from &Right Edge"),
-          QStringLiteral("> &Units"),
+          QStringLiteral("> U&nits"),
           QStringLiteral("> &Language"),
           QStringLiteral("-"),
           QStringLiteral("actionShowExpressions Show E&xpressions Ctrl+1"),
           QStringLiteral("actionShowDemoValues Show &Demo Values Ctrl+2"),
           QStringLiteral("actionShowStoredWeighing Show Stored &Weighing... Ctrl+3"),
-          QStringLiteral("actionShowLongestValues Show &Longest Values Ctrl+4")}},
-        {"&Units",
+          QStringLiteral("actionShowLongestValues Show Longest &Values Ctrl+4")}},
+        {"U&nits",
          {QStringLiteral("actionUnitMillimetres &Millimetres"),
           QStringLiteral("actionUnitCentimetres &Centimetres"),
           QStringLiteral("actionUnitInches &Inches"),
@@ -569,20 +571,20 @@ TEST_F(DesignerTest, MenusAndToolBarsOfferTheirCommandsInOrderWithTheirShortcuts
           QStringLiteral("-"),
           QStringLiteral("actionAbout &About Morvenda")}},
         {"insertToolBar",
-         {QStringLiteral("actionInsertMemo Text"),
-          QStringLiteral("actionInsertPicture Picture"),
-          QStringLiteral("actionInsertQr QR Code"),
-          QStringLiteral("actionInsertLine Line"),
-          QStringLiteral("actionInsertRect Rectangle")}},
+         {QStringLiteral("actionInsertMemo &Text"),
+          QStringLiteral("actionInsertPicture &Picture"),
+          QStringLiteral("actionInsertQr &QR Code"),
+          QStringLiteral("actionInsertLine &Line"),
+          QStringLiteral("actionInsertRect &Rectangle")}},
         {"viewToolBar",
          {QStringLiteral("[zoomBox]"),
-          QStringLiteral("actionFitWidth Fit &Width"),
+          QStringLiteral("actionFitWidth &Fit Width"),
           QStringLiteral("actionFitPage Fit &Page"),
           QStringLiteral("-"),
           QStringLiteral("actionShowExpressions Show E&xpressions Ctrl+1"),
           QStringLiteral("actionShowDemoValues Show &Demo Values Ctrl+2"),
           QStringLiteral("actionShowStoredWeighing Show Stored &Weighing... Ctrl+3"),
-          QStringLiteral("actionShowLongestValues Show &Longest Values Ctrl+4")}},
+          QStringLiteral("actionShowLongestValues Show Longest &Values Ctrl+4")}},
     };
     std::map<QString, QStringList> shown;
     shown[QStringLiteral("menu bar")] = entriesOf(m_window->menuBar()->actions());
@@ -795,8 +797,11 @@ TEST_F(DesignerTest, HelpOpensTheManualListsTheShortcutsAndNamesTheVersion)
         dialog->reject();
     });
     m_window->action(QStringLiteral("actionShortcuts"))->trigger();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Save As... = Ctrl+Shift+S"))) << rows.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Manual = F1"))) << rows.join(QLatin1Char('\n')).toStdString();
+    // Keys read left to right in either language.
+    EXPECT_TRUE(rows.contains(QStringLiteral("Save As... = ") + common::leftToRight(QStringLiteral("Ctrl+Shift+S"))))
+        << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Manual = ") + common::leftToRight(QStringLiteral("F1"))))
+        << rows.join(QLatin1Char('\n')).toStdString();
 
     m_messages.messages.clear();
     m_window->action(QStringLiteral("actionAbout"))->trigger();

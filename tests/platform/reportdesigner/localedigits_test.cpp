@@ -1,6 +1,7 @@
 // Numbers typed in the interface's locale: what each locale reads, what it refuses and why, in
 // the inspector, the zoom box and the toolkit's number dialogs, typed key by key.
 
+#include "common/textutil.h"
 #include "designerfixture.h"
 
 #include "platform/reportdesigner/inspector/objectinspector.h"
@@ -138,7 +139,8 @@ TEST(TypedNumbers, ARefusalSaysWhyAndHowToWriteTheNumber)
         const QString why =
             numberRefusal(QString::fromUtf8(c.typed), QLocale(QLatin1StringView(c.locale)), c.decimals, 1, 96);
         for (const QString& part : QString::fromUtf8(c.says).split(QLatin1Char('|'))) {
-            EXPECT_TRUE(why.contains(part)) << why.toStdString() << " lacks " << part.toStdString();
+            EXPECT_TRUE(common::withoutDirectionMarks(why).contains(part))
+                << why.toStdString() << " lacks " << part.toStdString();
         }
     }
     EXPECT_TRUE(numberRefusal(QStringLiteral("12.5"), QLocale(QStringLiteral("en_US")), 2, 1, 96).isEmpty());

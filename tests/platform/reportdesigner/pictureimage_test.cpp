@@ -3,6 +3,7 @@
 // no image.
 
 #include "designerfixture.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/memoryrowsource.h"
 #include "platform/report/model/pictureview.h"
@@ -100,7 +101,7 @@ TEST_F(PictureImageTest, AnImageChosenThroughTheFileDialogIsEmbeddedShownAndPrin
     EXPECT_TRUE(m_messages.messages.isEmpty());
     EXPECT_EQ(logo()->imageData(), logoBytes);
     EXPECT_EQ(m_window->document()->undoStack()->count(), 2) << "one step for the image";
-    EXPECT_EQ(imageEditor()->text(), QStringLiteral("PNG, 40 × 20 px"));
+    EXPECT_EQ(common::withoutDirectionMarks(imageEditor()->text()), QStringLiteral("PNG, 40 × 20 px"));
 
     // The canvas shows it, kept in proportion by default.
     settle();

@@ -1,6 +1,7 @@
 // Unsaved work in the designer: the recovery copy kept while there are changes, removed when they
 // are saved or given up, written at once when the session ends, and offered at the next start.
 
+#include "common/textutil.h"
 #include "designerfixture.h"
 
 #include "platform/reportdesigner/recovery/recoverykeeper.h"
@@ -379,7 +380,7 @@ TEST_F(RecoveryTest, WorkIsOfferedOnlyToTheDesignerOfItsOwnTemplate)
         m_messages.answer = common::mrCancel;
         EXPECT_FALSE(m_window->files()->offerRecovery());
         ASSERT_EQ(m_messages.messages.size(), 1);
-        const QString offer = m_messages.messages.first().text;
+        const QString offer = common::withoutDirectionMarks(m_messages.messages.first().text);
         EXPECT_TRUE(offer.contains(c.madeInMulti ? QStringLiteral("Untitled.tkt (multi-weighing ticket)")
                                                  : QStringLiteral("Untitled.tkt (single-weighing ticket)")))
             << offer.toStdString();
@@ -423,7 +424,8 @@ TEST_F(RecoveryTest, ACopyFromBeforeCopiesNamedTheirTemplateIsTheSingleTicketsWo
     openTemplateDesigner(false);
     ASSERT_TRUE(m_window->files()->offerRecovery());
     ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_TRUE(m_messages.messages.first().text.contains(QStringLiteral("old.tkt (single-weighing ticket)")));
+    EXPECT_TRUE(common::withoutDirectionMarks(m_messages.messages.first().text)
+                    .contains(QStringLiteral("old.tkt (single-weighing ticket)")));
     EXPECT_EQ(m_report->saveToData(), bytes);
 }
 

@@ -23,8 +23,10 @@ using reportdesigner::InterfaceLanguage;
 struct Message {
     QString context;
     QString source;
-    QString translation;
+    QString translation; // the first form of a numerus translation
     QString type; // "unfinished", "vanished", "obsolete" or empty when finished
+    bool numerus = false;
+    QStringList forms; // a numerus translation's forms, one per plural rule of the language
 };
 
 std::vector<Message> readTs(const QString& path)
@@ -45,12 +47,18 @@ std::vector<Message> readTs(const QString& path)
         if (xml.name() == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (xml.name() == QLatin1String("message")) {
-            messages.push_back({context, {}, {}, {}});
+            messages.push_back({context, {}, {}, {}, false, {}});
+            messages.back().numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (xml.name() == QLatin1String("source") && !messages.empty()) {
             messages.back().source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation") && !messages.empty()) {
             messages.back().type = xml.attributes().value(QLatin1String("type")).toString();
-            messages.back().translation = xml.readElementText();
+            if (!messages.back().numerus) {
+                messages.back().translation = xml.readElementText();
+            }
+        } else if (xml.name() == QLatin1String("numerusform") && !messages.empty()) {
+            messages.back().forms.append(xml.readElementText());
+            messages.back().translation = messages.back().forms.constFirst();
         }
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
@@ -87,9 +95,20 @@ TEST(TranslationsTest, EveryTextHasAFinishedArabicTranslationWithItsArgumentsAnd
     for (const Message& m : messages) {
         SCOPED_TRACE((m.context + QStringLiteral(": ") + m.source).toStdString());
         EXPECT_TRUE(m.type.isEmpty()) << "the translation is " << m.type.toStdString();
-        EXPECT_FALSE(m.translation.trimmed().isEmpty());
-        EXPECT_EQ(arguments(m.translation), arguments(m.source)) << m.translation.toStdString();
-        EXPECT_EQ(accelerators(m.translation), accelerators(m.source)) << m.translation.toStdString();
+        // A count's six Arabic forms (none, one, two, three to ten, eleven to ninety-nine, a hundred
+        // and more); the forms for one and two may say the number in words.
+        EXPECT_EQ(m.forms.size(), m.numerus ? 6 : 0);
+        for (const QString& form : m.numerus ? m.forms : QStringList{m.translation}) {
+            EXPECT_FALSE(form.trimmed().isEmpty());
+            EXPECT_EQ(arguments(form), arguments(m.source)) << form.toStdString();
+            EXPECT_EQ(accelerators(form), accelerators(m.source)) << form.toStdString();
+        }
+        if (m.numerus) {
+            EXPECT_TRUE(m.source.contains(QStringLiteral("%n")));
+            for (int form = 3; form < 6; ++form) {
+                EXPECT_TRUE(m.forms[form].contains(QStringLiteral("%n"))) << m.forms[form].toStdString();
+            }
+        }
     }
 }
 

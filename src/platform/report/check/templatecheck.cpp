@@ -1,5 +1,7 @@
 #include "platform/report/check/templatecheck.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/expressions/expression.h"
 #include "platform/report/layout/memofit.h"
 #include "platform/report/layout/textfont.h"
@@ -40,6 +42,16 @@ constexpr double kTolerance = 0.1;
 QString mm(double units)
 {
     return QString::number(units / kUnitsPerMm, 'f', 1);
+}
+
+// A name or number put into a finding: isolated when the findings read right to left.
+QString shown(const QString& text)
+{
+    return common::isolatedWhenRightToLeft(text);
+}
+QString shown(qint64 number)
+{
+    return shown(QString::number(number));
 }
 
 class Checker {
@@ -87,11 +99,11 @@ private:
                 const auto& band = static_cast<const Band&>(*object);
                 if (!band.dataSet().isEmpty() && !compiler.rowSource(band.dataSet())) {
                     add(Severity::Error, Kind::UnknownName, band.name(),
-                        QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(band.dataSet()));
+                        QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(shown(band.dataSet())));
                 }
                 if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
                     add(Severity::Error, Kind::UnknownName, band.name(),
-                        QCoreApplication::translate("report", "unknown master band \"%1\"").arg(band.master()));
+                        QCoreApplication::translate("report", "unknown master band \"%1\"").arg(shown(band.master())));
                 }
                 continue;
             }
@@ -215,21 +227,19 @@ private:
         if (printed < item.totalLines && once(item.name, Kind::TextCut)) {
             add(Severity::Warning, Kind::TextCut, item.name,
                 QCoreApplication::translate("report", "the text is cut with this data: %1 of its %2 lines print")
-                    .arg(printed)
-                    .arg(item.totalLines));
+                    .arg(shown(printed), shown(item.totalLines)));
         }
         if (sideways && once(item.name, Kind::TextCut)) {
             add(Severity::Warning, Kind::TextCut, item.name,
                 QCoreApplication::translate(
                     "report", "the text is cut with this data: a line %1 mm wide loses its ends in a memo %2 mm wide")
-                    .arg(mm(widest), mm(item.rect.width() - 2 * PagePainter::kTextGapX)));
+                    .arg(shown(mm(widest)), shown(mm(item.rect.width() - 2 * PagePainter::kTextGapX))));
         }
         const int designed = std::max(1, std::abs(memo->fontHeight()));
         if (item.font.pixelSize() < designed && once(item.name, Kind::TextShrunk)) {
             add(Severity::Warning, Kind::TextShrunk, item.name,
                 QCoreApplication::translate("report", "the font shrinks from %1 to %2 pixels to fit this data")
-                    .arg(designed)
-                    .arg(item.font.pixelSize()));
+                    .arg(shown(designed), shown(item.font.pixelSize())));
         }
         checkGlyphs(item);
     }
@@ -256,7 +266,7 @@ private:
         if (!missing.isEmpty() && once(item.name, Kind::MissingGlyph)) {
             add(Severity::Warning, Kind::MissingGlyph, item.name,
                 QCoreApplication::translate("report", "no installed font can draw %1")
-                    .arg(missing.join(QStringLiteral(", "))));
+                    .arg(shown(missing.join(QStringLiteral(", ")))));
         }
     }
 
@@ -285,27 +295,37 @@ private:
             const double count = item.moduleSize * dpi / 96.0;
             // Judged as shown: the smallest module allowed is 1.998 dots at 203 dpi.
             tooFewDots = tooFewDots || std::round(count * 100) / 100 < kQrMinModuleDots;
-            dots.append(QCoreApplication::translate("report", "%1 dots at %2 dpi").arg(count, 0, 'f', 2).arg(dpi));
+            dots.append(QCoreApplication::translate("report", "%1 dots at %2 dpi")
+                            .arg(shown(QString::number(count, 'f', 2)), shown(dpi)));
         }
         if (moduleMm >= kQrMinModule / kUnitsPerMm - 1e-9 && !tooFewDots) {
             return;
         }
         const QrSymbol::Level level = qrLevel(qr->errorLevel());
         const QrSymbol::Mode mode = item.symbol.mode();
-        const QString unit = mode == QrSymbol::Mode::Byte ? QCoreApplication::translate("report", "bytes")
-                                                          : QCoreApplication::translate("report", "characters");
         const QChar levelName = QLatin1Char("LMQH"[int(level)]);
+        // Whole sentences for bytes and for characters; the payload's size is what the count agrees with.
+        const qsizetype payload = QrSymbol::payloadBytes(item.encoded, mode).size();
+        const QString sentence =
+            mode == QrSymbol::Mode::Byte
+                ? QCoreApplication::translate(
+                      "report",
+                      "QR modules of %1 mm (%2) are too small for ticket printers, which need at least %3 mm "
+                      "and %4 dots; the payload of %n bytes fills a version %5 symbol that holds %6 at "
+                      "level %7 (%8 in the largest symbol)",
+                      nullptr, int(payload))
+                : QCoreApplication::translate(
+                      "report",
+                      "QR modules of %1 mm (%2) are too small for ticket printers, which need at least %3 mm "
+                      "and %4 dots; the payload of %n characters fills a version %5 symbol that holds %6 at "
+                      "level %7 (%8 in the largest symbol)",
+                      nullptr, int(payload));
         add(Severity::Warning, Kind::QrDensity, name,
-            QCoreApplication::translate(
-                "report", "QR modules of %1 mm (%2) are too small for ticket printers, which need at least "
-                          "%3 mm and %4 dots; the payload of %5 %6 fills a version %7 symbol that holds %8 at "
-                          "level %9 (%10 in the largest symbol)")
-                .arg(QString::number(moduleMm, 'f', 2), dots.join(QStringLiteral(", ")),
-                     QString::number(kQrMinModule / kUnitsPerMm, 'f', 2), QString::number(kQrMinModuleDots),
-                     QString::number(QrSymbol::payloadBytes(item.encoded, mode).size()), unit,
-                     QString::number(item.symbol.version()),
-                     QString::number(QrSymbol::capacity(level, mode, item.symbol.version())), levelName)
-                .arg(QrSymbol::capacity(level, mode, 40)));
+            sentence.arg(shown(QString::number(moduleMm, 'f', 2)), shown(dots.join(QStringLiteral(", "))),
+                         shown(QString::number(kQrMinModule / kUnitsPerMm, 'f', 2)),
+                         shown(QString::number(kQrMinModuleDots)), shown(item.symbol.version()),
+                         shown(QrSymbol::capacity(level, mode, item.symbol.version())), shown(QString(levelName)),
+                         shown(QrSymbol::capacity(level, mode, 40))));
     }
 
     void checkPlace(const QString& name, const QRectF& rect, const PreparedPage& page)
@@ -318,25 +338,34 @@ private:
         const double overRight = rect.right() - page.width;
         const double overBottom = rect.bottom() - page.height;
         const double worst = std::max({overLeft, overTop, overRight, overBottom});
-        const auto side = [&] {
-            return worst == overLeft    ? QCoreApplication::translate("report", "left")
-                   : worst == overTop   ? QCoreApplication::translate("report", "top")
-                   : worst == overRight ? QCoreApplication::translate("report", "right")
-                                        : QCoreApplication::translate("report", "bottom");
-        };
+        // One whole sentence per edge, so that a translation can put the edge where its language does.
+        const int edge = worst == overLeft ? 0 : worst == overTop ? 1 : worst == overRight ? 2 : 3;
         if (worst > kTolerance) {
             if (once(name, Kind::OutsidePage)) {
+                const char* const beyond[] = {
+                    QT_TRANSLATE_NOOP("report", "reaches %1 mm beyond the left edge of the page"),
+                    QT_TRANSLATE_NOOP("report", "reaches %1 mm beyond the top edge of the page"),
+                    QT_TRANSLATE_NOOP("report", "reaches %1 mm beyond the right edge of the page"),
+                    QT_TRANSLATE_NOOP("report", "reaches %1 mm beyond the bottom edge of the page"),
+                };
                 add(Severity::Warning, Kind::OutsidePage, name,
-                    QCoreApplication::translate("report", "reaches %1 mm beyond the %2 edge of the page")
-                        .arg(mm(worst), side()));
+                    QCoreApplication::translate("report", beyond[edge]).arg(shown(mm(worst))));
             }
             return;
         }
         if (worst > -kPrintableMargin + kTolerance && once(name, Kind::NearPageEdge)) {
+            const char* const near[] = {
+                QT_TRANSLATE_NOOP("report", "lies %1 mm from the left edge of the page, inside the %2 mm that "
+                                            "printers leave blank"),
+                QT_TRANSLATE_NOOP("report", "lies %1 mm from the top edge of the page, inside the %2 mm that "
+                                            "printers leave blank"),
+                QT_TRANSLATE_NOOP("report", "lies %1 mm from the right edge of the page, inside the %2 mm that "
+                                            "printers leave blank"),
+                QT_TRANSLATE_NOOP("report", "lies %1 mm from the bottom edge of the page, inside the %2 mm that "
+                                            "printers leave blank"),
+            };
             add(Severity::Warning, Kind::NearPageEdge, name,
-                QCoreApplication::translate(
-                    "report", "lies %1 mm from the %2 edge of the page, inside the %3 mm that printers leave blank")
-                    .arg(mm(-worst), side(), mm(kPrintableMargin)));
+                QCoreApplication::translate("report", near[edge]).arg(shown(mm(-worst)), shown(mm(kPrintableMargin))));
         }
     }
 
@@ -448,7 +477,7 @@ private:
                     m_pairs.insert(pairKey(first.name(), second.name()));
                     add(Severity::Warning, Kind::Overlap, second.name(),
                         QCoreApplication::translate("report", "lies over \"%1\" in \"%2\"")
-                            .arg(first.name(), container.name()),
+                            .arg(shown(first.name()), shown(container.name())),
                         first.name());
                 }
             }
@@ -590,8 +619,7 @@ private:
                     const QString& other = aCame ? *b.name : *a.name;
                     add(Severity::Warning, Kind::PrintedOverlap, object,
                         QCoreApplication::translate("report", "prints over \"%1\" on page %2")
-                            .arg(other)
-                            .arg(number + 1),
+                            .arg(shown(other), shown(number + 1)),
                         other);
                 }
             }
@@ -666,15 +694,17 @@ private:
                 const double overBottom = rect.bottom() - (sheet.height - page.bottomMarginMm() * kUnitsPerMm);
                 const double worst = std::max({overLeft, overTop, overRight, overBottom});
                 if (worst > kTolerance) {
-                    const QString side = worst == overLeft    ? QCoreApplication::translate("report", "left")
-                                         : worst == overTop   ? QCoreApplication::translate("report", "top")
-                                         : worst == overRight ? QCoreApplication::translate("report", "right")
-                                                              : QCoreApplication::translate("report", "bottom");
+                    const int edge = worst == overLeft ? 0 : worst == overTop ? 1 : worst == overRight ? 2 : 3;
+                    const char* const into[] = {
+                        QT_TRANSLATE_NOOP("report", "prints %1 mm into the left margin on page %2"),
+                        QT_TRANSLATE_NOOP("report", "prints %1 mm into the top margin on page %2"),
+                        QT_TRANSLATE_NOOP("report", "prints %1 mm into the right margin on page %2"),
+                        QT_TRANSLATE_NOOP("report", "prints %1 mm into the bottom margin on page %2"),
+                    };
                     m_reported.insert(reportKey(name, Kind::OutsideBody));
                     add(Severity::Warning, Kind::OutsideBody, name,
-                        QCoreApplication::translate("report", "prints %1 mm into the %2 margin on page %3")
-                            .arg(mm(worst), side)
-                            .arg(number + 1));
+                        QCoreApplication::translate("report", into[edge])
+                            .arg(shown(mm(worst)), shown(QString::number(number + 1))));
                     continue;
                 }
                 // On a roll the page footers follow the body wherever it ends.
@@ -688,8 +718,7 @@ private:
                     m_reported.insert(reportKey(name, Kind::OutsideBody));
                     add(Severity::Warning, Kind::OutsideBody, name,
                         QCoreApplication::translate("report", "prints %1 mm into the page footers on page %2")
-                            .arg(mm(overFooter))
-                            .arg(number + 1));
+                            .arg(shown(mm(overFooter)), shown(number + 1)));
                 }
             }
         }
@@ -739,7 +768,7 @@ QString Finding::line() const
     }
     return (error ? QCoreApplication::translate("report", "error: %1: %2")
                   : QCoreApplication::translate("report", "warning: %1: %2"))
-        .arg(object, message);
+        .arg(shown(object), message);
 }
 
 std::vector<Finding> checkTemplate(Report& report)

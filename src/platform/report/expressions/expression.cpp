@@ -1,5 +1,7 @@
 #include "platform/report/expressions/expression.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/expressions/functions.h"
 
 #include "platform/report/model/report.h"
@@ -178,7 +180,7 @@ public:
         try {
             return m_info->call(m_args, context);
         } catch (const ReportError& error) {
-            throw error.retold(QStringLiteral("%1: %2").arg(m_name, error.message()));
+            throw error.retold(QStringLiteral("%1: %2").arg(common::isolatedWhenRightToLeft(m_name), error.message()));
         }
     }
 
@@ -205,7 +207,8 @@ public:
         const ExprNode* node = comparison();
         skipBlanks();
         if (!atEnd()) {
-            fail(QCoreApplication::translate("report", "unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
+            fail(QCoreApplication::translate("report", "unexpected \"%1\"")
+                     .arg(common::leftToRightWhenRightToLeft(m_text.mid(m_pos, 10))));
         }
         return node;
     }
@@ -213,7 +216,10 @@ public:
 private:
     [[noreturn]] void fail(const QString& message, ReportError::Fault fault = ReportError::Fault::General) const
     {
-        throw ReportError(QCoreApplication::translate("report", "%1 in \"%2\"").arg(message, m_text.left(80)), fault);
+        throw ReportError(
+            QCoreApplication::translate("report", "%1 in \"%2\"")
+                .arg(common::isolatedWhenRightToLeft(message), common::leftToRightWhenRightToLeft(m_text.left(80))),
+            fault);
     }
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar(); }
@@ -370,7 +376,7 @@ private:
             const QString name = quoted(u'"');
             return fieldAfter(name);
         }
-        fail(QCoreApplication::translate("report", "unexpected \"%1\"").arg(c));
+        fail(QCoreApplication::translate("report", "unexpected \"%1\"").arg(common::isolatedWhenRightToLeft(c)));
     }
 
     const ExprNode* number()
@@ -396,7 +402,8 @@ private:
         }
         const double value = text.toDouble(&ok);
         if (!ok) {
-            fail(QCoreApplication::translate("report", "\"%1\" is not a number").arg(text));
+            fail(QCoreApplication::translate("report", "\"%1\" is not a number")
+                     .arg(common::isolatedWhenRightToLeft(text)));
         }
         return own(new LiteralNode(value));
     }
@@ -405,13 +412,14 @@ private:
     {
         skipBlanks();
         if (peek() != u'.') {
-            fail(QCoreApplication::translate("report", "a field name must follow \"%1\"").arg(dataSet));
+            fail(QCoreApplication::translate("report", "a field name must follow \"%1\"")
+                     .arg(common::isolatedWhenRightToLeft(dataSet)));
         }
         ++m_pos;
         skipBlanks();
         if (peek() != u'"') {
             fail(QCoreApplication::translate("report", "the field name after \"%1.\" must be in double quotes")
-                     .arg(dataSet));
+                     .arg(common::isolatedWhenRightToLeft(dataSet)));
         }
         const QString field = quoted(u'"');
         return m_compiler.field(dataSet, field);
@@ -437,7 +445,8 @@ private:
             if (lower == QLatin1String("line")) {
                 return own(new SpecialNode(Special::Line));
             }
-            fail(QCoreApplication::translate("report", "unknown variable \"%1#\"").arg(name),
+            fail(QCoreApplication::translate("report", "unknown variable \"%1#\"")
+                     .arg(common::isolatedWhenRightToLeft(name)),
                  ReportError::Fault::UnknownName);
         }
         const qsizetype afterName = m_pos;
@@ -456,7 +465,8 @@ private:
             ++m_pos;
             const auto it = functions().constFind(lower);
             if (it == functions().cend()) {
-                throw ReportError(QCoreApplication::translate("report", "unknown function \"%1\"").arg(name),
+                throw ReportError(QCoreApplication::translate("report", "unknown function \"%1\"")
+                                      .arg(common::isolatedWhenRightToLeft(name)),
                                   ReportError::Fault::UnknownName);
             }
             Args args;
@@ -472,15 +482,16 @@ private:
                     if (take(u")")) {
                         break;
                     }
-                    fail(QCoreApplication::translate("report", "missing \")\" after the arguments of %1").arg(name));
+                    fail(QCoreApplication::translate("report", "missing \")\" after the arguments of %1")
+                             .arg(common::isolatedWhenRightToLeft(name)));
                 }
             }
             if (int(args.size()) < it->minArgs || int(args.size()) > it->maxArgs) {
                 throw ReportError(
                     QCoreApplication::translate("report", "the function \"%1\" takes %2 argument(s), not %3")
-                        .arg(name)
-                        .arg(it->minArgs)
-                        .arg(args.size()));
+                        .arg(common::isolatedWhenRightToLeft(name))
+                        .arg(common::isolatedWhenRightToLeft(it->minArgs))
+                        .arg(common::isolatedWhenRightToLeft(args.size())));
             }
             return own(new FunctionNode(&*it, std::move(args), name));
         }
@@ -492,8 +503,9 @@ private:
         if (it != functions().cend() && it->minArgs == 0) {
             return own(new FunctionNode(&*it, {}, name));
         }
-        throw ReportError(QCoreApplication::translate("report", "unknown variable \"%1\"").arg(name),
-                          ReportError::Fault::UnknownName);
+        throw ReportError(
+            QCoreApplication::translate("report", "unknown variable \"%1\"").arg(common::isolatedWhenRightToLeft(name)),
+            ReportError::Fault::UnknownName);
     }
 
     ExpressionCompiler& m_compiler;
@@ -531,7 +543,8 @@ const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString&
 {
     RowSource* source = rowSource(dataSet);
     if (!source) {
-        throw ReportError(QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(dataSet),
+        throw ReportError(QCoreApplication::translate("report", "unknown dataset \"%1\"")
+                              .arg(common::isolatedWhenRightToLeft(dataSet)),
                           ReportError::Fault::UnknownName);
     }
     const QStringList fields = source->fieldNames();
@@ -548,7 +561,8 @@ const ExprNode* ExpressionCompiler::field(const QString& dataSet, const QString&
     }
     if (actual.isEmpty()) {
         throw ReportError(
-            QCoreApplication::translate("report", "unknown field \"%1\" in dataset \"%2\"").arg(fieldName, dataSet),
+            QCoreApplication::translate("report", "unknown field \"%1\" in dataset \"%2\"")
+                .arg(common::isolatedWhenRightToLeft(fieldName), common::isolatedWhenRightToLeft(dataSet)),
             ReportError::Fault::UnknownName);
     }
     if (!m_usedSources.contains(source)) {
@@ -575,7 +589,8 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
         return nullptr;
     }
     if (m_compilingVariables.contains(key)) {
-        throw ReportError(QCoreApplication::translate("report", "the variable \"%1\" refers to itself").arg(name));
+        throw ReportError(QCoreApplication::translate("report", "the variable \"%1\" refers to itself")
+                              .arg(common::isolatedWhenRightToLeft(name)));
     }
     auto* indirect = new IndirectNode;
     own(std::unique_ptr<ExprNode>(indirect));
@@ -586,7 +601,9 @@ const ExprNode* ExpressionCompiler::variable(const QString& name)
             indirect->target = compile(value);
         } catch (const ReportError& error) {
             m_compilingVariables.removeAll(key);
-            throw error.retold(QCoreApplication::translate("report", "variable \"%1\": %2").arg(name, error.message()));
+            throw error.retold(
+                QCoreApplication::translate("report", "variable \"%1\": %2")
+                    .arg(common::isolatedWhenRightToLeft(name), common::isolatedWhenRightToLeft(error.message())));
         }
         m_compilingVariables.removeAll(key);
     }
@@ -625,8 +642,8 @@ TextTemplate ExpressionCompiler::compileText(const QString& text, std::vector<Re
             }
         }
         if (j >= text.size()) {
-            throw ReportError(
-                QCoreApplication::translate("report", "\"[\" without \"]\" in \"%1\"").arg(text.left(80)));
+            throw ReportError(QCoreApplication::translate("report", "\"[\" without \"]\" in \"%1\"")
+                                  .arg(common::leftToRightWhenRightToLeft(text.left(80))));
         }
         if (!literal.isEmpty()) {
             result.m_parts.push_back({literal, nullptr});

@@ -1,5 +1,7 @@
 #include "platform/report/expressions/functions.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/expressions/formatting.h"
 #include "platform/report/model/reporterror.h"
 
@@ -48,8 +50,8 @@ double toNumber(const QVariant& value)
     bool ok = false;
     const double result = value.toString().trimmed().toDouble(&ok);
     if (!ok) {
-        throw ReportError(
-            QCoreApplication::translate("report", "\"%1\" is not a number").arg(value.toString().left(40)));
+        throw ReportError(QCoreApplication::translate("report", "\"%1\" is not a number")
+                              .arg(common::isolatedWhenRightToLeft(value.toString().left(40))));
     }
     return result;
 }
@@ -87,7 +89,8 @@ QDateTime toDateTime(const QVariant& value)
         parsed = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
     }
     if (!parsed.isValid()) {
-        throw ReportError(QCoreApplication::translate("report", "\"%1\" is not a date").arg(text.left(40)));
+        throw ReportError(QCoreApplication::translate("report", "\"%1\" is not a date")
+                              .arg(common::isolatedWhenRightToLeft(text.left(40))));
     }
     return parsed;
 }

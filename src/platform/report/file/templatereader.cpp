@@ -1,8 +1,10 @@
 #include "platform/report/model/propertytable.h"
-#include "platform/report/model/report.h"
-#include "platform/report/model/reporterror.h"
+
+#include "common/textutil.h"
 #include "platform/report/file/templatefile.h"
 #include "platform/report/file/templateformat_p.h"
+#include "platform/report/model/report.h"
+#include "platform/report/model/reporterror.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -103,7 +105,8 @@ public:
         }
         if (m_xml.name() != kRootName) {
             fail(QCoreApplication::translate("report", "not a report template: the root element is \"%1\", not \"%2\"")
-                     .arg(m_xml.name().toString(), kRootName));
+                     .arg(common::isolatedWhenRightToLeft(m_xml.name().toString()),
+                          common::isolatedWhenRightToLeft(kRootName)));
         }
         readRoot();
         // Anything after the root element must be well-formed too.
@@ -148,7 +151,7 @@ private:
     {
         if (++m_depth > TemplateFile::kMaxDepth) {
             fail(QCoreApplication::translate("report", "elements are nested more than %1 deep")
-                     .arg(TemplateFile::kMaxDepth));
+                     .arg(common::isolatedWhenRightToLeft(TemplateFile::kMaxDepth)));
         }
     }
 
@@ -166,7 +169,7 @@ private:
             case QXmlStreamReader::Characters:
                 if (!m_xml.isWhitespace()) {
                     fail(QCoreApplication::translate("report", "unexpected text \"%1\"")
-                             .arg(m_xml.text().left(40).toString()));
+                             .arg(common::isolatedWhenRightToLeft(m_xml.text().left(40).toString())));
                 }
                 break;
             default:
@@ -186,7 +189,8 @@ private:
                 --m_depth;
                 return text;
             } else if (token == QXmlStreamReader::StartElement) {
-                fail(QCoreApplication::translate("report", "unexpected element \"%1\"").arg(m_xml.name().toString()));
+                fail(QCoreApplication::translate("report", "unexpected element \"%1\"")
+                         .arg(common::isolatedWhenRightToLeft(m_xml.name().toString())));
             }
         }
     }
@@ -223,7 +227,8 @@ private:
     void unknownElement(std::vector<XmlNode>& keep)
     {
         if (!m_newerMinor) {
-            fail(QCoreApplication::translate("report", "unknown element \"%1\"").arg(m_xml.name().toString()));
+            fail(QCoreApplication::translate("report", "unknown element \"%1\"")
+                     .arg(common::isolatedWhenRightToLeft(m_xml.name().toString())));
         }
         keep.push_back(readUnknown());
     }
@@ -232,7 +237,7 @@ private:
     {
         if (++m_objects > TemplateFile::kMaxObjects) {
             fail(QCoreApplication::translate("report", "the template holds more than %1 objects")
-                     .arg(TemplateFile::kMaxObjects));
+                     .arg(common::isolatedWhenRightToLeft(TemplateFile::kMaxObjects)));
         }
     }
 
@@ -249,11 +254,12 @@ private:
             fail(QCoreApplication::translate("report", "the template has no format version"));
         }
         if (!majorOk || !minorOk || major < 1 || minor < 0) {
-            fail(QCoreApplication::translate("report", "the format version \"%1\" is not valid").arg(version.left(20)));
+            fail(QCoreApplication::translate("report", "the format version \"%1\" is not valid")
+                     .arg(common::isolatedWhenRightToLeft(version.left(20))));
         }
         if (major > kMajorVersion) {
             fail(QCoreApplication::translate("report", "the template was made by a newer version (format %1)")
-                     .arg(version));
+                     .arg(common::isolatedWhenRightToLeft(version)));
         }
         m_newerMinor = major == kMajorVersion && minor > kMinorVersion;
         m_report.setFormatVersion(m_newerMinor ? version : TemplateFile::currentVersion());
@@ -264,7 +270,7 @@ private:
             if (!time.isValid()) {
                 attributes.fail(
                     QCoreApplication::translate("report", "the attribute \"lastChange\" is not a date and time: \"%1\"")
-                        .arg(changed.left(40)));
+                        .arg(common::isolatedWhenRightToLeft(changed.left(40))));
             }
             m_report.setLastChange(time);
         }
@@ -303,7 +309,7 @@ private:
         settings.nextCopyLabel = attributes.text(QStringLiteral("nextCopyLabel"), ReportSettings::defaultNextCopyLabel());
         if (settings.copies < 1 || settings.copies > Report::kMaxCopies) {
             attributes.fail(QCoreApplication::translate("report", "the number of copies must be between 1 and %1")
-                                .arg(Report::kMaxCopies));
+                                .arg(common::isolatedWhenRightToLeft(Report::kMaxCopies)));
         }
         settings.extraAttributes = attributes.unused();
         while (nextElement()) {
@@ -359,7 +365,8 @@ private:
             attributes.fail(QCoreApplication::translate("report", "a variable has no name"));
         }
         if (m_report.variables().contains(name)) {
-            attributes.fail(QCoreApplication::translate("report", "the variable \"%1\" is declared twice").arg(name));
+            attributes.fail(QCoreApplication::translate("report", "the variable \"%1\" is declared twice")
+                                .arg(common::isolatedWhenRightToLeft(name)));
         }
         m_report.variables().add(category, name, attributes.text(QStringLiteral("value")));
         while (nextElement()) {
@@ -375,10 +382,12 @@ private:
         const QString name = in.text(QStringLiteral("name"));
         const ObjectKindInfo* info = kindInfoForElement(element);
         if (!info) {
-            fail(QCoreApplication::translate("report", "unknown object kind \"%1\"").arg(element));
+            fail(QCoreApplication::translate("report", "unknown object kind \"%1\"")
+                     .arg(common::isolatedWhenRightToLeft(element)));
         }
         if (name.trimmed().isEmpty()) {
-            in.fail(QCoreApplication::translate("report", "a %1 has no name").arg(element));
+            in.fail(QCoreApplication::translate("report", "a %1 has no name")
+                        .arg(common::isolatedWhenRightToLeft(element)));
         }
         if (name.size() > 256) {
             in.fail(QCoreApplication::translate("report", "an object name is longer than 256 characters"));
@@ -394,7 +403,7 @@ private:
             if (value.isValid()) {
                 row.set(object, value);
             } else if (!row.requiredMessage.isEmpty()) {
-                in.fail(row.requiredMessage.arg(name));
+                in.fail(row.requiredMessage.arg(common::isolatedWhenRightToLeft(name)));
             }
         }
         for (const PropertyRow& row : info->rows) {
@@ -411,13 +420,15 @@ private:
         try {
             if (parent) {
                 if (!parent->acceptsChild(raw->kind())) {
-                    in.fail(
-                        QCoreApplication::translate("report", "\"%1\" cannot hold a %2").arg(parent->name(), element));
+                    in.fail(QCoreApplication::translate("report", "\"%1\" cannot hold a %2")
+                                .arg(common::isolatedWhenRightToLeft(parent->name()),
+                                     common::isolatedWhenRightToLeft(element)));
                 }
                 parent->addChild(std::move(created));
             } else {
                 if (!raw->isPage()) {
-                    in.fail(QCoreApplication::translate("report", "a %1 must be on a page").arg(element));
+                    in.fail(QCoreApplication::translate("report", "a %1 must be on a page")
+                                .arg(common::isolatedWhenRightToLeft(element)));
                 }
                 m_report.addPage(std::unique_ptr<Page>(static_cast<Page*>(created.release())));
             }
@@ -454,7 +465,7 @@ void TemplateFile::load(Report& report, const QByteArray& data)
 {
     if (data.size() > kMaxFileBytes) {
         throw ReportError(QCoreApplication::translate("report", "the template is larger than %1 MiB")
-                              .arg(kMaxFileBytes / (1024 * 1024)),
+                              .arg(common::isolatedWhenRightToLeft(kMaxFileBytes / (1024 * 1024))),
                           1, 1);
     }
     Reader reader(report, data);
@@ -466,19 +477,20 @@ void TemplateFile::loadFile(Report& report, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw ReportError(
-            QCoreApplication::translate("report", "Cannot open the template \"%1\": %2").arg(path, file.errorString()));
+            QCoreApplication::translate("report", "Cannot open the template \"%1\": %2")
+                .arg(common::leftToRightWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
     }
     if (file.size() > kMaxFileBytes) {
         throw ReportError(QCoreApplication::translate("report", "the template is larger than %1 MiB")
-                              .arg(kMaxFileBytes / (1024 * 1024)),
+                              .arg(common::isolatedWhenRightToLeft(kMaxFileBytes / (1024 * 1024))),
                           1, 1)
-            .prefixed(path + QStringLiteral(": "));
+            .prefixed(common::leftToRightWhenRightToLeft(path) + QStringLiteral(": "));
     }
     const QByteArray data = file.read(kMaxFileBytes + 1);
     try {
         load(report, data);
     } catch (const ReportError& error) {
-        throw error.prefixed(path + QStringLiteral(": "));
+        throw error.prefixed(common::leftToRightWhenRightToLeft(path) + QStringLiteral(": "));
     }
     report.setFileName(path);
 }

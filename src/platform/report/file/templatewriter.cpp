@@ -1,8 +1,10 @@
 #include "platform/report/model/propertytable.h"
-#include "platform/report/model/report.h"
-#include "platform/report/model/reporterror.h"
+
+#include "common/textutil.h"
 #include "platform/report/file/templatefile.h"
 #include "platform/report/file/templateformat_p.h"
+#include "platform/report/model/report.h"
+#include "platform/report/model/reporterror.h"
 
 #include "common/folders.h"
 #include <QBuffer>
@@ -238,12 +240,14 @@ void TemplateFile::saveFile(const Report& report, const QString& path)
     const QByteArray data = save(report);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw ReportError(QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
-                              .arg(path, file.errorString()));
+        throw ReportError(
+            QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
+                .arg(common::leftToRightWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
     }
     if (file.write(data) != data.size() || !file.commit()) {
-        throw ReportError(QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
-                              .arg(path, file.errorString()));
+        throw ReportError(
+            QCoreApplication::translate("report", "Cannot write the template \"%1\": %2")
+                .arg(common::leftToRightWhenRightToLeft(path), common::isolatedWhenRightToLeft(file.errorString())));
     }
     // A template saved in the station's shared template folder stays editable by the other users.
     common::shareWithGroup(path);

@@ -1,5 +1,7 @@
 #include "platform/report/layout/preparedreport.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/page.h"
 
 #include <QCoreApplication>
@@ -92,50 +94,60 @@ QString millimetres(double mm)
 
 } // namespace
 
-QString OffsetOverrun::edgeName() const
-{
-    switch (edge) {
-    case Edge::Left:
-        return QCoreApplication::translate("report", "left");
-    case Edge::Top:
-        return QCoreApplication::translate("report", "top");
-    case Edge::Right:
-        return QCoreApplication::translate("report", "right");
-    case Edge::Bottom:
-        break;
-    }
-    return QCoreApplication::translate("report", "bottom");
-}
-
-QString OffsetOverrun::offsetText() const
-{
-    const QString amount = QString::number(offsetMm);
-    switch (edge) {
-    case Edge::Left:
-        return QCoreApplication::translate("report", "%1 mm left").arg(amount);
-    case Edge::Top:
-        return QCoreApplication::translate("report", "%1 mm up").arg(amount);
-    case Edge::Right:
-        return QCoreApplication::translate("report", "%1 mm right").arg(amount);
-    case Edge::Bottom:
-        break;
-    }
-    return QCoreApplication::translate("report", "%1 mm down").arg(amount);
-}
-
 QString OffsetOverrun::sentence() const
 {
-    return QCoreApplication::translate(
-               "report", "The print offset %1 moves the ticket %2 mm past the paper's %3 edge; at most %4 mm fits.")
-        .arg(offsetText(), millimetres(roundedUp(pastMm)), edgeName(), millimetres(roundedDown(fitsMm)));
+    // One whole sentence per edge, so that a translation can put every part where its language
+    // puts it.
+    const char* text = nullptr;
+    switch (edge) {
+    case Edge::Left:
+        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm to the left moves the ticket %2 mm past the "
+                                           "paper's left edge; at most %3 mm fits.");
+        break;
+    case Edge::Top:
+        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm upwards moves the ticket %2 mm past the "
+                                           "paper's top edge; at most %3 mm fits.");
+        break;
+    case Edge::Right:
+        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm to the right moves the ticket %2 mm past the "
+                                           "paper's right edge; at most %3 mm fits.");
+        break;
+    case Edge::Bottom:
+        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm downwards moves the ticket %2 mm past the "
+                                           "paper's bottom edge; at most %3 mm fits.");
+        break;
+    }
+    return QCoreApplication::translate("report", text)
+        .arg(common::isolatedWhenRightToLeft(QString::number(offsetMm)),
+             common::isolatedWhenRightToLeft(millimetres(roundedUp(pastMm))),
+             common::isolatedWhenRightToLeft(millimetres(roundedDown(fitsMm))));
 }
 
 QString OffsetOverrun::viewText(double viewPastMm) const
 {
-    return QCoreApplication::translate(
-               "report", "the print offset %1 moves it %2 mm past the paper's %3 edge; at most %4 mm fits for the "
-                         "whole ticket")
-        .arg(offsetText(), millimetres(roundedUp(viewPastMm)), edgeName(), millimetres(roundedDown(fitsMm)));
+    const char* text = nullptr;
+    switch (edge) {
+    case Edge::Left:
+        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm to the left moves it %2 mm past the paper's "
+                                           "left edge; at most %3 mm fits for the whole ticket");
+        break;
+    case Edge::Top:
+        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm upwards moves it %2 mm past the paper's "
+                                           "top edge; at most %3 mm fits for the whole ticket");
+        break;
+    case Edge::Right:
+        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm to the right moves it %2 mm past the paper's "
+                                           "right edge; at most %3 mm fits for the whole ticket");
+        break;
+    case Edge::Bottom:
+        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm downwards moves it %2 mm past the paper's "
+                                           "bottom edge; at most %3 mm fits for the whole ticket");
+        break;
+    }
+    return QCoreApplication::translate("report", text)
+        .arg(common::isolatedWhenRightToLeft(QString::number(offsetMm)),
+             common::isolatedWhenRightToLeft(millimetres(roundedUp(viewPastMm))),
+             common::isolatedWhenRightToLeft(millimetres(roundedDown(fitsMm))));
 }
 
 std::vector<OffsetOverrun> offsetOverruns(const PreparedReport& prepared, QPointF offsetMm)

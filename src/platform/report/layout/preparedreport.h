@@ -170,15 +170,12 @@ struct OffsetOverrun {
     // The views moved past the edge, in the order they print, each with how far it reaches past it.
     std::vector<std::pair<QString, double>> objects;
 
-    // "The print offset 10 mm right moves the ticket 6.3 mm past the paper's right edge; at most
-    // 3.7 mm fits."
+    // "The print offset of 10 mm to the right moves the ticket 6.3 mm past the paper's right edge; at
+    // most 3.7 mm fits."
     QString sentence() const;
-    // What it does to one view that reaches `pastMm` past the edge: "the print offset 10 mm right moves
-    // it 6.3 mm past the paper's right edge; at most 3.7 mm fits for the whole ticket".
+    // What it does to one view that reaches `pastMm` past the edge: "the print offset of 10 mm to the
+    // right moves it 6.3 mm past the paper's right edge; at most 3.7 mm fits for the whole ticket".
     QString viewText(double pastMm) const;
-    // The offset in the direction of the edge, as a sentence part: "10 mm right".
-    QString offsetText() const;
-    QString edgeName() const;
 };
 
 struct PreparedReport;

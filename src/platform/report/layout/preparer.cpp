@@ -1,5 +1,7 @@
 #include "platform/report/layout/preparer.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/layout/memofit.h"
 #include "platform/report/layout/textfont.h"
 #include "platform/report/layout/viewlayout.h"
@@ -44,7 +46,7 @@ void Preparer::rethrow(const ReportObject& object, const std::exception& error) 
 {
     const auto* own = dynamic_cast<const common::Error*>(&error);
     const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
-    throw ReportError(QStringLiteral("\"%1\": %2").arg(object.name(), message));
+    throw ReportError(QStringLiteral("\"%1\": %2").arg(common::isolatedWhenRightToLeft(object.name()), message));
 }
 
 PreparedReport Preparer::run()
@@ -80,16 +82,16 @@ void Preparer::compileAll()
             if (object->isBand() && m_mode == Mode::Print) {
                 const auto& band = static_cast<const Band&>(*object);
                 if (!band.dataSet().isEmpty() && !m_compiler.rowSource(band.dataSet())) {
-                    throw ReportError(
-                        QStringLiteral("\"%1\": %2")
-                            .arg(band.name(),
-                                 QCoreApplication::translate("report", "unknown dataset \"%1\"").arg(band.dataSet())));
+                    throw ReportError(QStringLiteral("\"%1\": %2")
+                                          .arg(common::isolatedWhenRightToLeft(band.name()),
+                                               QCoreApplication::translate("report", "unknown dataset \"%1\"")
+                                                   .arg(common::isolatedWhenRightToLeft(band.dataSet()))));
                 }
                 if (!band.master().isEmpty() && !m_report.findObject<Band>(band.master())) {
-                    throw ReportError(
-                        QStringLiteral("\"%1\": %2")
-                            .arg(band.name(), QCoreApplication::translate("report", "unknown master band \"%1\"")
-                                                  .arg(band.master())));
+                    throw ReportError(QStringLiteral("\"%1\": %2")
+                                          .arg(common::isolatedWhenRightToLeft(band.name()),
+                                               QCoreApplication::translate("report", "unknown master band \"%1\"")
+                                                   .arg(common::isolatedWhenRightToLeft(band.master()))));
                 }
             } else if (object->isView()) {
                 try {
@@ -382,8 +384,8 @@ void Preparer::fitToHeight(PreparedItem& item, double height)
                 warn(Warning::TallerThanPage, text->name,
                      QCoreApplication::translate("report", "the text is taller than the page; %1 of its %2 lines are "
                                                            "printed")
-                         .arg(text->lineCount)
-                         .arg(text->totalLines));
+                         .arg(common::isolatedWhenRightToLeft(text->lineCount))
+                         .arg(common::isolatedWhenRightToLeft(text->totalLines)));
             }
         }
     } else if (auto* line = std::get_if<LineItem>(&item)) {
@@ -424,8 +426,8 @@ void Preparer::closeColumns()
 void Preparer::startPage(const std::vector<const Band*>* titles)
 {
     if (m_result.pages.size() >= std::size_t(kMaxPages)) {
-        throw ReportError(
-            QCoreApplication::translate("report", "The report would have more than %1 pages.").arg(kMaxPages));
+        throw ReportError(QCoreApplication::translate("report", "The report would have more than %1 pages.")
+                              .arg(common::isolatedWhenRightToLeft(kMaxPages)));
     }
     PreparedPage sheet;
     sheet.width = m_page->sheetWidth();
@@ -577,8 +579,8 @@ void Preparer::fitText(const MemoView& memo, TextItem& item)
     if (fit.printedLines < fit.totalLines) {
         warn(Warning::TextCut, memo.name(),
              QCoreApplication::translate("report", "the text does not fit; %1 of its %2 lines are printed")
-                 .arg(fit.printedLines)
-                 .arg(fit.totalLines));
+                 .arg(common::isolatedWhenRightToLeft(fit.printedLines))
+                 .arg(common::isolatedWhenRightToLeft(fit.totalLines)));
     } else if (fit.isCut()) {
         warn(Warning::TextCut, memo.name(),
              QCoreApplication::translate("report", "the text does not fit; its line is cut at the memo's width"));
@@ -586,8 +588,8 @@ void Preparer::fitText(const MemoView& memo, TextItem& item)
     if (fit.isShrunk()) {
         warn(Warning::TextShrunk, memo.name(),
              QCoreApplication::translate("report", "the text prints smaller to fit (%1 of %2 pixels)")
-                 .arg(fit.fontPixelSize)
-                 .arg(fit.designedPixelSize));
+                 .arg(common::isolatedWhenRightToLeft(fit.fontPixelSize))
+                 .arg(common::isolatedWhenRightToLeft(fit.designedPixelSize)));
     }
 }
 
@@ -615,8 +617,8 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
         compiled = it->second.get();
     }
     if (++m_items > kMaxItems) {
-        throw ReportError(
-            QCoreApplication::translate("report", "The report would draw more than %1 objects.").arg(kMaxItems));
+        throw ReportError(QCoreApplication::translate("report", "The report would draw more than %1 objects.")
+                              .arg(common::isolatedWhenRightToLeft(kMaxItems)));
     }
     const QRectF rect(x, y, view.width(), view.height());
     const bool needsCompiled =
@@ -732,38 +734,42 @@ QRectF Preparer::addView(const View& view, double x, double y, std::vector<Prepa
                 warn(
                     Warning::Qr, view.name(),
                     QCoreApplication::translate("report", "the text (%1 bytes) is too long for a QR symbol at level %2")
-                        .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
-                        .arg(level));
+                        .arg(common::isolatedWhenRightToLeft(
+                            QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size()))
+                        .arg(common::isolatedWhenRightToLeft(level)));
                 items.push_back(std::move(item));
                 return rect;
             }
             if (placement.cut) {
                 const QString kept = placement.entries > 0
                                          ? QCoreApplication::translate("report", "the first %1 of its %2 entries")
-                                               .arg(placement.keptEntries)
-                                               .arg(placement.entries)
-                                         : QCoreApplication::translate("report", "its first %1 characters")
-                                               .arg(placement.encoded.size());
+                                               .arg(common::isolatedWhenRightToLeft(placement.keptEntries))
+                                               .arg(common::isolatedWhenRightToLeft(placement.entries))
+                                         : QCoreApplication::translate("report", "its first %n characters", nullptr,
+                                                                       int(placement.encoded.size()));
                 warn(Warning::Qr, view.name(),
-                     (byNeighbours ? QCoreApplication::translate("report",
-                                                                 "the text (%1 bytes) is too long for a QR symbol at "
-                                                                 "level %2 in the room the views beside it leave; it "
-                                                                 "holds %3 (%4 bytes)")
-                                   : QCoreApplication::translate("report",
-                                                                 "the text (%1 bytes) is too long for a QR symbol at "
-                                                                 "level %2 on the page; it holds %3 (%4 bytes)"))
-                         .arg(QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size())
-                         .arg(level)
-                         .arg(kept)
-                         .arg(QrSymbol::payloadBytes(placement.encoded, qrMode(qr, placement.encoded)).size()));
+                     (byNeighbours
+                          ? QCoreApplication::translate("report", "the text (%1 bytes) is too long for a QR symbol at "
+                                                                  "level %2 in the room the views beside it leave; it "
+                                                                  "holds %3 (%4 bytes)")
+                          : QCoreApplication::translate("report", "the text (%1 bytes) is too long for a QR symbol at "
+                                                                  "level %2 on the page; it holds %3 (%4 bytes)"))
+                         .arg(common::isolatedWhenRightToLeft(
+                             QrSymbol::payloadBytes(item.text, qrMode(qr, item.text)).size()))
+                         .arg(common::isolatedWhenRightToLeft(level))
+                         .arg(common::isolatedWhenRightToLeft(kept))
+                         .arg(common::isolatedWhenRightToLeft(
+                             QrSymbol::payloadBytes(placement.encoded, qrMode(qr, placement.encoded)).size())));
             }
             if (placement.shrunk) {
                 warn(Warning::Qr, view.name(),
-                     (byNeighbours ? QCoreApplication::translate("report", "the QR symbol was made smaller to stay "
-                                                                           "clear of the views beside it (module %1 mm)")
-                                   : QCoreApplication::translate("report", "the QR symbol was made smaller to stay "
-                                                                           "on the page (module %1 mm)"))
-                         .arg(placement.moduleSize / kUnitsPerMm, 0, 'f', 2));
+                     (byNeighbours
+                          ? QCoreApplication::translate("report", "the QR symbol was made smaller to stay "
+                                                                  "clear of the views beside it (module %1 mm)")
+                          : QCoreApplication::translate("report", "the QR symbol was made smaller to stay "
+                                                                  "on the page (module %1 mm)"))
+                         .arg(common::isolatedWhenRightToLeft(
+                             QString::number(placement.moduleSize / kUnitsPerMm, 'f', 2))));
             }
             item.symbol = placement.symbol;
             item.encoded = placement.encoded;
@@ -816,7 +822,8 @@ void Preparer::checkGlyphs(const View& view, const QString& text, const QFont& f
         if (!*known) {
             const QString codeText = QStringLiteral("%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
             warn(Warning::MissingGlyph, view.name(),
-                 QCoreApplication::translate("report", "no installed font can draw U+%1").arg(codeText));
+                 QCoreApplication::translate("report", "no installed font can draw U+%1")
+                     .arg(common::isolatedWhenRightToLeft(codeText)));
         }
     }
 }

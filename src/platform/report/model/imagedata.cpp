@@ -1,5 +1,7 @@
 #include "platform/report/model/imagedata.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/reporterror.h"
 
 #include <QBuffer>
@@ -27,17 +29,18 @@ QImage decodeImageData(const QByteArray& bytes, QString* fault)
     const QSize size = reader.size();
     if (!size.isValid()) {
         return failed(QCoreApplication::translate("report", "it is not an image in a format this program reads (%1)")
-                          .arg(reader.errorString()));
+                          .arg(common::isolatedWhenRightToLeft(reader.errorString())));
     }
     if (qint64(size.width()) * size.height() > kMaxImagePixels) {
         return failed(QCoreApplication::translate("report", "it has %1 x %2 pixels, more than %3 million")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(kMaxImagePixels / 1000000));
+                          .arg(common::isolatedWhenRightToLeft(size.width()))
+                          .arg(common::isolatedWhenRightToLeft(size.height()))
+                          .arg(common::isolatedWhenRightToLeft(kMaxImagePixels / 1000000)));
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        return failed(QCoreApplication::translate("report", "it cannot be decoded (%1)").arg(reader.errorString()));
+        return failed(QCoreApplication::translate("report", "it cannot be decoded (%1)")
+                          .arg(common::isolatedWhenRightToLeft(reader.errorString())));
     }
     return image;
 }
@@ -45,8 +48,8 @@ QImage decodeImageData(const QByteArray& bytes, QString* fault)
 QByteArray readImageFile(const QString& path)
 {
     const auto refuse = [&path](const QString& why) {
-        return ReportError(
-            QCoreApplication::translate("report", "The image \"%1\" cannot be used: %2.").arg(path, why));
+        return ReportError(QCoreApplication::translate("report", "The image \"%1\" cannot be used: %2.")
+                               .arg(common::isolatedWhenRightToLeft(path), common::isolatedWhenRightToLeft(why)));
     };
     // A device or a pipe would block the read or never end it.
     const QFileInfo info(path);
@@ -55,8 +58,8 @@ QByteArray readImageFile(const QString& path)
                                    : QCoreApplication::translate("report", "it does not exist"));
     }
     if (info.size() > kMaxImageFileBytes) {
-        throw refuse(
-            QCoreApplication::translate("report", "it is larger than %1 MiB").arg(kMaxImageFileBytes / (1024 * 1024)));
+        throw refuse(QCoreApplication::translate("report", "it is larger than %1 MiB")
+                         .arg(common::isolatedWhenRightToLeft(kMaxImageFileBytes / (1024 * 1024))));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -64,8 +67,8 @@ QByteArray readImageFile(const QString& path)
     }
     const QByteArray bytes = file.read(kMaxImageFileBytes + 1);
     if (bytes.size() > kMaxImageFileBytes) {
-        throw refuse(
-            QCoreApplication::translate("report", "it is larger than %1 MiB").arg(kMaxImageFileBytes / (1024 * 1024)));
+        throw refuse(QCoreApplication::translate("report", "it is larger than %1 MiB")
+                         .arg(common::isolatedWhenRightToLeft(kMaxImageFileBytes / (1024 * 1024))));
     }
     QString fault;
     if (decodeImageData(bytes, &fault).isNull()) {

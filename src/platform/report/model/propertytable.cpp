@@ -1,5 +1,7 @@
 #include "platform/report/model/propertytable.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/band.h"
 #include "platform/report/model/lineview.h"
 #include "platform/report/model/memoview.h"
@@ -293,8 +295,8 @@ QString paperSizeFault(const ReportPage& page)
     if (page.paperWidthMm() < 10 || page.paperHeightMm() < 10 || page.paperWidthMm() > 5000 ||
         page.paperHeightMm() > 5000) {
         return QCoreApplication::translate("report", "the paper size %1 x %2 mm is out of range")
-            .arg(page.paperWidthMm())
-            .arg(page.paperHeightMm());
+            .arg(common::isolatedWhenRightToLeft(page.paperWidthMm()))
+            .arg(common::isolatedWhenRightToLeft(page.paperHeightMm()));
     }
     return {};
 }
@@ -419,14 +421,16 @@ void reportPageRows(std::vector<PropertyRow>& rows)
 QString rowCountFault(const Band& band)
 {
     return band.rowCount() < 0 || band.rowCount() > 100000
-               ? QCoreApplication::translate("report", "the band \"%1\" must print 0 to 100000 rows").arg(band.name())
+               ? QCoreApplication::translate("report", "the band \"%1\" must print 0 to 100000 rows")
+                     .arg(common::isolatedWhenRightToLeft(band.name()))
                : QString();
 }
 
 QString columnsFault(const Band& band)
 {
     return band.columns() < 1 || band.columns() > 100
-               ? QCoreApplication::translate("report", "the band \"%1\" must have 1 to 100 columns").arg(band.name())
+               ? QCoreApplication::translate("report", "the band \"%1\" must have 1 to 100 columns")
+                     .arg(common::isolatedWhenRightToLeft(band.name()))
                : QString();
 }
 
@@ -469,7 +473,8 @@ void bandRows(std::vector<PropertyRow>& rows)
 QString fontHeightFault(const MemoView& memo)
 {
     return memo.fontHeight() == 0 || std::abs(memo.fontHeight()) > 2000
-               ? QCoreApplication::translate("report", "the font height of \"%1\" is out of range").arg(memo.name())
+               ? QCoreApplication::translate("report", "the font height of \"%1\" is out of range")
+                     .arg(common::isolatedWhenRightToLeft(memo.name()))
                : QString();
 }
 
@@ -569,7 +574,7 @@ QString rotationFault(const QrView& qr)
 {
     return qr.rotation() % 90 != 0 || qr.rotation() < 0 || qr.rotation() >= 360
                ? QCoreApplication::translate("report", "the rotation of \"%1\" must be 0, 90, 180 or 270")
-                     .arg(qr.name())
+                     .arg(common::isolatedWhenRightToLeft(qr.name()))
                : QString();
 }
 
@@ -578,7 +583,7 @@ QString symbolSizeFault(const QrView& qr)
     return qr.quietZone() < 0 || qr.quietZone() > 40 || qr.moduleSize() <= 0 || qr.moduleSize() > 100 ||
                    qr.zoom() <= 0 || qr.zoom() > 100
                ? QCoreApplication::translate("report", "the symbol size settings of \"%1\" are out of range")
-                     .arg(qr.name())
+                     .arg(common::isolatedWhenRightToLeft(qr.name()))
                : QString();
 }
 
@@ -804,9 +809,11 @@ bool isDefaultValue(const PropertyRow& row, const QVariant& value)
 
 QVariant parseStored(const PropertyRow& row, const QString& text, const QString& objectName, QString* fault)
 {
-    const auto bad = [&](const QString& what) {
-        *fault = QCoreApplication::translate("report", "the attribute \"%1\" %2: \"%3\"")
-                     .arg(row.stored, what, text.left(40));
+    // One whole sentence per fault: the translation orders the attribute, the fault and the value as
+    // its language does.
+    const auto bad = [&](const QString& sentence) {
+        *fault =
+            sentence.arg(common::isolatedWhenRightToLeft(row.stored), common::isolatedWhenRightToLeft(text.left(40)));
         return QVariant();
     };
     bool ok = false;
@@ -816,22 +823,26 @@ QVariant parseStored(const PropertyRow& row, const QString& text, const QString&
         return text;
     case ValueType::Integer: {
         const int result = text.trimmed().toInt(&ok);
-        return ok ? QVariant(result) : bad(QCoreApplication::translate("report", "is not a whole number"));
+        return ok ? QVariant(result)
+                  : bad(QCoreApplication::translate("report", "the attribute \"%1\" is not a whole number: \"%2\""));
     }
     case ValueType::Number: {
         const double result = text.trimmed().toDouble(&ok);
         // -0 reads as 0, which is how it is written
-        return ok && std::isfinite(result) ? QVariant(result + 0.0)
-                                           : bad(QCoreApplication::translate("report", "is not a number"));
+        return ok && std::isfinite(result)
+                   ? QVariant(result + 0.0)
+                   : bad(QCoreApplication::translate("report", "the attribute \"%1\" is not a number: \"%2\""));
     }
     case ValueType::Bool:
         if (text == QLatin1String("true") || text == QLatin1String("false")) {
             return text == QLatin1String("true");
         }
-        return bad(QCoreApplication::translate("report", "is not true or false"));
+        return bad(QCoreApplication::translate("report", "the attribute \"%1\" is not true or false: \"%2\""));
     case ValueType::Enumeration: {
         const qsizetype index = row.storedNames.indexOf(text);
-        return index >= 0 ? QVariant(int(index)) : bad(QCoreApplication::translate("report", "has an unknown value"));
+        return index >= 0
+                   ? QVariant(int(index))
+                   : bad(QCoreApplication::translate("report", "the attribute \"%1\" has an unknown value: \"%2\""));
     }
     case ValueType::Color: {
         if (text == QLatin1String("none")) {
@@ -840,7 +851,7 @@ QVariant parseStored(const PropertyRow& row, const QString& text, const QString&
         const QColor result = QColor::fromString(text);
         return text.startsWith(QLatin1Char('#')) && result.isValid()
                    ? QVariant(result)
-                   : bad(QCoreApplication::translate("report", "is not a colour"));
+                   : bad(QCoreApplication::translate("report", "the attribute \"%1\" is not a colour: \"%2\""));
     }
     case ValueType::Bytes: {
         if (text.isEmpty()) {
@@ -849,7 +860,7 @@ QVariant parseStored(const PropertyRow& row, const QString& text, const QString&
         auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
             *fault = QCoreApplication::translate("report", "the %1 of \"%2\" is not valid Base64")
-                         .arg(row.stored, objectName);
+                         .arg(common::isolatedWhenRightToLeft(row.stored), common::isolatedWhenRightToLeft(objectName));
             return {};
         }
         return *decoded;

@@ -1,5 +1,7 @@
 #include "platform/report/model/report.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/file/templatefile.h"
 #include "platform/report/layout/preparer.h"
 #include "platform/report/model/reporterror.h"
@@ -74,7 +76,7 @@ void Report::checkNamesFree(const ReportObject* object) const
 {
     if (m_byName.contains(nameKey(object->name()))) {
         throw ReportError(QCoreApplication::translate("report", "The name \"%1\" is already used in the report.")
-                              .arg(object->name()));
+                              .arg(common::isolatedWhenRightToLeft(object->name())));
     }
     for (const auto& child : object->children()) {
         checkNamesFree(child.get());
@@ -278,8 +280,8 @@ bool Report::runValue(const QString& name, QString* text) const
 void Report::prepare(int copies)
 {
     if (copies < 1 || copies > kMaxCopies) {
-        throw ReportError(
-            QCoreApplication::translate("report", "The number of copies must be between 1 and %1.").arg(kMaxCopies));
+        throw ReportError(QCoreApplication::translate("report", "The number of copies must be between 1 and %1.")
+                              .arg(common::isolatedWhenRightToLeft(kMaxCopies)));
     }
     m_prepared = PreparedReport();
     m_isPrepared = false;
@@ -305,9 +307,9 @@ void Report::prepare(int copies)
             Preparer preparer(*this);
             PreparedReport one = preparer.run();
             if (qint64(all.pages.size()) + qint64(one.pages.size()) > Preparer::kMaxPages) {
-                throw ReportError(QCoreApplication::translate("report", "%1 copies would make more than %2 pages.")
-                                      .arg(copies)
-                                      .arg(Preparer::kMaxPages));
+                throw ReportError(
+                    QCoreApplication::translate("report", "%n copies would make more than %1 pages.", nullptr, copies)
+                        .arg(common::isolatedWhenRightToLeft(Preparer::kMaxPages)));
             }
             std::move(one.pages.begin(), one.pages.end(), std::back_inserter(all.pages));
             for (const PreparationWarning& warning : one.warnings) {

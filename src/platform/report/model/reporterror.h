@@ -3,6 +3,7 @@
 // line and column of the fault so that the designer can point the user at it.
 
 #include "common/error.h"
+#include "common/textutil.h"
 
 #include <QCoreApplication>
 
@@ -20,8 +21,9 @@ public:
     {}
     // A fault at a place in a template file; the message starts with "line L, column C: " (translated).
     ReportError(const QString& message, qint64 line, qint64 column)
-        : common::Error(
-              QCoreApplication::translate("report", "line %1, column %2: %3").arg(line).arg(column).arg(message)),
+        : common::Error(QCoreApplication::translate("report", "line %1, column %2: %3")
+                            .arg(common::isolatedWhenRightToLeft(line), common::isolatedWhenRightToLeft(column),
+                                 common::isolatedWhenRightToLeft(message))),
           m_line(line), m_column(column)
     {}
 

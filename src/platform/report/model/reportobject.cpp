@@ -1,5 +1,7 @@
 #include "platform/report/model/reportobject.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
 
@@ -22,8 +24,8 @@ void ReportObject::setName(const QString& name)
     if (m_report) {
         ReportObject* other = m_report->findObject(name);
         if (other && other != this) {
-            throw ReportError(
-                QCoreApplication::translate("report", "The name \"%1\" is already used in the report.").arg(name));
+            throw ReportError(QCoreApplication::translate("report", "The name \"%1\" is already used in the report.")
+                                  .arg(common::isolatedWhenRightToLeft(name)));
         }
     }
     const QString oldName = m_name;
@@ -58,10 +60,12 @@ void ReportObject::adopt(std::unique_ptr<ReportObject> child)
 {
     if (!child || !acceptsChild(child->kind())) {
         throw ReportError(QCoreApplication::translate("report", "\"%1\" cannot hold \"%2\".")
-                              .arg(m_name, child ? child->name() : QString()));
+                              .arg(common::isolatedWhenRightToLeft(m_name),
+                                   common::isolatedWhenRightToLeft(child ? child->name() : QString())));
     }
     if (child->name().trimmed().isEmpty()) {
-        throw ReportError(QCoreApplication::translate("report", "An object on \"%1\" has no name.").arg(m_name));
+        throw ReportError(QCoreApplication::translate("report", "An object on \"%1\" has no name.")
+                              .arg(common::isolatedWhenRightToLeft(m_name)));
     }
     if (m_report) {
         m_report->checkNamesFree(child.get());

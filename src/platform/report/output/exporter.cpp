@@ -1,5 +1,7 @@
 #include "platform/report/output/exporter.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/page.h"
 #include "platform/report/model/reporterror.h"
 #include "platform/report/output/cupsclient.h"
@@ -234,8 +236,8 @@ std::vector<PreparationWarning> Exporter::rasterWarnings(const PreparedReport& r
                 PreparationWarning::Kind::Qr, qr->name,
                 QCoreApplication::translate("report", "at %1 dpi the QR symbol's modules are 1 pixel wide and may "
                                                       "not scan; %2 dpi or more gives them 2")
-                    .arg(dpi)
-                    .arg(int(std::ceil(2 * 96.0 / qr->moduleSize)))});
+                    .arg(common::isolatedWhenRightToLeft(dpi))
+                    .arg(common::isolatedWhenRightToLeft(int(std::ceil(2 * 96.0 / qr->moduleSize))))});
         }
     }
     return warnings;

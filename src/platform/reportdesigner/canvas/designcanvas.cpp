@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/canvas/designcanvas.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/band.h"
 #include "platform/report/model/memoview.h"
@@ -271,7 +272,7 @@ void DesignCanvas::updateMarks()
         item->setFindings(marks.lines, marks.error);
         QStringList tips = marks.lines;
         if (item->isMarkedCut()) {
-            tips.prepend(texts::cutMarkTip().arg(item->object()->name()));
+            tips.prepend(texts::cutMarkTip().arg(common::isolated(item->object()->name())));
         }
         item->setToolTip(tips.join(QLatin1Char('\n')));
     }
@@ -422,7 +423,7 @@ void DesignCanvas::updateOutsideMarks()
         if (beyond.isEmpty()) {
             continue;
         }
-        QString tip = texts::outsidePageTip().arg(item->object()->name());
+        QString tip = texts::outsidePageTip().arg(common::isolated(item->object()->name()));
         if (!item->toolTip().isEmpty()) {
             tip = item->toolTip() + QLatin1Char('\n') + tip;
         }

@@ -1,5 +1,7 @@
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 
+#include "common/textutil.h"
+
 #include "platform/reportdesigner/designertexts.h"
 #include "platform/reportdesigner/plaintextedit.h"
 
@@ -18,9 +20,14 @@ MemoTextDialog::MemoTextDialog(const QString& text, const QStringList& expressio
     setObjectName(QStringLiteral("memoTextDialog"));
     setWindowTitle(texts::memoEditorCaption());
     m_editor->setPlainText(text);
-    m_list->addItems(expressions);
+    // Expressions read left to right in either language: in a right-to-left list the brackets and
+    // quotes at their ends would otherwise take the list's direction ("["frxDBDataset1."TBLID]").
+    for (const QString& expression : expressions) {
+        auto* item = new QListWidgetItem(common::leftToRight(expression), m_list);
+        item->setData(Qt::UserRole, expression);
+    }
     connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { insertExpression(item->text()); });
+            [this](QListWidgetItem* item) { insertExpression(item->data(Qt::UserRole).toString()); });
 
     auto* side = new QWidget;
     auto* sideLayout = new QVBoxLayout(side);

@@ -47,7 +47,7 @@ QString findingsSummary(const std::vector<report::Finding>& findings)
     const auto errors = std::count_if(findings.begin(), findings.end(), [](const report::Finding& finding) {
         return finding.severity == report::Finding::Severity::Error;
     });
-    return texts::checkSummary().arg(errors).arg(qsizetype(findings.size()) - errors);
+    return texts::checkSummary(errors, qsizetype(findings.size()) - errors);
 }
 
 void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& findings)

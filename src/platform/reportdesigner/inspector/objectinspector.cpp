@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/inspector/objectinspector.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
@@ -58,8 +59,9 @@ QString imageSummary(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    return texts::inspectorImage().arg(QString::fromLatin1(reader.format()).toUpper()).arg(size.width()).arg(
-        size.height());
+    return texts::inspectorImage().arg(common::isolated(QString::fromLatin1(reader.format()).toUpper()),
+                                       common::isolated(QString::number(size.width())),
+                                       common::isolated(QString::number(size.height())));
 }
 
 } // namespace
@@ -291,7 +293,7 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
     QStringList names;
     bool changed = false;
     try {
-        changed = m_document->change(texts::stepProperty().arg(label), [&] {
+        changed = m_document->change(texts::stepProperty().arg(common::isolated(label)), [&] {
             for (ReportObject* object : objects) {
                 setPropertyValue(*object, key, value);
                 // The document must be able to read back every state it keeps (undo, redo and the

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/recovery/recoverystore.h"
+#include "common/textutil.h"
 
 #include "common/error.h"
 #include "common/messagedialog.h"
@@ -75,21 +76,26 @@ void RecoveryStore::ensureFolder() const
 {
     const QFileInfo info(m_folder);
     if (!QDir().mkpath(info.absolutePath())) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot create the folder %1").arg(info.absolutePath()));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot create the folder %1")
+                                .arg(common::leftToRight(info.absolutePath())));
     }
     const QByteArray native = QFile::encodeName(m_folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot create the folder %1: %2").arg(m_folder, systemError(errno)));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot create the folder %1: %2")
+                                .arg(common::leftToRight(m_folder), common::isolated(systemError(errno))));
     }
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot use the folder %1: %2").arg(m_folder, systemError(errno)));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot use the folder %1: %2")
+                                .arg(common::leftToRight(m_folder), common::isolated(systemError(errno))));
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != m_owner) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "the folder %1 is not a folder of this user").arg(m_folder));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "the folder %1 is not a folder of this user")
+                                .arg(common::leftToRight(m_folder)));
     }
     if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot make the folder %1 private: %2").arg(m_folder, systemError(errno)));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot make the folder %1 private: %2")
+                                .arg(common::leftToRight(m_folder), common::isolated(systemError(errno))));
     }
 }
 
@@ -112,7 +118,8 @@ void RecoveryStore::write(const QString& path, const QString& originalFile, cons
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot write %1: %2").arg(path, file.errorString()));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot write %1: %2")
+                                .arg(common::leftToRight(path), common::isolated(file.errorString())));
     }
     // Private before the first byte goes in; the rename keeps the mode.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -122,7 +129,8 @@ void RecoveryStore::write(const QString& path, const QString& originalFile, cons
     file.write("\n");
     file.write(templateBytes);
     if (!file.commit()) {
-        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot write %1: %2").arg(path, file.errorString()));
+        throw common::Error(QCoreApplication::translate("reportdesigner", "cannot write %1: %2")
+                                .arg(common::leftToRight(path), common::isolated(file.errorString())));
     }
 }
 
@@ -170,7 +178,8 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     // The owner is checked on the opened file itself, so that nothing can be swapped in between.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return broken(QCoreApplication::translate("reportdesigner", "it cannot be opened: %1").arg(systemError(errno)));
+        return broken(QCoreApplication::translate("reportdesigner", "it cannot be opened: %1")
+                          .arg(common::isolated(systemError(errno))));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != m_owner) {
@@ -203,7 +212,8 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data.mid(firstEnd + 1, headerEnd - firstEnd - 1), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return broken(QCoreApplication::translate("reportdesigner", "its description cannot be read (%1)").arg(error.errorString()));
+        return broken(QCoreApplication::translate("reportdesigner", "its description cannot be read (%1)")
+                          .arg(common::isolated(error.errorString())));
     }
     const QJsonObject header = document.object();
     copy.format = header.value(QStringLiteral("format")).toInt(0);
@@ -216,17 +226,21 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     if (copy.format < kFormatVersion) {
         copy.problem = RecoveryCopy::Problem::OlderFormat;
         copy.problemText =
-            QCoreApplication::translate("reportdesigner", "it was written by an older version of the program (format %1, this version reads format %2)")
-                .arg(copy.format)
-                .arg(kFormatVersion);
+            QCoreApplication::translate(
+                "reportdesigner",
+                "it was written by an older version of the program (format %1, this version reads format %2)")
+                .arg(common::isolated(QString::number(copy.format)))
+                .arg(common::isolated(QString::number(kFormatVersion)));
         return copy;
     }
     if (copy.format > kFormatVersion) {
         copy.problem = RecoveryCopy::Problem::NewerFormat;
         copy.problemText =
-            QCoreApplication::translate("reportdesigner", "it was written by a newer version of the program (format %1, this version reads format %2)")
-                .arg(copy.format)
-                .arg(kFormatVersion);
+            QCoreApplication::translate(
+                "reportdesigner",
+                "it was written by a newer version of the program (format %1, this version reads format %2)")
+                .arg(common::isolated(QString::number(copy.format)))
+                .arg(common::isolated(QString::number(kFormatVersion)));
         return copy;
     }
     if (copy.owner != m_owner) {
@@ -240,8 +254,8 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
     }
     if (copy.templateBytes.size() != header.value(QStringLiteral("size")).toInteger(-1)) {
         return broken(QCoreApplication::translate("reportdesigner", "it is cut short (%1 of %2 bytes)")
-                          .arg(copy.templateBytes.size())
-                          .arg(header.value(QStringLiteral("size")).toInteger(-1)));
+                          .arg(common::isolated(QString::number(copy.templateBytes.size())))
+                          .arg(common::isolated(QString::number(header.value(QStringLiteral("size")).toInteger(-1)))));
     }
     if (checksum(copy.templateBytes) != header.value(QStringLiteral("sha256")).toString().toLatin1()) {
         return broken(QCoreApplication::translate("reportdesigner", "its content does not match its checksum"));
@@ -250,7 +264,8 @@ RecoveryCopy RecoveryStore::read(const QString& path) const
         report::Report probe;
         probe.loadFromData(copy.templateBytes);
     } catch (const std::exception& e) {
-        return broken(QCoreApplication::translate("reportdesigner", "the template in it cannot be read: %1").arg(common::errorText(e)));
+        return broken(QCoreApplication::translate("reportdesigner", "the template in it cannot be read: %1")
+                          .arg(common::isolated(common::errorText(e))));
     }
     return copy;
 }

@@ -14,9 +14,10 @@ namespace reportdesigner {
 
 using namespace report;
 
-void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPointF> sheetPos)
+std::unique_ptr<QMenu> buildContextMenu(DesignerWindow& window, std::optional<QPointF> sheetPos)
 {
-    QMenu menu(&window);
+    auto built = std::make_unique<QMenu>(&window);
+    QMenu& menu = *built;
     menu.setObjectName(QStringLiteral("contextMenu"));
     menu.setTitle(texts::menuContext());
     const auto add = [&](const char* name) {
@@ -63,11 +64,11 @@ void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPo
         if (sheetPos) {
             // New objects go where the menu was opened.
             menu.addSeparator();
-            const std::pair<ViewKind, QString> kinds[] = {{ViewKind::Memo, texts::kindMemo()},
-                                                           {ViewKind::Picture, texts::kindPicture()},
-                                                           {ViewKind::Qr, texts::kindQr()},
-                                                           {ViewKind::Line, texts::kindLine()},
-                                                           {ViewKind::Rect, texts::kindRect()}};
+            const std::pair<ViewKind, QString> kinds[] = {{ViewKind::Memo, texts::cmdInsertMemo()},
+                                                          {ViewKind::Picture, texts::cmdInsertPicture()},
+                                                          {ViewKind::Qr, texts::cmdInsertQr()},
+                                                          {ViewKind::Line, texts::cmdInsertLine()},
+                                                          {ViewKind::Rect, texts::cmdInsertRect()}};
             QMenu* insert = menu.addMenu(texts::menuInsert());
             for (const auto& [kind, text] : kinds) {
                 QAction* act = insert->addAction(text);
@@ -76,7 +77,12 @@ void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPo
             }
         }
     }
-    menu.exec(globalPos);
+    return built;
+}
+
+void showContextMenu(DesignerWindow& window, QPoint globalPos, std::optional<QPointF> sheetPos)
+{
+    buildContextMenu(window, sheetPos)->exec(globalPos);
 }
 
 } // namespace reportdesigner

@@ -5,11 +5,17 @@
 #include <QPoint>
 #include <QPointF>
 
+#include <memory>
 #include <optional>
+
+class QMenu;
 
 namespace reportdesigner {
 
 class DesignerWindow;
+
+// The menu for what is selected now, not shown; sheetPos as below.
+std::unique_ptr<QMenu> buildContextMenu(DesignerWindow& window, std::optional<QPointF> sheetPos);
 
 // Opens the menu at globalPos and returns when it closes; sheetPos: where on the sheet it was asked
 // for (none: from the report tree).

@@ -73,22 +73,22 @@ std::vector<CommandRow> DesignerWindow::commandRows()
                 [this] { m_edits.editMemoText(); }),
 
         submenu(MenuBar, Insert, texts::menuInsert()),
-        command(Insert, "actionInsertMemo", texts::kindMemo(), none, insertView(ViewKind::Memo))
+        command(Insert, "actionInsertMemo", texts::cmdInsertMemo(), none, insertView(ViewKind::Memo))
             .onToolBar(ToolBarId::Insert),
-        command(Insert, "actionInsertPicture", texts::kindPicture(), none, insertView(ViewKind::Picture))
+        command(Insert, "actionInsertPicture", texts::cmdInsertPicture(), none, insertView(ViewKind::Picture))
             .onToolBar(ToolBarId::Insert),
-        command(Insert, "actionInsertQr", texts::kindQr(), none, insertView(ViewKind::Qr)).onToolBar(ToolBarId::Insert),
-        command(Insert, "actionInsertLine", texts::kindLine(), none, insertView(ViewKind::Line))
+        command(Insert, "actionInsertQr", texts::cmdInsertQr(), none, insertView(ViewKind::Qr)).onToolBar(ToolBarId::Insert),
+        command(Insert, "actionInsertLine", texts::cmdInsertLine(), none, insertView(ViewKind::Line))
             .onToolBar(ToolBarId::Insert),
-        command(Insert, "actionInsertRect", texts::kindRect(), none, insertView(ViewKind::Rect))
+        command(Insert, "actionInsertRect", texts::cmdInsertRect(), none, insertView(ViewKind::Rect))
             .onToolBar(ToolBarId::Insert),
         submenu(Insert, Bands, texts::menuBands()),
-        command(Bands, "actionInsertReportTitle", texts::bandReportTitle(), none, insertBand(Band::Type::ReportTitle)),
-        command(Bands, "actionInsertPageHeader", texts::bandPageHeader(), none, insertBand(Band::Type::PageHeader)),
-        command(Bands, "actionInsertMasterData", texts::bandMasterData(), none, insertBand(Band::Type::MasterData)),
-        command(Bands, "actionInsertDetailData", texts::bandDetailData(), none, insertBand(Band::Type::DetailData)),
-        command(Bands, "actionInsertPageFooter", texts::bandPageFooter(), none, insertBand(Band::Type::PageFooter)),
-        command(Bands, "actionInsertReportSummary", texts::bandReportSummary(), none,
+        command(Bands, "actionInsertReportTitle", texts::cmdInsertReportTitle(), none, insertBand(Band::Type::ReportTitle)),
+        command(Bands, "actionInsertPageHeader", texts::cmdInsertPageHeader(), none, insertBand(Band::Type::PageHeader)),
+        command(Bands, "actionInsertMasterData", texts::cmdInsertMasterData(), none, insertBand(Band::Type::MasterData)),
+        command(Bands, "actionInsertDetailData", texts::cmdInsertDetailData(), none, insertBand(Band::Type::DetailData)),
+        command(Bands, "actionInsertPageFooter", texts::cmdInsertPageFooter(), none, insertBand(Band::Type::PageFooter)),
+        command(Bands, "actionInsertReportSummary", texts::cmdInsertReportSummary(), none,
                 insertBand(Band::Type::ReportSummary)),
 
         submenu(MenuBar, Arrange, texts::menuArrange()),

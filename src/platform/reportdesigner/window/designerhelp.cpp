@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/window/designerhelp.h"
+#include "common/textutil.h"
 
 #include "platform/reportdesigner/designertexts.h"
 
@@ -26,14 +27,15 @@ namespace reportdesigner {
 void openManual(const QString& manual)
 {
     if (manual.isEmpty() || !QFileInfo(manual).isFile()) {
-        common::AppMessageDlg(texts::noManual().arg(manual.isEmpty() ? QStringLiteral("-") : manual),
-                              common::MessageKind::Information, {common::Button::OK});
+        common::AppMessageDlg(
+            texts::noManual().arg(common::leftToRight(manual.isEmpty() ? QStringLiteral("-") : manual)),
+            common::MessageKind::Information, {common::Button::OK});
         return;
     }
     const QString path = QFileInfo(manual).absoluteFilePath();
     const QUrl url = QUrl::fromLocalFile(path);
     const auto sayWhere = [path] {
-        common::AppMessageDlg(texts::noManualOpener().arg(QDir::toNativeSeparators(path)),
+        common::AppMessageDlg(texts::noManualOpener().arg(common::leftToRight(QDir::toNativeSeparators(path))),
                               common::MessageKind::Information, {common::Button::OK});
     };
     // The desktop's own viewer for the file's kind, through the desktop's opener, which is watched:
@@ -97,7 +99,8 @@ void showShortcuts(QWidget* parent, const QMenuBar* menus)
             const int row = table->rowCount();
             table->insertRow(row);
             table->setItem(row, 0, new QTableWidgetItem(texts::withoutAccelerator(act->text())));
-            table->setItem(row, 1, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
+            // Keys are written left to right in either language ("Ctrl++", not "++Ctrl").
+            table->setItem(row, 1, new QTableWidgetItem(common::leftToRight(keys.join(QStringLiteral(", ")))));
         }
     }
     table->resizeColumnsToContents();
@@ -112,8 +115,8 @@ void showShortcuts(QWidget* parent, const QMenuBar* menus)
 
 void showAbout()
 {
-    common::AppMessageDlg(texts::aboutText().arg(QLatin1StringView(common::kVersion)), common::MessageKind::Information,
-                          {common::Button::OK});
+    common::AppMessageDlg(texts::aboutText().arg(common::leftToRight(QLatin1StringView(common::kVersion))),
+                          common::MessageKind::Information, {common::Button::OK});
 }
 
 } // namespace reportdesigner

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/window/designerwindow.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/memoview.h"
 #include "platform/report/model/page.h"
@@ -90,7 +91,8 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     connect(m_files.get(), &TemplateFiles::saved, this, [this] {
         checkNow();
         if (!m_findings.empty()) {
-            statusBar()->showMessage(texts::savedWithFindings().arg(findingsSummary(m_findings)), kSavedNoticeMs);
+            statusBar()->showMessage(texts::savedWithFindings().arg(common::isolated(findingsSummary(m_findings))),
+                                     kSavedNoticeMs);
         }
     });
     // Asked once: the window may outlive the provider's object, as long as it asks nothing more.
@@ -233,7 +235,7 @@ bool DesignerWindow::showContent(CanvasContent content, int sample)
             m_content = content;
             shown = true;
         } catch (const std::exception& error) {
-            common::ShowErrorMessage(texts::cannotShowValues().arg(common::errorText(error)));
+            common::ShowErrorMessage(texts::cannotShowValues().arg(common::isolated(common::errorText(error))));
         }
     }
     updateActions();
@@ -457,7 +459,7 @@ void DesignerWindow::rebuildRecentMenu()
     int number = 1;
     const QStringList recent = m_files->recentFiles();
     for (const QString& path : recent) {
-        QAction* act = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path));
+        QAction* act = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(common::leftToRight(path)));
         connect(act, &QAction::triggered, this, [this, path] { m_files->openFile(path); });
     }
     m_recentMenu->setEnabled(!recent.isEmpty());

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/window/editcommands.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/imagedata.h"
 #include "platform/report/model/memoview.h"
@@ -148,7 +149,7 @@ void EditCommands::previewReport()
         report().prepare();
         prepared = report().prepared();
     } catch (const std::exception& error) {
-        common::ShowErrorMessage(texts::cannotPreview().arg(common::errorText(error)));
+        common::ShowErrorMessage(texts::cannotPreview().arg(common::isolated(common::errorText(error))));
         return;
     }
     PreviewDialog dialog(prepared, &m_window);

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/window/templatefiles.h"
+#include "common/textutil.h"
 
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
@@ -26,6 +27,17 @@ namespace reportdesigner {
 QString shownFileName(const QString& path, const QString& extension)
 {
     return path.isEmpty() ? texts::untitledBase() + QLatin1Char('.') + extension : QFileInfo(path).fileName();
+}
+
+QString fileNameInSentence(const QString& path, const QString& extension)
+{
+    if (!path.isEmpty()) {
+        return QFileInfo(path).fileName();
+    }
+    // English names the template as the caption does; a translation in its own words, without a
+    // file name that does not exist.
+    const QString untitled = texts::untitledInSentence();
+    return untitled == texts::untitledBase() ? shownFileName(path, extension) : untitled;
 }
 
 TemplateFiles::TemplateFiles(DesignerWindow& window, std::function<void()> commitEdits)
@@ -59,7 +71,7 @@ QString TemplateFiles::askSavePath()
             return path;
         }
         const int answer =
-            common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
+            common::AppMessageDlg(texts::overwriteQuestion().arg(common::leftToRight(QDir::toNativeSeparators(path))),
                                   common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No});
         if (answer == common::mrYes) {
             return path;
@@ -87,7 +99,8 @@ bool TemplateFiles::save(bool saveAs)
             m_window.document()->save(path);
             written = true;
         } catch (const std::exception& error) {
-            common::ShowErrorMessage(texts::cannotSave().arg(QDir::toNativeSeparators(path), common::errorText(error)));
+            common::ShowErrorMessage(texts::cannotSave().arg(common::leftToRight(QDir::toNativeSeparators(path)),
+                                                             common::isolated(common::errorText(error))));
         }
     }
     if (!report->fileName().isEmpty()) {
@@ -106,10 +119,11 @@ bool TemplateFiles::confirmDiscard()
     if (!m_window.document()->isModified()) {
         return true;
     }
-    const QString shown = shownFileName(m_window.document()->report()->fileName(), m_window.settings().templatesExt);
-    const int answer = common::AppMessageDlg(
-        texts::saveChangesQuestion().arg(shown), common::MessageKind::Confirmation,
-        {common::Button::Yes, common::Button::No, common::Button::Cancel});
+    const QString shown =
+        fileNameInSentence(m_window.document()->report()->fileName(), m_window.settings().templatesExt);
+    const int answer = common::AppMessageDlg(texts::saveChangesQuestion().arg(common::isolated(shown)),
+                                             common::MessageKind::Confirmation,
+                                             {common::Button::Yes, common::Button::No, common::Button::Cancel});
     if (answer == common::mrYes) {
         return save(false);
     }
@@ -143,7 +157,8 @@ bool TemplateFiles::load(const QString& path)
     try {
         m_window.document()->load(path);
     } catch (const std::exception& error) {
-        common::ShowErrorMessage(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)));
+        common::ShowErrorMessage(texts::cannotOpen().arg(common::leftToRight(QDir::toNativeSeparators(path)),
+                                                         common::isolated(common::errorText(error))));
         return false;
     }
     m_window.canvas()->setPageIndex(0);
@@ -185,7 +200,7 @@ void TemplateFiles::applySettings()
     if (!m_recovery && !settings.recoveryFolder.isEmpty()) {
         m_recovery = new RecoveryKeeper(m_window.document(), RecoveryStore(settings.recoveryFolder), this);
         connect(m_recovery, &RecoveryKeeper::failed, this, [this](const QString& cause) {
-            m_window.statusBar()->showMessage(texts::statusRecoveryFailed().arg(cause));
+            m_window.statusBar()->showMessage(texts::statusRecoveryFailed().arg(common::isolated(cause)));
         });
         connect(m_recovery, &RecoveryKeeper::written, this, [this] { m_window.statusBar()->clearMessage(); });
     }
@@ -203,10 +218,11 @@ bool TemplateFiles::offerRecovery()
     const DesignerSettings& settings = m_window.settings();
     const RecoveryStore& store = m_recovery->store();
     const auto shownName = [&settings](const RecoveryCopy& copy) {
-        const QString file = shownFileName(copy.originalFile, settings.templatesExt);
+        const QString file = fileNameInSentence(copy.originalFile, settings.templatesExt);
         return settings.recoveryTemplateTitle.isEmpty()
                    ? file
-                   : texts::recoveredFileOfTemplate().arg(file, settings.recoveryTemplateTitle);
+                   : texts::recoveredFileOfTemplate().arg(common::isolated(file),
+                                                          common::isolated(settings.recoveryTemplateTitle));
     };
     // The other template's work waits for a start in its own mode, untouched.
     const auto belongsHere = [&settings](const RecoveryCopy& copy) {
@@ -214,8 +230,9 @@ bool TemplateFiles::offerRecovery()
                                            : copy.templateName == settings.recoveryTemplate;
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
-        return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                   : texts::unknownTime();
+        return copy.time.isValid()
+                   ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   : texts::unknownTime();
     };
     for (const QString& path : store.copies()) {
         const RecoveryCopy copy = store.read(path);
@@ -224,14 +241,16 @@ bool TemplateFiles::offerRecovery()
         }
         if (copy.problem != RecoveryCopy::Problem::None) {
             const QString kept = RecoveryStore::setAside(path);
-            common::AppMessageDlg(texts::recoveryUnusable().arg(shownName(copy), shownTime(copy), copy.problemText,
-                                                                QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
+            common::AppMessageDlg(texts::recoveryUnusable().arg(
+                                      common::isolated(shownName(copy)), common::isolated(shownTime(copy)),
+                                      common::isolated(copy.problemText),
+                                      common::leftToRight(QDir::toNativeSeparators(kept.isEmpty() ? path : kept))),
                                   common::MessageKind::Warning, {common::Button::OK});
             continue;
         }
-        const int answer = common::AppMessageDlg(texts::recoveryOffer().arg(shownName(copy), shownTime(copy)),
-                                                 common::MessageKind::Confirmation,
-                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel});
+        const int answer = common::AppMessageDlg(
+            texts::recoveryOffer().arg(common::isolated(shownName(copy)), common::isolated(shownTime(copy))),
+            common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No, common::Button::Cancel});
         if (answer == common::mrYes) {
             // One window continues one copy; any others wait for a later start.
             if (restoreRecovered(copy)) {
@@ -250,8 +269,9 @@ bool TemplateFiles::restoreRecovered(const RecoveryCopy& copy)
         m_window.document()->restoreRecovered(copy.templateBytes, copy.originalFile, texts::stepRestoreRecovered());
     } catch (const std::exception& error) {
         common::ShowErrorMessage(texts::recoveryNotRestored().arg(
-            copy.originalFile.isEmpty() ? texts::untitledBase() : QFileInfo(copy.originalFile).fileName(),
-            common::errorText(error)));
+            common::isolated(copy.originalFile.isEmpty() ? texts::untitledInSentence()
+                                                         : QFileInfo(copy.originalFile).fileName()),
+            common::isolated(common::errorText(error))));
         return false;
     }
     if (m_recovery) {

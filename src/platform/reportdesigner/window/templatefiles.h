@@ -19,6 +19,9 @@ struct RecoveryCopy;
 
 // The file name shown for a template file: the name without its folder, or "Untitled.ext".
 QString shownFileName(const QString& path, const QString& extension);
+// The template's file name as a sentence names it: "Untitled.tkt" in English, and in a translation
+// its own words for a template that has no file yet.
+QString fileNameInSentence(const QString& path, const QString& extension);
 
 class TemplateFiles : public QObject {
     Q_OBJECT
