@@ -500,6 +500,7 @@ TextEditTool::TextEditTool(DesignCanvas& canvas, MemoView& memo) : CanvasTool(ca
 {
     auto* editor = new PlainTextEdit(canvas.viewport());
     editor->setObjectName(QStringLiteral("inPlaceTextEditor"));
+    setTextDirection(editor, editingDirection(memo));
     editor->setPlainText(memo.text());
     QFont font = memoFont(memo);
     font.setPixelSize(std::max(6, int(std::lround(std::abs(memo.fontHeight()) * canvas.zoom()))));

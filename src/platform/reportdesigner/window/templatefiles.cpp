@@ -1,5 +1,7 @@
 #include "platform/reportdesigner/window/templatefiles.h"
 
+#include "platform/reportdesigner/localedigits.h"
+
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
@@ -214,7 +216,8 @@ bool TemplateFiles::offerRecovery()
                                            : copy.templateName == settings.recoveryTemplate;
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
-        return copy.time.isValid() ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        return copy.time.isValid() ? shownDigits(QLocale::c().toString(copy.time.toLocalTime(),
+                                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                                    : texts::unknownTime();
     };
     for (const QString& path : store.copies()) {
