@@ -815,9 +815,13 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
             SCOPED_TRACE(pick.name);
             m_desktop.keys({QStringLiteral("Escape")});
             if (!pick.selectFirst.isEmpty()) {
-                // On a part of it that the other does not cover.
+                // On a part of it that the other does not cover: the first lies below the second and
+                // towards the side the field counts to.
                 const QRect own = objectRect(state, pick.selectFirst);
-                const QPoint spot = pick.selectFirst == first ? own.bottomRight() - QPoint(3, 3) : own.topLeft() + QPoint(3, 3);
+                const bool fromRight = across == QStringLiteral("right");
+                const QPoint spot = pick.selectFirst == first
+                                        ? (fromRight ? own.bottomLeft() + QPoint(3, -3) : own.bottomRight() - QPoint(3, 3))
+                                        : (fromRight ? own.topRight() + QPoint(-3, 3) : own.topLeft() + QPoint(3, 3));
                 ASSERT_FALSE(overlap.contains(spot));
                 select(pick.selectFirst, spot);
             } else {
