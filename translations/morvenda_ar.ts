@@ -1754,5 +1754,14 @@ No program to open it was found on this computer (the desktop&apos;s xdg-open is
         <comment>the kind of object</comment>
         <translation>مربع نص</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a data field: its title, then its name</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>From the right-hand edge of the printable area to the object&apos;s right-hand edge, as the ruler counts</source>
+        <translation>من الحافة اليمنى للمنطقة القابلة للطباعة إلى الحافة اليمنى للعنصر، كما تعدّ المسطرة</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "platform/reportdesigner/canvas/canvasitems.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/canvas/ruler.h"
+#include "platform/reportdesigner/dialogs/templatecheckpanel.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/localedigits.h"
@@ -29,8 +30,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QStatusBar>
+#include <QScrollBar>
+#include <QToolBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -181,11 +188,33 @@ void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& sta
         if (const auto* memo = dynamic_cast<const report::MemoView*>(object)) {
             entry[QStringLiteral("text")] = memo->text();
         }
+        // From its right-hand edge, as drawn, to the printable area's right-hand edge.
+        if (const report::ReportPage* page = canvas->page()) {
+            entry[QStringLiteral("right")] = page->leftMarginMm() * report::kUnitsPerMm + page->contentWidth() -
+                                             canvas->sheetRectOf(object).right();
+        }
         selected.append(entry);
     }
     state[QStringLiteral("selected")] = selected;
     state[QStringLiteral("editing")] = canvas->isEditingText();
     state[QStringLiteral("editorText")] = canvas->textEditor() ? canvas->textEditor()->toPlainText() : QString();
+    state[QStringLiteral("editorDirection")] =
+        canvas->textEditor() ? QLatin1String(directionName(canvas->textEditor()->layoutDirection())) : QLatin1String("");
+    // The Edit Text dialog, while it is open: the direction its text is written in.
+    QString dialogDirection;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == QStringLiteral("memoTextDialog")) {
+            if (const auto* editor = widget->findChild<QPlainTextEdit*>()) {
+                dialogDirection = QLatin1String(directionName(editor->layoutDirection()));
+            }
+        }
+    }
+    state[QStringLiteral("textDialogDirection")] = dialogDirection;
+    state[QStringLiteral("canvasViewport")] =
+        rectOf(inWindow(window, canvas->viewport(), canvas->viewport()->rect()));
+    const QScrollBar* vertical = canvas->verticalScrollBar();
+    state[QStringLiteral("verticalScrollBar")] =
+        vertical->isVisible() ? rectOf(inWindow(window, vertical, vertical->rect())) : QJsonArray();
     if (const report::ReportPage* page = canvas->page()) {
         state[QStringLiteral("paper")] = page->paperName();
     }
@@ -196,12 +225,17 @@ void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& sta
     state[QStringLiteral("outside")] = outside;
     if (const auto* ruler = window.findChild<reportdesigner::Ruler*>(QStringLiteral("horizontalRuler"))) {
         double greatest = 0;
+        // The numbered marks: where each lies across the window, the number it reads and its text.
+        QJsonArray marks;
         for (const reportdesigner::Ruler::Mark& mark : ruler->marks()) {
             if (!mark.label.isEmpty()) {
-                greatest = std::max(greatest, mark.label.toDouble());
+                const double value = reportdesigner::readTypedNumber(mark.label, ruler->locale()).value;
+                greatest = std::max(greatest, value);
+                marks.append(QJsonArray{ruler->mapTo(&window, QPoint(mark.position, 0)).x(), value, mark.label});
             }
         }
         state[QStringLiteral("rulerTo")] = greatest;
+        state[QStringLiteral("rulerMarks")] = marks;
     }
     QJsonObject fields;
     const reportdesigner::ObjectInspector* inspector = window.inspector();
@@ -212,6 +246,24 @@ void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& sta
         }
     }
     state[QStringLiteral("inspector")] = fields;
+    // The numbers the window shows, as it shows them: the inspector's fields, the zoom box, the
+    // status bar and the check's summary.
+    QJsonArray numbers;
+    for (int row = 0; row < inspector->rowCount(); ++row) {
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(inspector->cellWidget(row, 1))) {
+            numbers.append(spin->text());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(inspector->cellWidget(row, 1))) {
+            numbers.append(combo->currentText());
+        }
+    }
+    if (const auto* zoom = window.findChild<QComboBox*>(QStringLiteral("zoomBox"))) {
+        numbers.append(zoom->currentText());
+    }
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
+        numbers.append(label->text());
+    }
+    numbers.append(window.checkPanel()->summary());
+    state[QStringLiteral("numbers")] = numbers;
     QJsonObject buttons;
     for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
         for (QAction* act : bar->actions()) {
@@ -326,7 +378,7 @@ void designReport(report::Report& report, const DesignerComponent& component, co
     reportdesigner::SystemFileDialogProvider systemDialogs;
     window.setFileDialogProvider(options.fileDialogs ? options.fileDialogs : &systemDialogs);
     for (const DataSetFields& f : fields) {
-        window.setDataSetFields(f.userName, f.fields);
+        window.setDataSetFields(f.userName, f.fields, f.titles);
     }
     window.setCheckData(options.checkData);
     // The database is attached by now; its engine may have taken the termination signals.

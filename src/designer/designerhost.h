@@ -5,6 +5,7 @@
 #include "platform/reportdesigner/designersettings.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,9 @@ void applyInterfaceLanguage();
 struct DataSetFields {
     QString userName;
     QStringList fields;
+    // The installation's titles of the fields, by field name (the ticket's captions, the custom
+    // fields' titles); the data tree shows them beside the names.
+    QHash<QString, QString> titles = {};
 };
 
 // What a caller may change about how the designer is shown: tests answer the file dialogs and

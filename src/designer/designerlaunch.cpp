@@ -79,7 +79,8 @@ void LaunchDesigner(data::TFirebirdDataModule& module, const QStringList& argume
         subWeights.open();
     }
 
-    QList<DataSetFields> fields = {{ticket::ticketDataSetName(), fieldNames(form.cdsWeightsTable)},
+    QList<DataSetFields> fields = {{ticket::ticketDataSetName(), fieldNames(form.cdsWeightsTable),
+                                    form.fieldTitles(ticket::CustomFieldCount)},
                                    {ticket::snapshotsDataSetName(), fieldNames(form.cdsSnapshots)}};
     if (MultiWeighingMode) {
         fields.append({ticket::multiWeightsDataSetName(), fieldNames(subWeights)});

@@ -321,6 +321,21 @@ void TRepBasicWeightTicketForm::PrepareCustomFields(int fieldsCounts)
     }
 }
 
+QHash<QString, QString> TRepBasicWeightTicketForm::fieldTitles(int customFieldCount)
+{
+    const int count = std::clamp(customFieldCount, 0, kCustomFieldCount);
+    const QStringList custom = customFieldTitles(count);
+    QHash<QString, QString> titles;
+    for (const TicketField& field : ticketFields()) {
+        const QString title = field.customField > 0 ? (field.customField <= count ? custom[field.customField - 1] : QString())
+                                                    : field.caption;
+        if (!title.trimmed().isEmpty()) {
+            titles.insert(field.name, title.trimmed());
+        }
+    }
+    return titles;
+}
+
 void TRepBasicWeightTicketForm::adjustQrPostion()
 {
     double lowest = 0;

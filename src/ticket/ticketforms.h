@@ -7,6 +7,7 @@
 #include "ticket/datasetrowsource.h"
 #include "ticket/ticketfields.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -52,6 +53,9 @@ public:
     void prepareSnapshotsTable(const std::optional<QList<QImage>>& imgList);
     void PrepareCustomFields(int fieldsCounts);
     void adjustQrPostion();
+    // The titles the installation gives the ticket record's fields, by field name: the captions the
+    // ticket prints beside them, and the first customFieldCount custom fields' own titles.
+    QHash<QString, QString> fieldTitles(int customFieldCount);
 
     data::TFirebirdDataModule* module() const { return m_module; }
 

@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -629,7 +630,8 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
     ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly));
     const QJsonObject state = QJsonDocument::fromJson(stateFile.readAll()).object();
     EXPECT_EQ(state.value(QStringLiteral("windowDirection")).toString(), QStringLiteral("rtl"));
-    EXPECT_EQ(state.value(QStringLiteral("canvasDirection")).toString(), QStringLiteral("ltr"));
+    // The canvas's scroll bars follow the window (the sheet itself is drawn unmirrored).
+    EXPECT_EQ(state.value(QStringLiteral("canvasDirection")).toString(), QStringLiteral("rtl"));
     EXPECT_TRUE(state.value(QStringLiteral("rulersFromRight")).toBool());
     EXPECT_EQ(state.value(QStringLiteral("firstMenu")).toString(), QStringLiteral("&ملف"));
     const int width = state.value(QStringLiteral("windowWidth")).toInt();
@@ -668,8 +670,8 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
 }
 
 // A person's hands on the designer in English and in Arabic, each read back from the state the
-// designer writes: "12,5" typed into Left is refused with a message (never 125 mm) and 12.5 is
-// taken; a double-click where two memos overlap edits the selected one, or with no view selected
+// designer writes: "12,5" typed into Left (in Arabic Right, counted from the right as the rulers
+// count) is refused with a message (never 125 mm) and 12.5 is taken; a double-click where two memos overlap edits the selected one, or with no view selected
 // the one drawn on top; a picture inserted by dragging takes the dragged size; and the paper
 // switched to Roll 80 mm in the inspector gives a ruler to 70 mm at once and marks what lies
 // beyond the sheet.
@@ -680,9 +682,10 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
         const char* lang;
         QStringList refused;    // typed into Left, each refused
         const char* refusalStart; // UTF-8: how the message starts
+        const char* across;       // the field that places a view across the page, and what it holds
     } languages[] = {
-        {"English", "en_US.UTF-8", {QStringLiteral("12,5")}, "“"},
-        {"Arabic", "ar_SA.UTF-8", {QStringLiteral("12,5"), QStringLiteral("١٢,٥")}, "لم تُقبل «"},
+        {"English", "en_US.UTF-8", {QStringLiteral("12,5")}, "“", "left"},
+        {"Arabic", "ar_SA.UTF-8", {QStringLiteral("12,5"), QStringLiteral("١٢,٥")}, "لم تُقبل «", "right"},
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.name);
@@ -749,9 +752,10 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
         ASSERT_EQ(under.value(QStringLiteral("name")).toString(), second);
         state = select(first, objectRect(state, first).center());
         ASSERT_EQ(firstSelected(state).value(QStringLiteral("name")).toString(), first);
+        const QString across = QLatin1StringView(language.across);
         const double designedLeft = firstSelected(state).value(QStringLiteral("left")).toDouble();
-        const QRect left = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("left")));
-        ASSERT_FALSE(left.isEmpty()) << "no Left field in the inspector";
+        const QRect left = rectIn(state.value(QStringLiteral("inspector")).toObject().value(across));
+        ASSERT_FALSE(left.isEmpty()) << "no " << language.across << " field in the inspector";
 
         // "12,5": refused with its message; the memo stays where it was.
         for (const QString& typed : language.refused) {
@@ -766,26 +770,26 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
                 << " mm";
         }
         // Where the field is now: the panels may have been laid out again since.
-        const QRect leftNow =
-            rectIn(readState(statePath).value(QStringLiteral("inspector")).toObject().value(QStringLiteral("left")));
+        const QRect leftNow = rectIn(readState(statePath).value(QStringLiteral("inspector")).toObject().value(across));
         typeIntoField(window, leftNow.isEmpty() ? left : leftNow, QStringLiteral("12.5"));
-        state = waitForState(statePath, [](const QJsonObject& s) {
-            return std::abs(firstSelected(s).value(QStringLiteral("left")).toDouble() - 12.5 * report::kUnitsPerMm) < 0.01;
+        state = waitForState(statePath, [&](const QJsonObject& s) {
+            return std::abs(firstSelected(s).value(across).toDouble() - 12.5 * report::kUnitsPerMm) < 0.01;
         });
-        EXPECT_NEAR(firstSelected(state).value(QStringLiteral("left")).toDouble(), 12.5 * report::kUnitsPerMm, 0.01);
+        EXPECT_NEAR(firstSelected(state).value(across).toDouble(), 12.5 * report::kUnitsPerMm, 0.01);
 
-        // The first memo over the second: a little right of and below its corner.
-        const double x = (under.value(QStringLiteral("left")).toDouble() + 8) / report::kUnitsPerMm;
+        // The first memo over the second: a little inside its corner on the side the field counts
+        // from, and below it.
+        const double x = (under.value(across).toDouble() + 8) / report::kUnitsPerMm;
         const double y = (under.value(QStringLiteral("top")).toDouble() + 4) / report::kUnitsPerMm;
-        const auto near = [](const QJsonObject& s, const char* key, double mm) {
-            return std::abs(firstSelected(s).value(QLatin1StringView(key)).toDouble() - mm * report::kUnitsPerMm) < 0.01;
+        const auto near = [](const QJsonObject& s, const QString& key, double mm) {
+            return std::abs(firstSelected(s).value(key).toDouble() - mm * report::kUnitsPerMm) < 0.01;
         };
         typeIntoField(window, left, QString::number(x, 'f', 2));
-        state = waitForState(statePath, [&](const QJsonObject& s) { return near(s, "left", x); });
+        state = waitForState(statePath, [&](const QJsonObject& s) { return near(s, across, x); });
         const QRect top = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("top")));
         typeIntoField(window, top, QString::number(y, 'f', 2));
         state = waitForState(statePath, [&](const QJsonObject& s) {
-            return near(s, "top", y) && objectRect(s, first).intersects(objectRect(s, second));
+            return near(s, QStringLiteral("top"), y) && objectRect(s, first).intersects(objectRect(s, second));
         });
         const QRect overlap = objectRect(state, first).intersected(objectRect(state, second));
         ASSERT_FALSE(overlap.isEmpty()) << "the memos do not overlap: "
@@ -811,9 +815,13 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
             SCOPED_TRACE(pick.name);
             m_desktop.keys({QStringLiteral("Escape")});
             if (!pick.selectFirst.isEmpty()) {
-                // On a part of it that the other does not cover.
+                // On a part of it that the other does not cover: the first lies below the second and
+                // towards the side the field counts to.
                 const QRect own = objectRect(state, pick.selectFirst);
-                const QPoint spot = pick.selectFirst == first ? own.bottomRight() - QPoint(3, 3) : own.topLeft() + QPoint(3, 3);
+                const bool fromRight = across == QStringLiteral("right");
+                const QPoint spot = pick.selectFirst == first
+                                        ? (fromRight ? own.bottomLeft() + QPoint(3, -3) : own.bottomRight() - QPoint(3, 3))
+                                        : (fromRight ? own.topRight() + QPoint(-3, 3) : own.topLeft() + QPoint(3, 3));
                 ASSERT_FALSE(overlap.contains(spot));
                 select(pick.selectFirst, spot);
             } else {
@@ -893,6 +901,137 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
         EXPECT_FALSE(state.value(QStringLiteral("outside")).toArray().isEmpty()) << "nothing marked beyond the 80 mm sheet";
         QTest::qWait(300);
         keepScreenshot(QStringLiteral("hands-roll-80-") + QLatin1StringView(language.name));
+
+        designer.signal(SIGTERM);
+        EXPECT_GE(designer.waitForEnd(10000), 0);
+    }
+}
+
+// The designer in Saudi Arabic by hand: every number it shows (inspector, rulers, zoom, status bar,
+// check) in Arabic-Indic digits where English shows Western ones; the canvas's vertical scroll bar
+// on the left; a Right typed in Arabic-Indic digits moves the memo's right edge under the ruler's
+// mark for that number; an Arabic memo is edited right to left in place and in Edit Text.
+TEST_F(DesktopTest, AnArabicLocaleShowsItsDigitsAndEditsRightToLeft)
+{
+    const struct Language {
+        const char* name;
+        const char* lang;
+        char16_t zero;
+    } languages[] = {{"English", "en_US.UTF-8", u'0'}, {"Arabic", "ar_SA.UTF-8", u'\u0660'}};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const bool arabic = language.zero != u'0';
+        QDir(RecoveryStore::defaultFolder()).removeRecursively();
+        const QString statePath = testsupport::freshFolder(QStringLiteral("digits-state")) + QStringLiteral("/state.json");
+        QProcessEnvironment env = onDesktop(m_desktop, true);
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC"}) {
+            env.remove(QLatin1StringView(name));
+        }
+        env.insert(QStringLiteral("LANG"), QLatin1StringView(language.lang));
+        env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
+        Designer designer;
+        designer.process.setProcessEnvironment(env);
+        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+        ASSERT_TRUE(designer.process.waitForStarted());
+        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        ASSERT_TRUE(m_desktop.activate(window));
+        QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
+            return !s.value(QStringLiteral("objects")).toObject().isEmpty();
+        });
+        state = settledState(statePath, state);
+
+        // A memo with an Arabic caption, selected by a click: the inspector then shows its numbers.
+        const QString memo = QStringLiteral("mmTicketNumber");
+        const QRect memoRect = objectRect(state, memo);
+        ASSERT_FALSE(memoRect.isEmpty()) << "no " << memo.toStdString() << " on the sheet";
+        m_desktop.click(window, memoRect.center().x(), memoRect.center().y());
+        state = waitForState(statePath, [&](const QJsonObject& s) {
+            return firstSelected(s).value(QStringLiteral("name")).toString() == memo;
+        });
+        ASSERT_EQ(firstSelected(state).value(QStringLiteral("name")).toString(), memo);
+        m_desktop.keys({QStringLiteral("F7")});
+        state = settledState(statePath, waitForState(statePath, [](const QJsonObject& s) {
+                                 return !s.value(QStringLiteral("numbers")).toArray().isEmpty();
+                             }));
+
+        // One digit system on the whole screen: the texts that show numbers, names left out.
+        static const QRegularExpression names(QStringLiteral("\"[^\"]*\"|«[^»]*»|[A-Za-z_+]*[A-Za-z][A-Za-z0-9_+]*"));
+        QStringList texts;
+        for (const QJsonValue& text : state.value(QStringLiteral("numbers")).toArray()) {
+            texts.append(text.toString());
+        }
+        for (const QJsonValue& mark : state.value(QStringLiteral("rulerMarks")).toArray()) {
+            texts.append(mark.toArray().at(2).toString());
+        }
+        int digits = 0;
+        for (QString text : texts) {
+            text.remove(names);
+            for (const QChar c : text) {
+                if (c.isDigit()) {
+                    ++digits;
+                    EXPECT_EQ(c.unicode() - c.digitValue(), language.zero) << text.toStdString();
+                }
+            }
+        }
+        EXPECT_GT(digits, 20) << texts.join(QStringLiteral(" | ")).toStdString();
+        keepScreenshot(QStringLiteral("digits-") + QLatin1StringView(language.name));
+
+        // The vertical scroll bar stands on the side where lines start.
+        const QRect bar = rectIn(state.value(QStringLiteral("verticalScrollBar")));
+        const QRect sheet = rectIn(state.value(QStringLiteral("canvasViewport")));
+        ASSERT_FALSE(bar.isEmpty()) << "no vertical scroll bar";
+        if (arabic) {
+            EXPECT_LE(bar.right(), sheet.left());
+        } else {
+            EXPECT_GE(bar.left(), sheet.right());
+        }
+        if (!arabic) {
+            designer.signal(SIGTERM);
+            EXPECT_GE(designer.waitForEnd(10000), 0);
+            continue;
+        }
+
+        // Right ٢٠: the memo's right edge lands under the ruler's ٢٠.
+        const QRect right = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("right")));
+        ASSERT_FALSE(right.isEmpty()) << "no Right field in the inspector";
+        typeIntoField(window, right, QStringLiteral("٢٠"));
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return std::abs(firstSelected(s).value(QStringLiteral("right")).toDouble() - 20 * report::kUnitsPerMm) < 0.01;
+        });
+        EXPECT_NEAR(firstSelected(state).value(QStringLiteral("right")).toDouble(), 20 * report::kUnitsPerMm, 0.01);
+        state = settledState(statePath, state);
+        int markX = -1;
+        for (const QJsonValue& mark : state.value(QStringLiteral("rulerMarks")).toArray()) {
+            if (mark.toArray().at(1).toDouble() == 20) {
+                markX = mark.toArray().at(0).toInt();
+                EXPECT_EQ(mark.toArray().at(2).toString(), QStringLiteral("٢٠"));
+            }
+        }
+        ASSERT_GE(markX, 0) << "the ruler shows no 20";
+        const QRect moved = objectRect(state, memo);
+        EXPECT_NEAR(moved.left() + moved.width(), markX, 2) << "the memo's right edge is not under the ruler's 20";
+        keepScreenshot(QStringLiteral("arabic-right-20"));
+
+        // Edited in place, right to left.
+        doubleClick(window, moved.center());
+        state = waitForState(statePath, [](const QJsonObject& s) { return s.value(QStringLiteral("editing")).toBool(); });
+        ASSERT_TRUE(state.value(QStringLiteral("editing")).toBool()) << "no memo is edited";
+        EXPECT_EQ(state.value(QStringLiteral("editorDirection")).toString(), QStringLiteral("rtl"));
+        QTest::qWait(300);
+        keepScreenshot(QStringLiteral("arabic-in-place-editor"));
+        m_desktop.keys({QStringLiteral("Escape")});
+        state = waitForState(statePath, [](const QJsonObject& s) { return !s.value(QStringLiteral("editing")).toBool(); });
+
+        // And in Edit Text (Ctrl+E).
+        m_desktop.keys({QStringLiteral("ctrl+e")});
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return !s.value(QStringLiteral("textDialogDirection")).toString().isEmpty();
+        });
+        EXPECT_EQ(state.value(QStringLiteral("textDialogDirection")).toString(), QStringLiteral("rtl"));
+        QTest::qWait(500);
+        keepScreenshot(QStringLiteral("arabic-edit-text"));
+        m_desktop.keys({QStringLiteral("Escape")});
 
         designer.signal(SIGTERM);
         EXPECT_GE(designer.waitForEnd(10000), 0);

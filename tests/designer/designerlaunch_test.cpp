@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMap>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,37 @@ TEST_F(LaunchTest, SingleModeShowsTheInstallationsCaptionsAndSavesTemplates)
     EXPECT_EQ(reopened.findObject(QStringLiteral("mmCustomField4")), nullptr);
     reopened.setFileName(QString());
     EXPECT_EQ(reopened.saveToData().size(), saved.size());
+}
+
+// The data tree names the ticket's fields as the installation does: the ticket's captions and the
+// titles of the custom fields in use before the column names, the rest by their names alone.
+TEST_F(LaunchTest, TheDataTreeShowsTheInstallationsTitlesOfTheFields)
+{
+    auto module = installation();
+    QMap<QString, QString> shown;
+    designer::DesignOptions options;
+    options.drive = [&](reportdesigner::DesignerWindow& window) {
+        const QList<QTreeWidgetItem*> sets =
+            window.dataTree()->findItems(QStringLiteral("frxDBDataset1"), Qt::MatchExactly);
+        ASSERT_EQ(sets.size(), 1);
+        for (int i = 0; i < sets.first()->childCount(); ++i) {
+            const QTreeWidgetItem* item = sets.first()->child(i);
+            // The expression in the tooltip names the column.
+            shown.insert(item->toolTip(0).section(QLatin1Char('"'), 1, 1), item->text(0));
+        }
+    };
+    designer::LaunchDesigner(*module, {}, options);
+    const auto titled = [](const QString& title, const char* column) {
+        return QChar(0x2068) + title + QChar(0x2069) + QStringLiteral(" (") + QChar(0x2068) +
+               QLatin1StringView(column) + QChar(0x2069) + QStringLiteral(")");
+    };
+    EXPECT_EQ(shown.value(QStringLiteral("TICKETNUMBER")), titled(QStringLiteral("رقم البطاقة"), "TICKETNUMBER"));
+    EXPECT_EQ(shown.value(QStringLiteral("TrkPlate")), titled(QStringLiteral("رقم السيارة"), "TrkPlate"));
+    EXPECT_EQ(shown.value(QStringLiteral("CustomField1")), titled(QStringLiteral("A"), "CustomField1"));
+    EXPECT_EQ(shown.value(QStringLiteral("CustomField3")), titled(QStringLiteral("C"), "CustomField3"));
+    // Not in use, or without a title: the column's name.
+    EXPECT_EQ(shown.value(QStringLiteral("CustomField4")), QStringLiteral("CustomField4"));
+    EXPECT_EQ(shown.value(QStringLiteral("TBLID")), QStringLiteral("TBLID"));
 }
 
 TEST_F(LaunchTest, MultiModeKeepsTheStoredTemplateAndOpensTheSubWeighings)

@@ -2,6 +2,7 @@
 
 #include "platform/report/check/templatecheck.h"
 #include "platform/report/model/reportobject.h"
+#include "platform/reportdesigner/localedigits.h"
 
 #include <QCoreApplication>
 
@@ -586,6 +587,12 @@ QString findingKind(int kind)
                ? QCoreApplication::translate("reportdesigner", names[kind])
                : QCoreApplication::translate("reportdesigner", names[int(report::Finding::Kind::Preparation)]);
 }
+QString findingLine(const report::Finding& finding)
+{
+    report::Finding shown = finding;
+    shown.message = shownDigits(finding.message);
+    return shown.line();
+}
 QString outsidePageTip()
 {
     return QCoreApplication::translate("reportdesigner",
@@ -615,6 +622,10 @@ QString savedWithFindings()
 QString dataVariables()
 {
     return QCoreApplication::translate("reportdesigner", "Variables");
+}
+QString dataFieldWithTitle()
+{
+    return QCoreApplication::translate("reportdesigner", "%1 (%2)", "a data field: its title, then its name");
 }
 QString inspectorProperty()
 {
@@ -676,6 +687,16 @@ QString imageFilter()
 QString inspectorMixed()
 {
     return QCoreApplication::translate("reportdesigner", "(mixed)");
+}
+QString inspectorFromRight()
+{
+    return QCoreApplication::translate("reportdesigner", "Right");
+}
+QString inspectorFromRightTip()
+{
+    return QCoreApplication::translate("reportdesigner",
+                                       "From the right-hand edge of the printable area to the object's right-hand "
+                                       "edge, as the ruler counts");
 }
 QString memoEditorCaption()
 {

@@ -6,7 +6,8 @@
 
 namespace report {
 enum class ObjectKind;
-}
+struct Finding;
+} // namespace report
 
 namespace reportdesigner::texts {
 
@@ -168,15 +169,23 @@ QString checkSummary(qsizetype errors, qsizetype warnings);
 QString checkGroup(); // %1: the kind, %2: how many
 // The name of a kind of finding (report::Finding::Kind).
 QString findingKind(int kind);
+// A finding's line ("warning: OBJECT: message") with the numbers of its message in the locale's
+// digits; the object's name stays as it is written.
+QString findingLine(const report::Finding& finding);
 QString cutMarkTip(); // %1: the object
 QString outsidePageTip(); // %1: the object
 QString checkNothingFound();
 QString statusNoFindings();
 QString savedWithFindings(); // %1: how many errors and warnings
 QString dataVariables();
+QString dataFieldWithTitle(); // %1: the installation's title of a field, %2: its name
 QString inspectorProperty();
 QString inspectorValue();
 QString inspectorMixed();
+// The row that shows a view's Left as its distance from the printable area's right edge, where the
+// rulers count from when they count from the right.
+QString inspectorFromRight();
+QString inspectorFromRightTip();
 QString inspectorNoImage();
 QString inspectorImage(); // %1: the format, %2 and %3: width and height in pixels
 QString chooseImage();

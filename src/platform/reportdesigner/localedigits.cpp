@@ -370,6 +370,97 @@ QString inWesternDigits(const QString& text)
     return result;
 }
 
+QString shownNumber(double value, int decimals, const QLocale& locale)
+{
+    const QLocale plain = plainLocale(locale);
+    // -0.0 would show a minus sign.
+    const double shown = value == 0 ? 0.0 : value;
+    return plain.toString(shown, 'f', decimals < 0 ? QLocale::FloatingPointShortest : decimals);
+}
+
+QString shownNumber(qint64 value, const QLocale& locale)
+{
+    return plainLocale(locale).toString(value);
+}
+
+QString shownPercent(double percent, const QLocale& locale)
+{
+    return shownNumber(percent, -1, locale) + locale.percent();
+}
+
+QString shownDigits(const QString& text, const QLocale& locale)
+{
+    const QString zero = locale.zeroDigit();
+    const QString decimal = locale.decimalPoint();
+    const QString percent = locale.percent();
+    if (zero == QLatin1String("0") && decimal == QLatin1String(".") && percent == QLatin1String("%")) {
+        return text;
+    }
+    const auto isDigit = [](QChar c) { return c.isDigit() && c.digitValue() >= 0; };
+    const auto isLatinLetter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    // A word: what a name or a number is made of ("mmMemo1", "U+0627", "12.5").
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('+') || c == QLatin1Char('.') ||
+               c.category() == QChar::Mark_NonSpacing;
+    };
+    QString result;
+    result.reserve(text.size());
+    QChar closing; // the quotation mark that ends the quoted name we are in
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (!closing.isNull()) {
+            result.append(c);
+            if (c == closing) {
+                closing = QChar();
+            }
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QChar(0x201C) || c == QChar(0x00AB)) {
+            closing = c == QLatin1Char('"') ? c : c == QChar(0x201C) ? QChar(0x201D) : QChar(0x00BB);
+            result.append(c);
+            ++i;
+            continue;
+        }
+        if (!inWord(c)) {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool latin = false;
+        while (end < text.size() && inWord(text.at(end))) {
+            latin = latin || isLatinLetter(text.at(end));
+            ++end;
+        }
+        const QString word = text.mid(i, end - i);
+        if (latin) {
+            result.append(word);
+        } else {
+            for (qsizetype k = 0; k < word.size(); ++k) {
+                const QChar w = word.at(k);
+                if (isDigit(w)) {
+                    result.append(zero.size() == 1 ? QChar(char16_t(zero.at(0).unicode() + w.digitValue())) : w);
+                } else if (w == QLatin1Char('.') && k > 0 && k + 1 < word.size() && isDigit(word.at(k - 1)) &&
+                           isDigit(word.at(k + 1))) {
+                    result.append(decimal);
+                } else {
+                    result.append(w);
+                }
+            }
+            if (end < text.size() && text.at(end) == QLatin1Char('%') && !word.isEmpty() && isDigit(word.back())) {
+                result.append(percent);
+                ++end;
+            }
+        }
+        i = end;
+    }
+    return result;
+}
+
 TypedNumber readTypedNumber(const QString& text, const QLocale& locale)
 {
     using Reading = TypedNumber::Reading;
@@ -532,6 +623,11 @@ double NumberField::valueFromText(const QString& text) const
     return std::round(number.value * scale) / scale;
 }
 
+QString NumberField::textFromValue(double value) const
+{
+    return shownNumber(value, decimals(), locale());
+}
+
 void NumberField::fixup(QString& input) const
 {
     // The text stays as it is, so that the field goes back to its value instead of reading the
@@ -555,6 +651,11 @@ int WholeNumberField::valueFromText(const QString& text) const
 {
     const TypedNumber number = readTypedNumber(withoutAffixes(text, prefix(), suffix()), locale());
     return number.reading == TypedNumber::Reading::Number && number.decimals == 0 ? int(number.value) : value();
+}
+
+QString WholeNumberField::textFromValue(int value) const
+{
+    return shownNumber(value, locale());
 }
 
 void WholeNumberField::fixup(QString& input) const

@@ -21,6 +21,25 @@ QString inLocaleDigits(const QString& text, const QLocale& locale);
 // decimal sign as a point: for numbers read without a locale.
 QString inWesternDigits(const QString& text);
 
+// How the designer shows a number, wherever it shows one (inspector, rulers, zoom, status bar,
+// check panel, paper list, messages): in the digits and signs of the locale, which is the user's
+// (QLocale()), so one screen never mixes two digit systems. Saudi Arabia writes ١٢٫٥, English 12.5.
+// `decimals` fixes the digits after the decimal sign; a negative count gives the fewest that
+// say the value. Never a thousands separator: fields read the number back.
+QString shownNumber(double value, int decimals = -1, const QLocale& locale = QLocale());
+QString shownNumber(qint64 value, const QLocale& locale = QLocale());
+inline QString shownNumber(int value, const QLocale& locale = QLocale())
+{
+    return shownNumber(qint64(value), locale);
+}
+// A percentage as the locale writes it: "70%", "٧٠٪".
+QString shownPercent(double percent, const QLocale& locale = QLocale());
+// A text that holds numbers (a translated label with its numbers filled in, a message, a paper's
+// name) with those numbers as shownNumber writes them, and a percent sign after a number as the
+// locale's. Names stay as they are: digits that are part of a word with Latin letters (mmMemo1,
+// A4, U+0627) and anything between quotation marks.
+QString shownDigits(const QString& text, const QLocale& locale = QLocale());
+
 // What a typed number comes to in a locale. Digits may be Western or any others. The decimal sign
 // is the locale's, or the Arabic one (٫); where the locale writes ٫ a point is one too. Thousands
 // separators count only in their places (1,234.5): a ',' or '.' that is a decimal sign in some
@@ -60,6 +79,7 @@ public:
     using QDoubleSpinBox::QDoubleSpinBox;
     QValidator::State validate(QString& text, int& position) const override;
     double valueFromText(const QString& text) const override;
+    QString textFromValue(double value) const override;
     void fixup(QString& input) const override;
 
 private:
@@ -71,6 +91,7 @@ public:
     using QSpinBox::QSpinBox;
     QValidator::State validate(QString& text, int& position) const override;
     int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
     void fixup(QString& input) const override;
 
 private:

@@ -1,6 +1,6 @@
 // The designer with the Arabic translation loaded, as this whole test program runs it: the window is
-// laid out right to left, the sheet is not mirrored, the rulers count from the right, and every
-// inspector label reads whole at the panel's default width.
+// laid out right to left (scroll bars too), the sheet is not mirrored, the rulers and the inspector
+// count from the right, and every inspector label reads whole at the panel's default width.
 
 #include "designerfixture.h"
 
@@ -11,6 +11,7 @@
 #include "platform/report/model/pictureview.h"
 #include "platform/report/model/qrview.h"
 #include "platform/report/model/rectview.h"
+#include "platform/reportdesigner/canvas/ruler.h"
 #include "platform/reportdesigner/dialogs/templatecheckpanel.h"
 #include "platform/reportdesigner/inspector/objectinspector.h"
 #include "platform/reportdesigner/interfacelanguage.h"
@@ -64,8 +65,25 @@ TEST_F(ArabicDesignerTest, TheWindowIsLaidOutRightToLeftAndTheSheetIsNot)
 {
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(m_window->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(canvas()->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(canvas()->rulersFromRight());
+    // The canvas's scroll bars are mirrored with the window: the vertical one on the sheet's left,
+    // the vertical ruler on its right.
+    m_window->showNormal();
+    m_window->resize(900, 600);
+    canvas()->setZoom(3);
+    settle();
+    const QScrollBar* vertical = canvas()->verticalScrollBar();
+    ASSERT_TRUE(vertical->isVisible());
+    const QRect sheetArea(viewport()->mapTo(m_window, QPoint(0, 0)), viewport()->size());
+    const QRect bar(vertical->mapTo(m_window, QPoint(0, 0)), vertical->size());
+    EXPECT_LE(bar.right(), sheetArea.left()) << "the vertical scroll bar is not on the left";
+    const QWidget* verticalRuler = m_window->findChild<QWidget*>(QStringLiteral("verticalRuler"));
+    ASSERT_NE(verticalRuler, nullptr);
+    EXPECT_GE(verticalRuler->mapTo(m_window, QPoint(0, 0)).x(), sheetArea.right());
+    keepScreenshot(QStringLiteral("arabic-scroll-bars"));
+    canvas()->setZoom(1);
+    canvas()->centerOn(0, 0);
+    settle();
 
     // The translation is the one built into the program, menus and panels alike.
     const QList<QAction*> menus = m_window->menuBar()->actions();
@@ -182,7 +200,7 @@ TEST_F(ArabicDesignerTest, TheInspectorReadsWesternAndLocaleDigitsAlike)
         double value;      // millimetres for lengths
         const char* shown; // UTF-8: the field while typing (suffix left out)
     } cases[] = {
-        {"left", "12.5", 12.5, "١٢٫٥"}, {"left", "١٣٫٥", 13.5, "١٣٫٥"}, {"left", "1٤.5", 14.5, "١٤٫٥"},
+        {"right", "12.5", 12.5, "١٢٫٥"}, {"right", "١٣٫٥", 13.5, "١٣٫٥"}, {"right", "1٤.5", 14.5, "١٤٫٥"},
         {"width", "40", 40, "٤٠"},      {"tag", "27", 27, "٢٧"},        {"tag", "٣١", 31, "٣١"},
         {"tag", "x5", 5, "٥"},
     };
@@ -191,7 +209,10 @@ TEST_F(ArabicDesignerTest, TheInspectorReadsWesternAndLocaleDigitsAlike)
         const QString shown = type(c.key, QString::fromUtf8(c.typed));
         EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.shown))) << shown.toStdString();
         report::ReportObject* title = object(QStringLiteral("mmTitle"));
-        const double value = QLatin1StringView(c.key) == QLatin1String("left")    ? title->left() / report::kUnitsPerMm
+        // Right: from the printable area's right edge to the memo's (its band spans the area).
+        const double fromRight = m_report->reportPages().front()->contentWidth() - title->parent()->left() -
+                                 title->left() - title->width();
+        const double value = QLatin1StringView(c.key) == QLatin1String("right")   ? fromRight / report::kUnitsPerMm
                              : QLatin1StringView(c.key) == QLatin1String("width") ? title->width() / report::kUnitsPerMm
                                                                                   : double(title->tag());
         EXPECT_NEAR(value, c.value, 1e-6);
@@ -199,7 +220,7 @@ TEST_F(ArabicDesignerTest, TheInspectorReadsWesternAndLocaleDigitsAlike)
 }
 
 // In Arabic a comma is a decimal sign in some countries and a thousands separator in others:
-// typed into Left (Western or Arabic-Indic digits, Western or Arabic comma) it stays in the field and
+// typed into Top (Western or Arabic-Indic digits, Western or Arabic comma) it stays in the field and
 // is refused with a message in Arabic, never dropped to make 125; the point and the Arabic decimal
 // sign are taken, and so is a comma that a point shows to be a thousands separator.
 TEST_F(ArabicDesignerTest, ACommaInANumberIsRefusedInArabicNeverDropped)
@@ -210,7 +231,7 @@ TEST_F(ArabicDesignerTest, ACommaInANumberIsRefusedInArabicNeverDropped)
     readTypedDigitsInTheLocale(QCoreApplication::instance());
     const struct Case {
         const char* typed; // UTF-8
-        double left;       // mm; 0: refused
+        double top;        // mm; 0: refused
     } cases[] = {
         {"12,5", 0}, {"١٢,٥", 0}, {"١٢،٥", 0}, {"1,234", 0}, {"12.5", 12.5}, {"١٢٫٥", 12.5}, {"1,234.5", 1234.5},
     };
@@ -219,22 +240,22 @@ TEST_F(ArabicDesignerTest, ACommaInANumberIsRefusedInArabicNeverDropped)
         openDesigner();
         m_messages.messages.clear();
         inspect("mmTitle");
-        const double designed = object(QStringLiteral("mmTitle"))->left();
-        auto* left = m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_left"));
-        ASSERT_NE(left, nullptr);
-        auto* line = left->findChild<QLineEdit*>();
-        left->setFocus();
+        const double designed = object(QStringLiteral("mmTitle"))->top();
+        auto* top = m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_top"));
+        ASSERT_NE(top, nullptr);
+        auto* line = top->findChild<QLineEdit*>();
+        top->setFocus();
         line->selectAll();
         for (const QChar ch : QString::fromUtf8(c.typed)) {
-            QTest::sendKeyEvent(QTest::Click, left, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, top, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
-        EXPECT_EQ(line->text().size(), QString::fromUtf8(c.typed).size() + left->property("suffix").toString().size())
+        EXPECT_EQ(line->text().size(), QString::fromUtf8(c.typed).size() + top->property("suffix").toString().size())
             << "a sign was dropped: " << line->text().toStdString();
-        QTest::keyClick(left, Qt::Key_Return);
+        QTest::keyClick(top, Qt::Key_Return);
         settle();
-        const double now = object(QStringLiteral("mmTitle"))->left();
-        if (c.left > 0) {
-            EXPECT_NEAR(now / report::kUnitsPerMm, c.left, 1e-9);
+        const double now = object(QStringLiteral("mmTitle"))->top();
+        if (c.top > 0) {
+            EXPECT_NEAR(now / report::kUnitsPerMm, c.top, 1e-9);
             EXPECT_TRUE(m_messages.messages.isEmpty());
         } else {
             EXPECT_DOUBLE_EQ(now, designed) << "read as " << now / report::kUnitsPerMm << " mm";
@@ -542,6 +563,106 @@ TEST_F(ArabicDesignerTest, TheLanguageMenuKeepsTheChoiceForTheNextStart)
 
     english->trigger();
     EXPECT_EQ(m_messages.messages.size(), 1);
+}
+
+// Right to left the inspector places a view as the rulers count: "يمين" is the distance from the
+// printable area's right edge to the view's right edge. A value typed in Arabic-Indic digits puts
+// the view's edge under the ruler's mark for that number, each of several views with their own
+// widths; the template keeps Left. With the rulers counting from the left, the row is Left again.
+TEST_F(ArabicDesignerTest, TheInspectorPlacesViewsFromTheRightAsTheRulersCount)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("ar_SA")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    openDesigner();
+    ASSERT_TRUE(canvas()->rulersFromRight());
+    const report::ReportPage* page = m_report->reportPages().front();
+    auto* ruler = m_window->findChild<Ruler*>(QStringLiteral("horizontalRuler"));
+    ASSERT_NE(ruler, nullptr);
+    // The window's x of the ruler's mark that reads a number, and of a view's right edge on screen.
+    const auto markAt = [&](const QString& label) {
+        for (const Ruler::Mark& mark : ruler->marks()) {
+            if (mark.label == label) {
+                return ruler->mapTo(m_window, QPoint(mark.position, 0)).x();
+            }
+        }
+        return -1;
+    };
+    const auto rightEdgeOf = [&](const char* name) {
+        const QRect drawn = canvas()->viewportRectOf(object(QString::fromLatin1(name)));
+        return viewport()->mapTo(m_window, QPoint(drawn.left() + drawn.width(), 0)).x();
+    };
+    const auto gapOf = [&](const char* name) {
+        const report::ReportObject* view = object(QString::fromLatin1(name));
+        return (page->contentWidth() - view->parent()->left() - view->left() - view->width()) / report::kUnitsPerMm;
+    };
+    const auto typeIntoRight = [&](const QString& typed) {
+        auto* field = m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_right"));
+        EXPECT_NE(field, nullptr) << "no Right field";
+        if (!field) {
+            return;
+        }
+        field->setFocus();
+        field->findChild<QLineEdit*>()->selectAll();
+        for (const QChar c : typed) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        // The inspector is built anew with the value taken, without this field.
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+    };
+
+    inspect("mmTitle");
+    const int row = m_window->inspector()->rowOf(QStringLiteral("left"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m_window->inspector()->item(row, 0)->text(), QStringLiteral("يمين"));
+    EXPECT_EQ(m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_left")), nullptr);
+    const double width = object(QStringLiteral("mmTitle"))->width();
+    typeIntoRight(QStringLiteral("٢٠"));
+    EXPECT_NEAR(gapOf("mmTitle"), 20, 1e-9);
+    EXPECT_DOUBLE_EQ(object(QStringLiteral("mmTitle"))->width(), width);
+    // The template writes Left, as it always did.
+    report::Report reread;
+    reread.loadFromData(m_report->saveToData());
+    EXPECT_DOUBLE_EQ(reread.findObject(QStringLiteral("mmTitle"))->left(), object(QStringLiteral("mmTitle"))->left());
+    canvas()->centerOn(report::kUnitsPerMm * page->leftMarginMm() + page->contentWidth(), 0);
+    settle();
+    ASSERT_GE(markAt(QStringLiteral("٢٠")), 0) << "no mark reads ٢٠";
+    EXPECT_NEAR(rightEdgeOf("mmTitle"), markAt(QStringLiteral("٢٠")), 1);
+    keepScreenshot(QStringLiteral("arabic-right-20"));
+
+    // Two views of different widths: the field shows "(mixed)" until a number is typed, which puts
+    // both right edges there.
+    canvas()->setSelectedNames({QStringLiteral("mmTitle"), QStringLiteral("mmPlate")});
+    settle();
+    auto* both = m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_right"));
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->text(), QCoreApplication::translate("reportdesigner", "(mixed)"));
+    typeIntoRight(QStringLiteral("3٠"));
+    EXPECT_NEAR(gapOf("mmTitle"), 30, 1e-9);
+    EXPECT_NEAR(gapOf("mmPlate"), 30, 1e-9);
+    EXPECT_NEAR(rightEdgeOf("mmPlate"), markAt(QStringLiteral("٣٠")), 1);
+    EXPECT_NEAR(rightEdgeOf("mmTitle"), markAt(QStringLiteral("٣٠")), 1);
+    // One undo step takes both back.
+    m_window->action(QStringLiteral("actionUndo"))->trigger();
+    settle();
+    EXPECT_NEAR(gapOf("mmTitle"), 20, 1e-9);
+
+    // Counting from the left again: the row is Left, in the same digits.
+    m_window->action(QStringLiteral("actionRulersFromRight"))->trigger();
+    inspect("mmTitle");
+    auto* left = m_window->inspector()->findChild<QAbstractSpinBox*>(QStringLiteral("property_left"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(m_window->inspector()->item(row, 0)->text(), QCoreApplication::translate("reportdesigner", "Left"));
+    EXPECT_TRUE(left->text().startsWith(shownNumber(object(QStringLiteral("mmTitle"))->left() / report::kUnitsPerMm, 2)))
+        << left->text().toStdString();
+}
+
+// Saudi Arabic shows every number in its own digits (١٢٫٥): the inspector's fields and paper list,
+// the rulers, the zoom box, the status bar and the check panel alike.
+TEST_F(ArabicDesignerTest, EveryNumberShownInArabicHasArabicIndicDigits)
+{
+    expectOneDigitSystem(QLocale(QStringLiteral("ar_SA")));
 }
 
 } // namespace designertest

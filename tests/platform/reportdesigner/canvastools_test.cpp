@@ -1,6 +1,6 @@
 // The canvas tools for laying out a real ticket: the values view with sample data and its cut marks,
 // horizontal mirrors with undo, guides while dragging, rulers counting from the right edge and the
-// user's unit in inspector and rulers, kept for the next designer.
+// user's unit in inspector and rulers, kept for the next designer; text edited in the memo's direction.
 
 #include "common/textutil.h"
 #include "designerfixture.h"
@@ -15,14 +15,18 @@
 #include "platform/reportdesigner/canvas/samplevalues.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
+#include <optional>
 #include <stdexcept>
 
 namespace designertest {
@@ -494,6 +498,68 @@ TEST_F(DesignerTest, RulersCountFromTheRightEdgeWhenAsked)
     ruler = m_window->findChild<Ruler*>(QStringLiteral("horizontalRuler"));
     EXPECT_EQ(labelAt(positionOf(report::kUnitsPerMm * page->leftMarginMm() + 20 * report::kUnitsPerMm)),
               QStringLiteral("20"));
+}
+
+// A memo's text is edited in the direction it prints in, in place and in Edit Text, whatever the
+// interface's: an Arabic text, or any text of a memo set right to left, runs from the editor's
+// right edge; the cursor at the start of the text stands there.
+TEST_F(DesignerTest, TextIsEditedInTheDirectionTheMemoPrintsIn)
+{
+    using Direction = MemoView::Direction;
+    const struct Case {
+        const char* name;
+        const char* text; // UTF-8
+        Direction direction;
+        Qt::LayoutDirection edited;
+    } cases[] = {
+        {"Arabic, automatic", "رقم البطاقة", Direction::Auto, Qt::RightToLeft},
+        {"Latin, automatic", "Ticket number", Direction::Auto, Qt::LeftToRight},
+        {"Latin, right to left", "No. 12", Direction::RightToLeft, Qt::RightToLeft},
+        {"Arabic, left to right", "رقم البطاقة", Direction::LeftToRight, Qt::LeftToRight},
+    };
+    // Where the cursor stands at the start of the text: on the editor's right half, or its left.
+    const auto startsOnTheRight = [](QPlainTextEdit* editor) {
+        QTextCursor start = editor->textCursor();
+        start.movePosition(QTextCursor::Start);
+        editor->setTextCursor(start);
+        return editor->cursorRect().center().x() > editor->viewport()->width() / 2;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* memo = static_cast<MemoView*>(object(QStringLiteral("mmTitle")));
+        memo->setText(QString::fromUtf8(c.text));
+        memo->setDirection(c.direction);
+        m_window->document()->resync();
+        canvas()->setSelectedNames({QStringLiteral("mmTitle")});
+        settle();
+
+        canvas()->beginTextEdit(memo);
+        QPlainTextEdit* inPlace = canvas()->textEditor();
+        ASSERT_NE(inPlace, nullptr);
+        settle();
+        EXPECT_EQ(inPlace->layoutDirection(), c.edited);
+        EXPECT_EQ(startsOnTheRight(inPlace), c.edited == Qt::RightToLeft);
+        canvas()->cancelTextEdit();
+        settle();
+
+        // Edit Text (Ctrl+E): looked at while it is open, then given up.
+        std::optional<Qt::LayoutDirection> inDialog;
+        bool dialogStartsOnTheRight = false;
+        QTimer::singleShot(0, m_window, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            auto* editor = dialog->findChild<QPlainTextEdit*>();
+            inDialog = editor->layoutDirection();
+            dialogStartsOnTheRight = startsOnTheRight(editor);
+            dialog->reject();
+        });
+        m_window->action(QStringLiteral("actionEditText"))->trigger();
+        ASSERT_TRUE(inDialog.has_value()) << "no Edit Text dialog";
+        EXPECT_EQ(*inDialog, c.edited);
+        EXPECT_EQ(dialogStartsOnTheRight, c.edited == Qt::RightToLeft);
+    }
 }
 
 } // namespace designertest

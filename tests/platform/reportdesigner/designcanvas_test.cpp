@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+#include <memory>
+
 namespace designertest {
 
 using namespace reportdesigner;
@@ -369,6 +371,51 @@ TEST_F(DesignerTest, ZoomStaysWithinItsRangeAndFitsThePage)
     EXPECT_LT(page, 1.0);
     canvas()->setZoom(2);
     keepScreenshot(QStringLiteral("designer-zoom-200"));
+}
+
+// The data tree shows the installation's titles of the fields before their column names, and a
+// field without one by its name; dragging a titled field onto a band still places its column.
+TEST_F(DesignerTest, TheDataTreeShowsTheInstallationsTitlesAndDragsTheColumn)
+{
+    m_window->setDataSetFields(QStringLiteral("frxDBDataset1"),
+                               {QStringLiteral("TBLID"), QStringLiteral("TICKETNUMBER"), QStringLiteral("CustomField1")},
+                               {{QStringLiteral("TICKETNUMBER"), QStringLiteral("رقم البطاقة")},
+                                {QStringLiteral("customfield1"), QStringLiteral("رقم الشحنة")}});
+    settle();
+    const auto isolated = [](const QString& text) { return QChar(0x2068) + text + QChar(0x2069); };
+    const struct Case {
+        const char* field;
+        QString shown;
+    } cases[] = {
+        {"TBLID", QStringLiteral("TBLID")},
+        {"TICKETNUMBER", isolated(QStringLiteral("رقم البطاقة")) + QStringLiteral(" (") +
+                             isolated(QStringLiteral("TICKETNUMBER")) + QStringLiteral(")")},
+        {"CustomField1", isolated(QStringLiteral("رقم الشحنة")) + QStringLiteral(" (") +
+                             isolated(QStringLiteral("CustomField1")) + QStringLiteral(")")},
+    };
+    QTreeWidgetItem* custom = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QList<QTreeWidgetItem*> found = m_window->dataTree()->findItems(c.shown, Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first()->toolTip(0), QStringLiteral("[frxDBDataset1.\"%1\"]").arg(QLatin1StringView(c.field)));
+        custom = found.first();
+    }
+
+    // Dragged as the tree hands it over: the column, bound on the band where it lands.
+    const QModelIndex index = m_window->dataTree()->indexFromItem(custom);
+    std::unique_ptr<QMimeData> mime(m_window->dataTree()->model()->mimeData({index}));
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->text(), QStringLiteral("[frxDBDataset1.\"CustomField1\"]"));
+    const QPoint target = canvas()->viewportRectOf(object(QStringLiteral("MasterData1"))).topLeft() + QPoint(300, 120);
+    QDragEnterEvent enter(target, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport(), &enter);
+    QDropEvent drop(QPointF(target), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport(), &drop);
+    auto* memo = dynamic_cast<MemoView*>(canvas()->selection().value(0));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->dataSet(), QStringLiteral("frxDBDataset1"));
+    EXPECT_EQ(memo->dataField(), QStringLiteral("CustomField1"));
 }
 
 } // namespace designertest

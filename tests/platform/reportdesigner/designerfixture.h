@@ -14,10 +14,12 @@
 #include "platform/reportdesigner/window/templatefiles.h"
 #include "support/recordingpresenter.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -75,6 +77,14 @@ protected:
     void keepScreenshot(const QString& name) const;
     // Lets queued refreshes of the panels run.
     static void settle();
+    // Every text in which the window shows numbers, by where it shows it: the inspector's fields and
+    // lists (of the page and of mmTitle), both rulers, the zoom box, the status bar and the check
+    // panel after Check Template. Names are left out of the texts: quoted ones and words with Latin
+    // letters ("mmTitle", "A4", "U+0627"), whose digits are not numbers.
+    std::map<QString, QStringList> shownNumbers();
+    // Opens a designer in the locale with a memo whose text the check finds cut, and expects every
+    // place above to show numbers, each in the locale's digits only (zero: the locale's zero).
+    void expectOneDigitSystem(const QLocale& locale);
 
     testsupport::RecordingPresenter m_messages;
     ScriptedDialogs m_dialogs;

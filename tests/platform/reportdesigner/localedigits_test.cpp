@@ -293,4 +293,64 @@ TEST_F(DesignerTest, TheZoomBoxAndToolkitNumberDialogsRefuseWhatTheLocaleDoesNot
     }
 }
 
+// What the designer shows a number as: in the locale's digits and signs, one system per locale,
+// with the numbers inside translated texts and messages too; names (quoted, or words with Latin
+// letters) keep their digits.
+TEST(ShownNumbers, EachLocaleWritesEveryNumberInItsOwnDigits)
+{
+    const QLocale saudi(QStringLiteral("ar_SA"));
+    const QString percent = saudi.percent();
+    const struct Case {
+        const char* locale;
+        const char* text; // UTF-8
+        QString shown;
+    } cases[] = {
+        {"en_US", "Roll 80 mm", QStringLiteral("Roll 80 mm")},
+        {"en_US", "Zoom 70%", QStringLiteral("Zoom 70%")},
+        {"ar_SA", "لفافة 80 مم", QStringLiteral("لفافة ٨٠ مم")},
+        {"ar_SA", "A4", QStringLiteral("A4")},
+        {"ar_SA", "/96 بوصة", QStringLiteral("/٩٦ بوصة")},
+        {"ar_SA", "التكبير 70%", QStringLiteral("التكبير ٧٠") + percent},
+        {"ar_SA", "PNG، 120 × 80 بكسل", QStringLiteral("PNG، ١٢٠ × ٨٠ بكسل")},
+        {"ar_SA", "تحذير: mmCustomField1: يُقطع النص: 3 من 5 أسطر.",
+         QStringLiteral("تحذير: mmCustomField1: يُقطع النص: ٣ من ٥ أسطر.")},
+        {"ar_SA", "خط عرضه 12.5 مم في نص عرضه 40 مم", QStringLiteral("خط عرضه ١٢٫٥ مم في نص عرضه ٤٠ مم")},
+        {"ar_SA", "يُطبع فوق \"Memo12\" في الصفحة 2", QStringLiteral("يُطبع فوق \"Memo12\" في الصفحة ٢")},
+        {"ar_SA", "لم تُقبل «12,5»", QStringLiteral("لم تُقبل «12,5»")},
+        {"ar_SA", "U+0627 عند 203 نقطة", QStringLiteral("U+0627 عند ٢٠٣ نقطة")},
+        {"ar_SA", "2024-01-31 10:05", QStringLiteral("٢٠٢٤-٠١-٣١ ١٠:٠٥")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shownDigits(QString::fromUtf8(c.text), QLocale(QLatin1StringView(c.locale))), c.shown);
+    }
+
+    const struct Number {
+        const char* locale;
+        double value;
+        int decimals;
+        QString shown;
+    } numbers[] = {
+        {"en_US", 167.63, 2, QStringLiteral("167.63")}, {"ar_SA", 167.63, 2, QStringLiteral("١٦٧٫٦٣")},
+        {"ar_SA", 1234.5, -1, QStringLiteral("١٢٣٤٫٥")}, {"en_US", 1234.5, -1, QStringLiteral("1234.5")},
+        {"ar_SA", -0.0, 2, QStringLiteral("٠٫٠٠")},     {"ar_SA", 70, -1, QStringLiteral("٧٠")},
+    };
+    for (const Number& n : numbers) {
+        SCOPED_TRACE(std::string(n.locale) + " " + std::to_string(n.value));
+        const QLocale locale(QLatin1StringView(n.locale));
+        EXPECT_EQ(shownNumber(n.value, n.decimals, locale), n.shown);
+        // What is shown reads back as the same number.
+        EXPECT_NEAR(readTypedNumber(n.shown, locale).value, n.value, 1e-9);
+    }
+    EXPECT_EQ(shownPercent(70, saudi), QStringLiteral("٧٠") + percent);
+    EXPECT_EQ(shownNumber(qint64(12345), saudi), QStringLiteral("١٢٣٤٥"));
+}
+
+// English shows every number in Western digits: the inspector's fields and paper list, the
+// rulers, the zoom box, the status bar and the check panel.
+TEST_F(DesignerTest, EveryNumberShownInEnglishHasWesternDigits)
+{
+    expectOneDigitSystem(QLocale(QStringLiteral("en_US")));
+}
+
 } // namespace designertest

@@ -500,13 +500,21 @@ TextEditTool::TextEditTool(DesignCanvas& canvas, MemoView& memo) : CanvasTool(ca
 {
     auto* editor = new PlainTextEdit(canvas.viewport());
     editor->setObjectName(QStringLiteral("inPlaceTextEditor"));
+    const Qt::LayoutDirection direction = editingDirection(memo);
+    setTextDirection(editor, direction);
     editor->setPlainText(memo.text());
     QFont font = memoFont(memo);
     font.setPixelSize(std::max(6, int(std::lround(std::abs(memo.fontHeight()) * canvas.zoom()))));
     editor->setFont(font);
     QRect area = canvas.viewportRectOf(&memo);
     area.setHeight(std::max(area.height(), editor->fontMetrics().height() * 2 + 8));
-    area.setWidth(std::max(area.width(), 120));
+    // Widened from the memo's side where its lines start, so that the text stays where it is.
+    const int width = std::max(area.width(), 120);
+    if (direction == Qt::RightToLeft) {
+        area.setLeft(area.left() + area.width() - width);
+    } else {
+        area.setWidth(width);
+    }
     editor->setGeometry(area);
     editor->installEventFilter(&canvas);
     editor->show();

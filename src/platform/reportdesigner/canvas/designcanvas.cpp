@@ -44,9 +44,9 @@ DesignCanvas::DesignCanvas(DesignDocument* document, const DesignerSettings& set
 {
     setObjectName(QStringLiteral("designCanvas"));
     setScene(m_scene);
-    // A picture of the sheet: a right-to-left interface does not mirror it, its scrolling or its
-    // scroll bars.
-    setLayoutDirection(Qt::LeftToRight);
+    // A picture of the sheet, which a right-to-left interface does not mirror; its scroll bars
+    // follow the interface (the vertical one on the left, the horizontal one starting from the
+    // sheet's right-hand side, where Arabic lines start).
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -292,7 +292,7 @@ void DesignCanvas::setFindings(const std::vector<report::Finding>& findings)
                 continue;
             }
             Marks& marks = m_marks[name.toLower()];
-            marks.lines.append(finding.line());
+            marks.lines.append(texts::findingLine(finding));
             marks.error = marks.error || finding.severity == report::Finding::Severity::Error;
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/report/model/page.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/lengthunit.h"
+#include "platform/reportdesigner/localedigits.h"
 
 #include <QPainter>
 
@@ -96,7 +97,7 @@ QList<Ruler::Mark> Ruler::marks() const
         if (i % scale.whole == 0) {
             mark.length = kThickness - 4;
             const double value = i * perTick;
-            mark.label = QString::number(std::round(value * 1000) / 1000);
+            mark.label = shownNumber(std::round(value * 1000) / 1000, -1, locale());
         } else {
             mark.length = i % scale.half == 0 ? kThickness / 2 : kThickness / 4;
         }

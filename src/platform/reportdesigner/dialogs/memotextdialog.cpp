@@ -54,6 +54,11 @@ QString MemoTextDialog::text() const
     return m_editor->toPlainText();
 }
 
+void MemoTextDialog::setTextDirection(Qt::LayoutDirection direction)
+{
+    reportdesigner::setTextDirection(m_editor, direction);
+}
+
 void MemoTextDialog::insertExpression(const QString& expression)
 {
     m_editor->insertPlainText(expression);

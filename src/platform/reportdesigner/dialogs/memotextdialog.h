@@ -16,6 +16,8 @@ public:
     MemoTextDialog(const QString& text, const QStringList& expressions, QWidget* parent = nullptr);
 
     QString text() const;
+    // The direction the text is written in (the memo's), whatever the interface's.
+    void setTextDirection(Qt::LayoutDirection direction);
     void insertExpression(const QString& expression);
     QPlainTextEdit* editor() const { return m_editor; }
     QListWidget* expressionList() const { return m_list; }

@@ -1,6 +1,7 @@
 #include "platform/reportdesigner/dialogs/templatecheckpanel.h"
 
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/localedigits.h"
 
 #include <QFont>
 #include <QLabel>
@@ -47,7 +48,7 @@ QString findingsSummary(const std::vector<report::Finding>& findings)
     const auto errors = std::count_if(findings.begin(), findings.end(), [](const report::Finding& finding) {
         return finding.severity == report::Finding::Severity::Error;
     });
-    return texts::checkSummary(errors, qsizetype(findings.size()) - errors);
+    return shownDigits(texts::checkSummary(errors, qsizetype(findings.size()) - errors));
 }
 
 void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& findings)
@@ -67,8 +68,8 @@ void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& finding
         if (i == 0 || rank(ordered[i - 1]) != rank(&finding)) {
             const auto count = std::count_if(ordered.begin() + std::ptrdiff_t(i), ordered.end(),
                                              [&](const auto* f) { return rank(f) == rank(&finding); });
-            auto* heading = new QListWidgetItem(texts::checkGroup().arg(texts::findingKind(int(finding.kind))).arg(count),
-                                                m_list);
+            auto* heading = new QListWidgetItem(
+                texts::checkGroup().arg(texts::findingKind(int(finding.kind)), shownNumber(qint64(count))), m_list);
             QFont bold = heading->font();
             bold.setBold(true);
             heading->setFont(bold);
@@ -77,10 +78,10 @@ void TemplateCheckPanel::setFindings(const std::vector<report::Finding>& finding
         }
         const bool error = finding.severity == report::Finding::Severity::Error;
         auto* item = new QListWidgetItem(
-            style()->standardIcon(error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning), finding.line(),
-            m_list);
+            style()->standardIcon(error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning),
+            texts::findingLine(finding), m_list);
         item->setData(kObjectRole, finding.object);
-        item->setToolTip(finding.message);
+        item->setToolTip(shownDigits(finding.message));
     }
     m_summary->setText(findingsSummary(findings));
 }

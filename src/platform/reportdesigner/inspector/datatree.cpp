@@ -50,6 +50,23 @@ QStringList DataTree::fieldsOf(const QString& userName) const
     return {};
 }
 
+void DataTree::setFieldTitles(const QString& userName, const QHash<QString, QString>& titles)
+{
+    QHash<QString, QString>& kept = m_titles[userName.toLower()];
+    kept.clear();
+    for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
+        if (!it.value().trimmed().isEmpty()) {
+            kept.insert(it.key().toLower(), it.value().trimmed());
+        }
+    }
+    refreshNow();
+}
+
+QString DataTree::titleOf(const QString& userName, const QString& field) const
+{
+    return m_titles.value(userName.toLower()).value(field.toLower());
+}
+
 void DataTree::scheduleRefresh()
 {
     if (m_refreshPending) {
@@ -68,7 +85,15 @@ void DataTree::refreshNow()
         auto* setItem = new QTreeWidgetItem(this, {dataSet});
         setItem->setFlags(Qt::ItemIsEnabled);
         for (const QString& field : fieldsOf(dataSet)) {
-            auto* fieldItem = new QTreeWidgetItem(setItem, {field});
+            // The title first, as the installation's users know the field; the column name after it,
+            // as expressions write it. Isolated, so that the name keeps its place beside Arabic.
+            const QString title = titleOf(dataSet, field);
+            const QString shown = title.isEmpty() ? field
+                                                  : texts::dataFieldWithTitle().arg(
+                                                        QChar(0x2068) + title + QChar(0x2069),
+                                                        QChar(0x2068) + field + QChar(0x2069));
+            auto* fieldItem = new QTreeWidgetItem(setItem, {shown});
+            fieldItem->setToolTip(0, QStringLiteral("[%1.\"%2\"]").arg(dataSet, field));
             fieldItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
             fieldItem->setData(0, DataSetRole, dataSet);
             fieldItem->setData(0, FieldRole, field);

@@ -1,7 +1,9 @@
 #pragma once
 // The data the report can print: its datasets with their fields (drag a field onto a band to place
-// it) and the report variables, shown but not edited here.
+// it) and the report variables, shown but not edited here. A field the installation gives a title
+// shows it before its column name: "رقم البطاقة (TICKETNUMBER)".
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QTreeWidget>
@@ -18,6 +20,10 @@ public:
     // Field names of a dataset when no row source is registered for it.
     void setDataSetFields(const QString& userName, const QStringList& fields);
     QStringList fieldsOf(const QString& userName) const;
+    // The installation's titles of a dataset's fields, by field name (any case); a field without
+    // one shows its name alone.
+    void setFieldTitles(const QString& userName, const QHash<QString, QString>& titles);
+    QString titleOf(const QString& userName, const QString& field) const;
     const QMap<QString, QStringList>& knownFields() const { return m_fields; }
     void refreshNow();
 
@@ -34,6 +40,8 @@ private:
 
     DesignDocument* m_document;
     QMap<QString, QStringList> m_fields;
+    // By lower-case dataset name, then lower-case field name.
+    QHash<QString, QHash<QString, QString>> m_titles;
     bool m_refreshPending = false;
 };
 

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace reportdesigner {
 
@@ -60,8 +61,41 @@ QString imageSummary(const QByteArray& bytes)
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     return texts::inspectorImage().arg(common::isolated(QString::fromLatin1(reader.format()).toUpper()),
-                                       common::isolated(QString::number(size.width())),
-                                       common::isolated(QString::number(size.height())));
+                                       common::isolated(shownNumber(size.width())),
+                                       common::isolated(shownNumber(size.height())));
+}
+
+// The page a view lies on, and where its container starts across the page's printable area.
+const ReportPage* pageOf(const ReportObject& object, double* containerLeft)
+{
+    *containerLeft = 0;
+    for (const ReportObject* up = object.parent(); up; up = up->parent()) {
+        if (up->isPage()) {
+            return dynamic_cast<const ReportPage*>(up);
+        }
+        *containerLeft += up->left();
+    }
+    return nullptr;
+}
+
+// How far a view's right-hand edge lies from the printable area's right-hand edge, the way the
+// rulers count when they count from the right (1/96 inch).
+std::optional<double> gapFromRight(const ReportObject& object)
+{
+    double containerLeft = 0;
+    const ReportPage* page = object.isView() ? pageOf(object, &containerLeft) : nullptr;
+    if (!page) {
+        return std::nullopt;
+    }
+    return page->contentWidth() - (containerLeft + object.left() + object.width());
+}
+
+// The Left that puts a view's right-hand edge at that distance from the printable area's right.
+double leftForGap(const ReportObject& object, double gap)
+{
+    double containerLeft = 0;
+    const ReportPage* page = pageOf(object, &containerLeft);
+    return page ? page->contentWidth() - gap - object.width() - containerLeft : object.left();
 }
 
 } // namespace
@@ -78,6 +112,11 @@ ObjectInspector::ObjectInspector(DesignDocument* document, DesignCanvas* canvas,
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A label that does not fit loses its end, whichever the direction: the start of a label is
+    // what tells the rows apart ("Left", "Line ..."), and a wrapped word would be clipped at its
+    // start in right-to-left rows. The whole label is in its tooltip.
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -120,13 +159,25 @@ void ObjectInspector::refreshNow()
     for (int row = 0; row < properties.size(); ++row) {
         const PropertyInfo& info = properties.at(row);
         m_keys.append(info.key);
-        auto* label = new QTableWidgetItem(info.label);
-        label->setToolTip(info.group);
+        // Where the rulers count from the right (a right-to-left interface), so does the row that
+        // places views across the page: the template keeps Left.
+        const bool fromRight = info.key == QLatin1String("left") && m_canvas->rulersFromRight() &&
+                               std::all_of(objects.cbegin(), objects.cend(),
+                                           [](const ReportObject* o) { return gapFromRight(*o).has_value(); });
+        const auto valueOf = [&](const ReportObject& object) {
+            return fromRight ? QVariant(*gapFromRight(object)) : propertyValue(object, info.key);
+        };
+        auto* label = new QTableWidgetItem(fromRight ? texts::inspectorFromRight() : info.label);
+        label->setToolTip(label->text() + QLatin1Char('\n') +
+                          (fromRight ? texts::inspectorFromRightTip() : info.group));
         setItem(row, 0, label);
-        const QVariant first = propertyValue(*objects.constFirst(), info.key);
+        const QVariant first = valueOf(*objects.constFirst());
         bool mixed = false;
         for (const ReportObject* object : objects) {
-            if (propertyValue(*object, info.key) != first) {
+            const QVariant value = valueOf(*object);
+            // Distances worked out from other values differ in their last bits.
+            const bool same = fromRight ? std::abs(value.toDouble() - first.toDouble()) < 1e-6 : value == first;
+            if (!same) {
                 mixed = true;
             }
         }
@@ -193,7 +244,7 @@ void ObjectInspector::refreshNow()
             spin->setRange(-100000, 100000);
             spin->setDecimals(decimals);
             if (length) {
-                spin->setSuffix(QLatin1Char(' ') + unitSymbol(unit));
+                spin->setSuffix(QLatin1Char(' ') + shownDigits(unitSymbol(unit), spin->locale()));
             }
             if (mixed) {
                 // As for whole numbers: the lowest value reads "(mixed)" until a value is typed.
@@ -205,9 +256,15 @@ void ObjectInspector::refreshNow()
             spin->setKeyboardTracking(false);
             const double shown = spin->value();
             const double tolerance = 0.4 * std::pow(10.0, -decimals);
-            connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, key, shown, scale, tolerance] {
-                if (std::abs(spin->value() - shown) > tolerance) {
-                    setValue(key, spin->value() * scale);
+            connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, key, shown, scale, tolerance, fromRight] {
+                if (std::abs(spin->value() - shown) <= tolerance) {
+                    return;
+                }
+                const double value = spin->value() * scale;
+                if (fromRight) {
+                    setDistanceFromRight(value);
+                } else {
+                    setValue(key, value);
                 }
             });
             editor = spin;
@@ -246,14 +303,16 @@ void ObjectInspector::refreshNow()
         }
         case PropertyType::Choice: {
             auto* combo = new QComboBox;
-            combo->addItems(info.choices);
+            for (const QString& choice : info.choices) {
+                combo->addItem(shownDigits(choice, combo->locale()));
+            }
             combo->setCurrentIndex(mixed ? -1 : first.toInt());
             connect(combo, &QComboBox::activated, this, [this, key](int index) { setValue(key, index); });
             editor = combo;
             break;
         }
         }
-        editor->setObjectName(QStringLiteral("property_") + key);
+        editor->setObjectName(QStringLiteral("property_") + (fromRight ? QStringLiteral("right") : key));
         setCellWidget(row, 1, editor);
     }
     fitLabelColumn();
@@ -278,6 +337,17 @@ bool ObjectInspector::viewportEvent(QEvent* event)
 
 bool ObjectInspector::setValue(const QString& key, const QVariant& value)
 {
+    return apply(key, [&value](const ReportObject&) { return value; });
+}
+
+bool ObjectInspector::setDistanceFromRight(double units)
+{
+    return apply(QStringLiteral("left"),
+                 [units](const ReportObject& object) { return QVariant(leftForGap(object, units)); });
+}
+
+bool ObjectInspector::apply(const QString& key, const std::function<QVariant(const report::ReportObject&)>& valueFor)
+{
     const QList<ReportObject*> objects = inspected(m_canvas);
     if (objects.isEmpty()) {
         return false;
@@ -295,7 +365,7 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
     try {
         changed = m_document->change(texts::stepProperty().arg(common::isolated(label)), [&] {
             for (ReportObject* object : objects) {
-                setPropertyValue(*object, key, value);
+                setPropertyValue(*object, key, valueFor(*object));
                 // The document must be able to read back every state it keeps (undo, redo and the
                 // recovery copy load them again), so what the template reader refuses is refused here.
                 if (const QString fault = propertyFault(*object); !fault.isEmpty()) {
@@ -308,7 +378,7 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
             readBack.loadFromData(m_document->report()->saveToData());
         });
     } catch (const std::exception& error) {
-        common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
+        common::AppMessageDlg(shownDigits(common::errorText(error)), common::MessageKind::Error, {common::Button::OK});
         scheduleRefresh();
         return false;
     }

@@ -6,6 +6,12 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <functional>
+
+namespace report {
+class ReportObject;
+}
+
 namespace reportdesigner {
 
 class DesignCanvas;
@@ -19,6 +25,10 @@ public:
     // Sets a property on the inspected objects; false when nothing changed or the value was refused
     // (the reason is shown to the user).
     bool setValue(const QString& key, const QVariant& value);
+    // Moves the inspected views across the page so that their right-hand edges lie that far (1/96
+    // inch) from the printable area's right-hand edge, as the rulers count from the right; the
+    // template keeps their Left. False as setValue.
+    bool setDistanceFromRight(double units);
     // The row of a property, -1 when it is not shown.
     int rowOf(const QString& key) const;
     // Rebuilds the grid now (it otherwise follows changes once control returns to the event loop).
@@ -33,6 +43,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Sets a property on each inspected object to the value the function gives for it.
+    bool apply(const QString& key, const std::function<QVariant(const report::ReportObject&)>& valueFor);
     void scheduleRefresh();
     void fitLabelColumn();
 

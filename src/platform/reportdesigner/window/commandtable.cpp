@@ -1,5 +1,7 @@
 #include "platform/reportdesigner/window/commandtable.h"
 
+#include "platform/reportdesigner/localedigits.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -98,7 +100,9 @@ void CommandTable::build(QMainWindow& window, const std::vector<CommandRow>& row
             parent->addSeparator();
             break;
         case CommandRow::Kind::Submenu: {
-            QMenu* opened = row.menu == MenuId::MenuBar ? window.menuBar()->addMenu(row.text) : parent->addMenu(row.text);
+            // Menu texts hold numbers too ("1/96 inch"), written in the locale's digits.
+            const QString text = shownDigits(row.text);
+            QMenu* opened = row.menu == MenuId::MenuBar ? window.menuBar()->addMenu(text) : parent->addMenu(text);
             if (!row.name.isEmpty()) {
                 opened->setObjectName(row.name);
             }
@@ -107,7 +111,7 @@ void CommandTable::build(QMainWindow& window, const std::vector<CommandRow>& row
         }
         case CommandRow::Kind::Command:
         case CommandRow::Kind::Toggle: {
-            auto* act = new QAction(row.text, &window);
+            auto* act = new QAction(shownDigits(row.text), &window);
             act->setObjectName(row.name);
             if (!row.keys.isEmpty()) {
                 act->setShortcuts(row.keys);

@@ -198,8 +198,10 @@ void DesignerWindow::setFileDialogProvider(FileDialogProvider* provider)
     m_dialogs = provider ? provider : m_systemDialogs.get();
 }
 
-void DesignerWindow::setDataSetFields(const QString& userName, const QStringList& fields)
+void DesignerWindow::setDataSetFields(const QString& userName, const QStringList& fields,
+                                      const QHash<QString, QString>& titles)
 {
+    m_dataTree->setFieldTitles(userName, titles);
     m_dataTree->setDataSetFields(userName, fields);
 }
 
@@ -289,11 +291,10 @@ void DesignerWindow::buildWidgets()
         }
     });
 
+    // Laid out in the interface's direction like the rest of the window: right to left, the
+    // vertical ruler stands on the sheet's right and the canvas's vertical scroll bar on its left.
+    // The sheet itself is not mirrored (see DesignCanvas).
     auto* central = new QWidget;
-    // The rulers keep their places around the sheet, which is not mirrored; the page tabs follow the
-    // interface's direction.
-    central->setLayoutDirection(Qt::LeftToRight);
-    m_pageTabs->setLayoutDirection(QGuiApplication::layoutDirection());
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -392,7 +393,7 @@ void DesignerWindow::rebuildMenus()
     m_zoomBox = new QComboBox;
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     for (int percent : {50, 75, 100, 150, 200, 300, 400}) {
-        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+        m_zoomBox->addItem(shownPercent(percent, m_zoomBox->locale()), percent / 100.0);
     }
     m_zoomBox->addItem(texts::withoutAccelerator(texts::cmdFitWidth()), -1.0);
     m_zoomBox->addItem(texts::withoutAccelerator(texts::cmdFitPage()), -2.0);
@@ -426,7 +427,7 @@ void DesignerWindow::rebuildMenus()
                 common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK});
             });
         }
-        m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_canvas->zoom() * 100)));
+        m_zoomBox->setEditText(shownPercent(qRound(m_canvas->zoom() * 100), m_zoomBox->locale()));
         updateActions();
     });
     viewBar->addWidget(m_zoomBox);
@@ -490,9 +491,9 @@ void DesignerWindow::updateActions()
         const QString step = m_document->undoStack()->redoText();
         redo->setText(step.isEmpty() ? texts::cmdRedo() : texts::cmdRedo() + QStringLiteral(" ") + step);
     }
-    m_zoomLabel->setText(texts::statusZoom().arg(qRound(m_canvas->zoom() * 100)));
+    m_zoomLabel->setText(shownDigits(texts::statusZoom().arg(qRound(m_canvas->zoom() * 100)), m_zoomLabel->locale()));
     if (m_zoomBox && !m_zoomBox->lineEdit()->hasFocus()) {
-        m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_canvas->zoom() * 100)));
+        m_zoomBox->setEditText(shownPercent(qRound(m_canvas->zoom() * 100), m_zoomBox->locale()));
     }
     m_modifiedLabel->setText(m_document->isModified() ? texts::statusModified() : QString());
     const QList<QAction*> units = unitActions();

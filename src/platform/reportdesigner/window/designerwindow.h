@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/document/editoperations.h"
 #include "platform/reportdesigner/canvas/samplevalues.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointF>
 
@@ -73,8 +74,10 @@ public:
     // Not owned; nullptr restores the platform's dialogs.
     void setFileDialogProvider(FileDialogProvider* provider);
     FileDialogProvider* fileDialogs() const { return m_dialogs; }
-    // Field names the data tree lists for a dataset that has no registered row source.
-    void setDataSetFields(const QString& userName, const QStringList& fields);
+    // Field names the data tree lists for a dataset that has no registered row source, and the
+    // installation's titles of its fields (by field name), shown beside the names.
+    void setDataSetFields(const QString& userName, const QStringList& fields,
+                          const QHash<QString, QString>& titles = {});
     // Where the values view gets its rows (not owned); without one only the expressions are shown.
     void setSampleDataProvider(SampleDataProvider* provider);
     // Fills the report's row sources with the data the template check prints with; without it the

@@ -18,6 +18,8 @@
 #include "platform/reportdesigner/dialogs/previewdialog.h"
 #include "platform/reportdesigner/dialogs/reportdatadialog.h"
 #include "platform/reportdesigner/dialogs/variablesdialog.h"
+#include "platform/reportdesigner/localedigits.h"
+#include "platform/reportdesigner/plaintextedit.h"
 
 #include "common/messagedialog.h"
 
@@ -129,6 +131,7 @@ void EditCommands::editMemoText()
         expressions.append(QLatin1Char('[') + name + QLatin1Char(']'));
     }
     MemoTextDialog dialog(memo->text(), expressions, &m_window);
+    dialog.setTextDirection(editingDirection(*memo));
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -200,7 +203,7 @@ void EditCommands::deleteReportPage()
 void EditCommands::chooseGridStep()
 {
     bool ok = false;
-    const double step = QInputDialog::getDouble(&m_window, texts::gridStepCaption(), texts::gridStepLabel(),
+    const double step = QInputDialog::getDouble(&m_window, texts::gridStepCaption(), shownDigits(texts::gridStepLabel()),
                                                 m_window.canvas()->gridStep(), 1, 96, 1, &ok);
     if (ok) {
         m_window.canvas()->setGridStep(step);

@@ -1,6 +1,8 @@
 #include "platform/reportdesigner/window/templatefiles.h"
 #include "common/textutil.h"
 
+#include "platform/reportdesigner/localedigits.h"
+
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
@@ -230,9 +232,9 @@ bool TemplateFiles::offerRecovery()
                                            : copy.templateName == settings.recoveryTemplate;
     };
     const auto shownTime = [](const RecoveryCopy& copy) {
-        return copy.time.isValid()
-                   ? QLocale::c().toString(copy.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                   : texts::unknownTime();
+        return copy.time.isValid() ? shownDigits(QLocale::c().toString(copy.time.toLocalTime(),
+                                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                   : texts::unknownTime();
     };
     for (const QString& path : store.copies()) {
         const RecoveryCopy copy = store.read(path);
