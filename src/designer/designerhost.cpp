@@ -11,6 +11,7 @@
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/localedigits.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
+#include "platform/reportdesigner/window/designerhelp.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/window/templatefiles.h"
@@ -44,7 +45,14 @@ QString captionPrefix()
 
 QString manualFile()
 {
-    return common::helpUrl().toLocalFile();
+    // The interface is laid out right to left exactly when it speaks Arabic (applyInterfaceLanguage).
+    return common::manualFile(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("ar")
+                                                                                     : QStringLiteral("en"));
+}
+
+void installHelpKey()
+{
+    reportdesigner::installHelpKey(manualFile());
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "common/widgets/messageboxpresenter.h"
 
+#include "common/help.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +120,8 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind
     // A message may quote outside text (a file name, a database's words): never markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(sentence);
+    // A path or a database's words in a message are often what the user needs to copy.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Icon, text and buttons mirror; the labels' leading alignment then sits at the right.
     const Qt::LayoutDirection direction = isMainlyRightToLeft(sentence) ? Qt::RightToLeft : Qt::LeftToRight;
     box->setLayoutDirection(direction);
@@ -144,10 +148,15 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind
     return box;
 }
 
-int MessageBoxPresenter::present(const QString& message, MessageKind kind, ButtonSet buttons, int)
+int MessageBoxPresenter::present(const QString& message, MessageKind kind, ButtonSet buttons, int helpContext)
 {
     QHash<QAbstractButton*, int> results;
     const std::unique_ptr<QMessageBox> box = buildMessageBox(message, kind, buttons, &results);
+    // F1 in the box opens the manual where it speaks of this message (the help key of the program
+    // reads the property).
+    const QString section = helpSection(helpContext);
+    box->setProperty(kHelpSectionProperty,
+                     section.isEmpty() ? QString::fromLatin1(helpsection::kMessages) : section);
     box->exec();
     return results.value(box->clickedButton(), mrCancel);
 }

@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/interfacelanguage.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 #include "platform/reportdesigner/designertexts.h"
 
@@ -127,7 +128,7 @@ void setUpLanguageActions(QObject* owner, const QList<QAction*>& actions, const 
             }
             storeLanguage(organization, application, InterfaceLanguage(i));
             common::AppMessageDlg(texts::languageAtNextStart(), common::MessageKind::Information,
-                                  {common::Button::OK});
+                                  {common::Button::OK}, common::hcLanguage);
         });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/reportdesigner/designertexts.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QAbstractSpinBox>
@@ -130,7 +131,7 @@ void refuseLater(QObject* field, const QString& why, bool* pending)
         if (alive) {
             *pending = false;
         }
-        common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK});
+        common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK}, common::hcNumbers);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/reportdesigner/inspector/objectproperties.h"
 #include "platform/reportdesigner/localedigits.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QBuffer>
@@ -306,7 +307,8 @@ bool ObjectInspector::setValue(const QString& key, const QVariant& value)
             readBack.loadFromData(m_document->report()->saveToData());
         });
     } catch (const std::exception& error) {
-        common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK});
+        common::AppMessageDlg(common::errorText(error), common::MessageKind::Error, {common::Button::OK},
+                              common::hcValues);
         scheduleRefresh();
         return false;
     }

@@ -174,7 +174,7 @@ std::vector<CommandRow> DesignerWindow::commandRows()
 
         submenu(MenuBar, Help, texts::menuHelp()),
         command(Help, "actionManual", texts::cmdManual(), standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
-                [this] { openManual(m_settings.manualFile); }),
+                [this] { openManual(m_settings.manualFile, manualSectionOfFocus()); }),
         command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(this, menuBar()); }),
         separator(Help),
         command(Help, "actionAbout", texts::cmdAbout(), none, [] { showAbout(); }),

@@ -6,11 +6,13 @@
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/window/designerhelp.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/recovery/recoverykeeper.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QDateTime>
@@ -49,6 +51,7 @@ QString TemplateFiles::askSavePath()
     const DesignerSettings& settings = m_window.settings();
     const QString filter = toQtFilter(settings.fileFilter);
     for (;;) {
+        const HelpSectionScope help(&m_window, common::helpsection::kSaving);
         QString path = m_window.fileDialogs()->saveFileName(&m_window, texts::saveCaption(), settings.saveDir, filter,
                                                             settings.templatesExt);
         if (path.isEmpty()) {
@@ -60,7 +63,8 @@ QString TemplateFiles::askSavePath()
         }
         const int answer =
             common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
-                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No});
+                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No},
+                                  common::hcTemplateFiles);
         if (answer == common::mrYes) {
             return path;
         }
@@ -87,7 +91,8 @@ bool TemplateFiles::save(bool saveAs)
             m_window.document()->save(path);
             written = true;
         } catch (const std::exception& error) {
-            common::ShowErrorMessage(texts::cannotSave().arg(QDir::toNativeSeparators(path), common::errorText(error)));
+            common::ShowErrorMessage(texts::cannotSave().arg(QDir::toNativeSeparators(path), common::errorText(error)),
+                                     common::hcTemplateFiles);
         }
     }
     if (!report->fileName().isEmpty()) {
@@ -109,7 +114,7 @@ bool TemplateFiles::confirmDiscard()
     const QString shown = shownFileName(m_window.document()->report()->fileName(), m_window.settings().templatesExt);
     const int answer = common::AppMessageDlg(
         texts::saveChangesQuestion().arg(shown), common::MessageKind::Confirmation,
-        {common::Button::Yes, common::Button::No, common::Button::Cancel});
+        {common::Button::Yes, common::Button::No, common::Button::Cancel}, common::hcTemplateFiles);
     if (answer == common::mrYes) {
         return save(false);
     }
@@ -122,6 +127,7 @@ bool TemplateFiles::open()
         return false;
     }
     const DesignerSettings& settings = m_window.settings();
+    const HelpSectionScope help(&m_window, common::helpsection::kSaving);
     const QString path = m_window.fileDialogs()->openFileName(&m_window, texts::openCaption(), settings.openDir,
                                                               toQtFilter(settings.fileFilter));
     if (path.isEmpty()) {
@@ -143,7 +149,8 @@ bool TemplateFiles::load(const QString& path)
     try {
         m_window.document()->load(path);
     } catch (const std::exception& error) {
-        common::ShowErrorMessage(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)));
+        common::ShowErrorMessage(texts::cannotOpen().arg(QDir::toNativeSeparators(path), common::errorText(error)),
+                                 common::hcTemplateFiles);
         return false;
     }
     m_window.canvas()->setPageIndex(0);
@@ -226,12 +233,13 @@ bool TemplateFiles::offerRecovery()
             const QString kept = RecoveryStore::setAside(path);
             common::AppMessageDlg(texts::recoveryUnusable().arg(shownName(copy), shownTime(copy), copy.problemText,
                                                                 QDir::toNativeSeparators(kept.isEmpty() ? path : kept)),
-                                  common::MessageKind::Warning, {common::Button::OK});
+                                  common::MessageKind::Warning, {common::Button::OK}, common::hcRecovery);
             continue;
         }
         const int answer = common::AppMessageDlg(texts::recoveryOffer().arg(shownName(copy), shownTime(copy)),
                                                  common::MessageKind::Confirmation,
-                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel});
+                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel},
+                                                 common::hcRecovery);
         if (answer == common::mrYes) {
             // One window continues one copy; any others wait for a later start.
             if (restoreRecovered(copy)) {
@@ -251,7 +259,8 @@ bool TemplateFiles::restoreRecovered(const RecoveryCopy& copy)
     } catch (const std::exception& error) {
         common::ShowErrorMessage(texts::recoveryNotRestored().arg(
             copy.originalFile.isEmpty() ? texts::untitledBase() : QFileInfo(copy.originalFile).fileName(),
-            common::errorText(error)));
+            common::errorText(error)),
+            common::hcRecovery);
         return false;
     }
     if (m_recovery) {
