@@ -148,8 +148,9 @@ QRect inWindow(const QWidget& window, const QWidget* widget, const QRect& r)
 }
 
 // What a person's hands work on, for desktop tests to find and check it: where the sheet's objects,
-// the inspector's fields and the insert buttons lie in the window, what is selected and edited in
-// place, the paper, the horizontal ruler's greatest number and what lies beyond the sheet.
+// the inspector's fields, the insert buttons and the panels lie in the window, what is selected and
+// edited in place, the paper, the horizontal ruler's greatest number, what lies beyond the sheet and
+// the manual's section of what has the keyboard.
 void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& state)
 {
     reportdesigner::DesignCanvas* canvas = window.canvas();
@@ -225,6 +226,15 @@ void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& sta
         }
     }
     state[QStringLiteral("buttons")] = buttons;
+    QJsonObject docks;
+    for (const QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+        if (dock->isVisible()) {
+            docks[dock->objectName()] = rectOf(inWindow(window, dock, dock->rect()));
+        }
+    }
+    state[QStringLiteral("docks")] = docks;
+    // The manual's section F1 opens now, so that a test knows where the keyboard is before it asks.
+    state[QStringLiteral("helpSection")] = window.manualSectionOfFocus();
 }
 
 // One JSON object: the window's and the canvas's layout direction, whether the rulers count from the
