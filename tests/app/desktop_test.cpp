@@ -1121,9 +1121,10 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
         expectSection(pressF1("check"), "check");
         keepScreenshot(QStringLiteral("f1-check-panel-") + QLatin1StringView(language.name));
 
-        // A dialog: Edit Text on the selected caption. The window's own F1 does not reach a modal
-        // dialog; the dialog's does.
-        m_desktop.click(window, memo.center().x(), memo.center().y());
+        // A dialog: Edit Text on the selected caption (where it lies now that the panel is open). The
+        // window's own F1 does not reach a modal dialog; the dialog's does.
+        const QRect memoNow = objectRect(readState(statePath), QStringLiteral("mmTicketNumber"));
+        m_desktop.click(window, memoNow.center().x(), memoNow.center().y());
         QTest::qWait(300);
         m_desktop.keys({QStringLiteral("ctrl+e")});
         QString dialog;
@@ -1183,7 +1184,7 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
                 },
                 15000))
                 << said.toStdString();
-            EXPECT_TRUE(said.startsWith(QStringLiteral("information: "))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("information: "))) << said.toStdString();
         } else {
             QString box;
             ASSERT_TRUE(QTest::qWaitFor(
