@@ -47,7 +47,7 @@ QString manualFile()
 {
     // The interface is laid out right to left exactly when it speaks Arabic (applyInterfaceLanguage).
     return common::manualFile(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("ar")
-                                                                                     : QStringLiteral("en"));
+                                                                                    : QStringLiteral("en"));
 }
 
 void installHelpKey()

@@ -3,10 +3,10 @@
 #include "common/error.h"
 #include "common/help.h"
 #include "platform/report/model/memoryrowsource.h"
+#include "platform/reportdesigner/window/designerhelp.h"
 #include "ticket/checkdata.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
-#include "platform/reportdesigner/window/designerhelp.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>

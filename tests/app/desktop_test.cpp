@@ -1034,7 +1034,8 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
         const char* name;
         const char* lang;
     } languages[] = {{"en", "en_US.UTF-8"}, {"ar", "ar_SA.UTF-8"}};
-    const QString manualFolder = QDir::cleanPath(testsupport::binDir() + QStringLiteral("/../share/doc/morvenda/manual"));
+    const QString manualFolder =
+        QDir::cleanPath(testsupport::binDir() + QStringLiteral("/../share/doc/morvenda/manual"));
     for (const Language& language : languages) {
         SCOPED_TRACE(language.name);
         const QString folder = testsupport::freshFolder(QStringLiteral("f1-") + QLatin1StringView(language.name));
@@ -1061,9 +1062,8 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
         ASSERT_TRUE(designer.process.waitForStarted());
         const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
         ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
-        QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
-            return !objectRect(s, QStringLiteral("mmTicketNumber")).isEmpty();
-        });
+        QJsonObject state = waitForState(
+            statePath, [](const QJsonObject& s) { return !objectRect(s, QStringLiteral("mmTicketNumber")).isEmpty(); });
         state = settledState(statePath, state);
         ASSERT_TRUE(m_desktop.activate(window));
 
@@ -1090,8 +1090,8 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
             asked = int(lines.size());
             return QUrl(lines.last());
         };
-        const QString manual = manualFolder + QLatin1Char('/') + QLatin1StringView(language.name) +
-                               QStringLiteral("/index.html");
+        const QString manual =
+            manualFolder + QLatin1Char('/') + QLatin1StringView(language.name) + QStringLiteral("/index.html");
         const auto expectSection = [&](const QUrl& url, const char* section) {
             EXPECT_EQ(url.toLocalFile(), manual) << url.toString().toStdString();
             EXPECT_EQ(url.fragment(), QLatin1StringView(section));
@@ -1103,7 +1103,8 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
         expectSection(pressF1("editing"), "editing");
 
         // The properties: a field clicked into.
-        const QRect nameField = rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("name")));
+        const QRect nameField =
+            rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("name")));
         ASSERT_FALSE(nameField.isEmpty());
         m_desktop.click(window, nameField.center().x(), nameField.center().y());
         expectSection(pressF1("inspector"), "inspector");

@@ -102,7 +102,8 @@ TEST_F(PackageTest, HoldsEveryFileInItsPlace)
     }
     // Every picture the manual shows, in either language.
     for (const char* language : {"en", "ar"}) {
-        QFile page(testsupport::sourceDir() + QStringLiteral("/packaging/manual/%1/index.html").arg(QLatin1StringView(language)));
+        QFile page(testsupport::sourceDir() +
+                   QStringLiteral("/packaging/manual/%1/index.html").arg(QLatin1StringView(language)));
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
         static const QRegularExpression picture(QStringLiteral("<img src=\"\\.\\./(pictures/[^\"]+)\""));
         int pictures = 0;

@@ -155,8 +155,7 @@ int MessageBoxPresenter::present(const QString& message, MessageKind kind, Butto
     // F1 in the box opens the manual where it speaks of this message (the help key of the program
     // reads the property).
     const QString section = helpSection(helpContext);
-    box->setProperty(kHelpSectionProperty,
-                     section.isEmpty() ? QString::fromLatin1(helpsection::kMessages) : section);
+    box->setProperty(kHelpSectionProperty, section.isEmpty() ? QString::fromLatin1(helpsection::kMessages) : section);
     box->exec();
     return results.value(box->clickedButton(), mrCancel);
 }

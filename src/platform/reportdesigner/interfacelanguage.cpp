@@ -127,8 +127,8 @@ void setUpLanguageActions(QObject* owner, const QList<QAction*>& actions, const 
                 return;
             }
             storeLanguage(organization, application, InterfaceLanguage(i));
-            common::AppMessageDlg(texts::languageAtNextStart(), common::MessageKind::Information,
-                                  {common::Button::OK}, common::hcLanguage);
+            common::AppMessageDlg(texts::languageAtNextStart(), common::MessageKind::Information, {common::Button::OK},
+                                  common::hcLanguage);
         });
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/reportdesigner/dialogs/previewdialog.h"
 
 #include "common/help.h"
-#include "platform/report/output/pagepainter.h"
 #include "platform/report/layout/preparedreport.h"
+#include "platform/report/output/pagepainter.h"
 #include "platform/reportdesigner/designertexts.h"
 
 #include <QImage>

@@ -5,19 +5,19 @@
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
-#include "platform/reportdesigner/inspector/datatree.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
-#include "platform/reportdesigner/window/designerhelp.h"
-#include "platform/reportdesigner/window/designerwindow.h"
-#include "platform/reportdesigner/document/editoperations.h"
-#include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
-#include "platform/reportdesigner/inspector/objectinspector.h"
 #include "platform/reportdesigner/dialogs/previewdialog.h"
 #include "platform/reportdesigner/dialogs/reportdatadialog.h"
 #include "platform/reportdesigner/dialogs/variablesdialog.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/document/editoperations.h"
+#include "platform/reportdesigner/inspector/datatree.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
+#include "platform/reportdesigner/window/designerhelp.h"
+#include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
 
 #include "common/help.h"
 #include "common/messagedialog.h"
@@ -216,7 +216,8 @@ void EditCommands::chooseImage(const QString& key)
     QString path;
     {
         const HelpSectionScope help(&m_window, common::helpsection::kPictures);
-        path = m_window.fileDialogs()->openFileName(&m_window, texts::chooseImageCaption(), folder, texts::imageFilter());
+        path =
+            m_window.fileDialogs()->openFileName(&m_window, texts::chooseImageCaption(), folder, texts::imageFilter());
     }
     if (path.isEmpty()) {
         return;

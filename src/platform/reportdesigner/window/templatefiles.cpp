@@ -4,13 +4,13 @@
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/recovery/recoverykeeper.h"
+#include "platform/reportdesigner/recovery/recoverystore.h"
 #include "platform/reportdesigner/window/designerhelp.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
-#include "platform/reportdesigner/recovery/recoverykeeper.h"
-#include "platform/reportdesigner/recovery/recoverystore.h"
 
 #include "common/help.h"
 #include "common/messagedialog.h"
@@ -61,10 +61,9 @@ QString TemplateFiles::askSavePath()
         if (!QFile::exists(path)) {
             return path;
         }
-        const int answer =
-            common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
-                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No},
-                                  common::hcTemplateFiles);
+        const int answer = common::AppMessageDlg(texts::overwriteQuestion().arg(QDir::toNativeSeparators(path)),
+                                                 common::MessageKind::Confirmation,
+                                                 {common::Button::Yes, common::Button::No}, common::hcTemplateFiles);
         if (answer == common::mrYes) {
             return path;
         }
@@ -112,9 +111,9 @@ bool TemplateFiles::confirmDiscard()
         return true;
     }
     const QString shown = shownFileName(m_window.document()->report()->fileName(), m_window.settings().templatesExt);
-    const int answer = common::AppMessageDlg(
-        texts::saveChangesQuestion().arg(shown), common::MessageKind::Confirmation,
-        {common::Button::Yes, common::Button::No, common::Button::Cancel}, common::hcTemplateFiles);
+    const int answer = common::AppMessageDlg(texts::saveChangesQuestion().arg(shown), common::MessageKind::Confirmation,
+                                             {common::Button::Yes, common::Button::No, common::Button::Cancel},
+                                             common::hcTemplateFiles);
     if (answer == common::mrYes) {
         return save(false);
     }
@@ -236,10 +235,9 @@ bool TemplateFiles::offerRecovery()
                                   common::MessageKind::Warning, {common::Button::OK}, common::hcRecovery);
             continue;
         }
-        const int answer = common::AppMessageDlg(texts::recoveryOffer().arg(shownName(copy), shownTime(copy)),
-                                                 common::MessageKind::Confirmation,
-                                                 {common::Button::Yes, common::Button::No, common::Button::Cancel},
-                                                 common::hcRecovery);
+        const int answer = common::AppMessageDlg(
+            texts::recoveryOffer().arg(shownName(copy), shownTime(copy)), common::MessageKind::Confirmation,
+            {common::Button::Yes, common::Button::No, common::Button::Cancel}, common::hcRecovery);
         if (answer == common::mrYes) {
             // One window continues one copy; any others wait for a later start.
             if (restoreRecovered(copy)) {
@@ -257,10 +255,11 @@ bool TemplateFiles::restoreRecovered(const RecoveryCopy& copy)
     try {
         m_window.document()->restoreRecovered(copy.templateBytes, copy.originalFile, texts::stepRestoreRecovered());
     } catch (const std::exception& error) {
-        common::ShowErrorMessage(texts::recoveryNotRestored().arg(
-            copy.originalFile.isEmpty() ? texts::untitledBase() : QFileInfo(copy.originalFile).fileName(),
-            common::errorText(error)),
-            common::hcRecovery);
+        common::ShowErrorMessage(texts::recoveryNotRestored().arg(copy.originalFile.isEmpty()
+                                                                      ? texts::untitledBase()
+                                                                      : QFileInfo(copy.originalFile).fileName(),
+                                                                  common::errorText(error)),
+                                 common::hcRecovery);
         return false;
     }
     if (m_recovery) {
