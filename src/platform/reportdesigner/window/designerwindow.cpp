@@ -167,8 +167,8 @@ QString DesignerWindow::manualSectionOfFocus() const
     if (focus && (focus == m_canvas || m_canvas->isAncestorOf(focus)) && m_content != CanvasContent::Expressions) {
         return QString::fromLatin1(common::helpsection::kDataViews);
     }
-    const QString section = helpSectionOf(focus);
-    return section.isEmpty() ? QString::fromLatin1(common::helpsection::kWindow) : section;
+    // Nothing that names a section (no keyboard anywhere, the menus): the manual from its top.
+    return helpSectionOf(focus);
 }
 
 void DesignerWindow::setRestrictions(Restrictions restrictions)
