@@ -49,9 +49,15 @@ add_custom_command(OUTPUT ${generated_dir}/changelog.gz
 list(APPEND doc_outputs ${generated_dir}/changelog.gz)
 install(FILES ${generated_dir}/changelog.gz ${packaging_dir}/copyright ${packaging_dir}/manual.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvenda)
+# The manual in both languages with its pictures (scripts/manual-pictures.sh makes them).
+install(DIRECTORY ${packaging_dir}/manual DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvenda)
 # The programs look for their manual beside them (bin/../share/doc/morvenda); the build tree has it
 # in the same place, so that Help works in a program run from there.
 configure_file(${packaging_dir}/manual.html ${PROJECT_BINARY_DIR}/share/doc/morvenda/manual.html COPYONLY)
+file(GLOB_RECURSE manual_files CONFIGURE_DEPENDS RELATIVE ${packaging_dir} ${packaging_dir}/manual/*)
+foreach(file IN LISTS manual_files)
+  configure_file(${packaging_dir}/${file} ${PROJECT_BINARY_DIR}/share/doc/morvenda/${file} COPYONLY)
+endforeach()
 
 # Part of "all", so that the programs' build (./run.sh) skips it but an install or package has it.
 add_custom_target(morvenda-install-data ALL DEPENDS ${icon_outputs} ${doc_outputs})

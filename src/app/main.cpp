@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("Morvenda"));
         // Before the first box: the stock boxes' buttons and the layout direction follow the language.
         designer::applyInterfaceLanguage();
+        designer::installHelpKey();
         application = std::move(gui);
         common::setMessagePresenter(&boxes);
         common::setRtlMessagePresenter(&rtlBoxes);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "common/error.h"
+#include "common/help.h"
 #include "common/installation.h"
 #include "common/messagedialog.h"
 #include "common/messages.h"
@@ -34,7 +35,8 @@ bool ConnectOrReport(data::TFirebirdDataModule& module)
         // A failed attach has loaded the database engine too, and with it the engine's own signal
         // handlers: a session ending while this box waits must still reach us.
         common::TerminationSignals::reclaim();
-        common::AppMessageDlg(common::withCause(Msg::ConnectFailed, e.message()), MessageKind::Error, {Button::OK});
+        common::AppMessageDlg(common::withCause(Msg::ConnectFailed, e.message()), MessageKind::Error, {Button::OK},
+                              common::hcDatabase);
         return false;
     }
 }
@@ -44,7 +46,8 @@ int RunStartup(const QStringList& arguments, const DesignerLaunch& launch, const
     // Steps 1 and 2: the mutexes stay owned until the process ends.
     for (const QString& name : options.mutexNames) {
         if (os::NamedMutex::createOwned(name) == os::NamedMutex::Result::AlreadyExists) {
-            common::AppMessageDlg(common::message(Msg::AlreadyRunning), MessageKind::Information, {Button::OK});
+            common::AppMessageDlg(common::message(Msg::AlreadyRunning), MessageKind::Information, {Button::OK},
+                                  common::hcStartup);
             return 0;
         }
     }
@@ -60,7 +63,8 @@ int RunStartup(const QStringList& arguments, const DesignerLaunch& launch, const
         return 0;
     }
     if (!module->is_table_exists(QStringLiteral("tblBackupFields"))) {
-        common::AppMessageDlg(common::message(Msg::VersionRequired), MessageKind::Information, {Button::OK});
+        common::AppMessageDlg(common::message(Msg::VersionRequired), MessageKind::Information, {Button::OK},
+                              common::hcStartup);
         return 0;
     }
     if (launch) {

@@ -114,9 +114,9 @@ int ShowErrorMessage(const std::exception& error)
     return ShowErrorMessage(errorText(error));
 }
 
-int ShowErrorMessage(const QString& message)
+int ShowErrorMessage(const QString& message, int helpContext)
 {
-    return AppMessageDlg(message, MessageKind::Error, {Button::OK}, 0);
+    return AppMessageDlg(message, MessageKind::Error, {Button::OK}, helpContext);
 }
 
 } // namespace common

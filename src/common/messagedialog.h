@@ -93,8 +93,8 @@ extern bool UseRtlMessageBox;
 
 int AppMessageDlg(const QString& message, MessageKind kind, ButtonSet buttons, int helpContext = 0);
 int ShowErrorMessage(const std::exception& error);
-// An error with one OK button.
-int ShowErrorMessage(const QString& message);
+// An error with one OK button; a help context names the manual's section about it (common/help.h).
+int ShowErrorMessage(const QString& message, int helpContext = 0);
 
 // Text of any caught exception, as the user sees it.
 QString errorText(const std::exception& error);

@@ -12,6 +12,7 @@
 #include "platform/reportdesigner/interfacelanguage.h"
 #include "platform/reportdesigner/localedigits.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
+#include "platform/reportdesigner/window/designerhelp.h"
 #include "platform/reportdesigner/window/designerwindow.h"
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/window/templatefiles.h"
@@ -55,7 +56,14 @@ QString captionPrefix()
 
 QString manualFile()
 {
-    return common::helpUrl().toLocalFile();
+    // The interface is laid out right to left exactly when it speaks Arabic (applyInterfaceLanguage).
+    return common::manualFile(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("ar")
+                                                                                    : QStringLiteral("en"));
+}
+
+void installHelpKey()
+{
+    reportdesigner::installHelpKey(manualFile());
 }
 
 namespace {
@@ -151,8 +159,9 @@ QRect inWindow(const QWidget& window, const QWidget* widget, const QRect& r)
 }
 
 // What a person's hands work on, for desktop tests to find and check it: where the sheet's objects,
-// the inspector's fields and the insert buttons lie in the window, what is selected and edited in
-// place, the paper, the horizontal ruler's greatest number and what lies beyond the sheet.
+// the inspector's fields, the insert buttons and the panels lie in the window, what is selected and
+// edited in place, the paper, the horizontal ruler's greatest number, what lies beyond the sheet and
+// the manual's section of what has the keyboard.
 void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& state)
 {
     reportdesigner::DesignCanvas* canvas = window.canvas();
@@ -273,6 +282,15 @@ void addWorkState(const reportdesigner::DesignerWindow& window, QJsonObject& sta
         }
     }
     state[QStringLiteral("buttons")] = buttons;
+    QJsonObject docks;
+    for (const QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+        if (dock->isVisible()) {
+            docks[dock->objectName()] = rectOf(inWindow(window, dock, dock->rect()));
+        }
+    }
+    state[QStringLiteral("docks")] = docks;
+    // The manual's section F1 opens now, so that a test knows where the keyboard is before it asks.
+    state[QStringLiteral("helpSection")] = window.manualSectionOfFocus();
 }
 
 // What a person reads in the menu or dialog in front of the window: its title and direction, the

@@ -58,8 +58,12 @@ struct DesignerComponent {
 QString ticketFileFilter();
 // "Morvenda - " before the file name in the window caption.
 QString captionPrefix();
-// The installation's manual (the page the package installs beside the programs).
+// The installation's manual in the interface's language (the pages the package installs beside the
+// programs).
 QString manualFile();
+// F1 in the program's dialogs and message boxes opens the manual (also before the designer's window
+// exists, for the start-up's boxes); after applyInterfaceLanguage.
+void installHelpKey();
 
 // Loads the interface language the user chose in the designer (or the locale's) into the
 // application, before any window opens; Arabic lays the interface out right to left.

@@ -1,7 +1,9 @@
 #include "designer/ticketsampledata.h"
 
 #include "common/error.h"
+#include "common/help.h"
 #include "platform/report/model/memoryrowsource.h"
+#include "platform/reportdesigner/window/designerhelp.h"
 #include "ticket/checkdata.h"
 #include "ticket/storedweighing.h"
 #include "ticket/ticketforms.h"
@@ -78,6 +80,7 @@ std::optional<reportdesigner::SampleCommand> TicketSampleData::sampleCommand() c
 std::optional<int> TicketSampleData::chooseSample(QWidget* parent)
 {
     bool ok = false;
+    const reportdesigner::HelpSectionScope help(parent, common::helpsection::kDataViews);
     const int number = QInputDialog::getInt(parent, ticketNumberCaption(), ticketNumberLabel(), m_ticketNumber, 1,
                                             std::numeric_limits<int>::max(), 1, &ok);
     return ok ? std::optional<int>(number) : std::nullopt;

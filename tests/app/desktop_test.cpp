@@ -1418,4 +1418,186 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
     again.signal(SIGTERM);
     EXPECT_GE(again.waitForEnd(10000), 0);
     QDir(RecoveryStore::defaultFolder()).removeRecursively();
+
+// F1 through the keyboard, in English and in Arabic: with the keyboard on the sheet, in the
+// properties, in the check panel and in the Edit Text dialog, the desktop's opener is asked for the
+// manual of the interface's language at that part's section. Without an opener the user is told
+// where the manual is, in a box that shows on the desktop.
+TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
+{
+    const struct Language {
+        const char* name;
+        const char* lang;
+    } languages[] = {{"en", "en_US.UTF-8"}, {"ar", "ar_SA.UTF-8"}};
+    const QString manualFolder =
+        QDir::cleanPath(testsupport::binDir() + QStringLiteral("/../share/doc/morvenda/manual"));
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        const QString folder = testsupport::freshFolder(QStringLiteral("f1-") + QLatin1StringView(language.name));
+        const QString statePath = folder + QStringLiteral("/shown.json");
+        // Stands in for the desktop's opener: it writes down every page it is handed.
+        const QString opened = folder + QStringLiteral("/opened.txt");
+        QDir().mkpath(folder + QStringLiteral("/bin"));
+        {
+            QFile opener(folder + QStringLiteral("/bin/xdg-open"));
+            ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+            opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + QFile::encodeName(opened) + "\"\n");
+            opener.close();
+            opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QProcessEnvironment env = onDesktop(m_desktop, true);
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QLatin1StringView(language.lang));
+        env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
+        env.insert(QStringLiteral("PATH"), folder + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
+        Designer designer;
+        designer.process.setProcessEnvironment(env);
+        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+        ASSERT_TRUE(designer.process.waitForStarted());
+        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        QJsonObject state = waitForState(
+            statePath, [](const QJsonObject& s) { return !objectRect(s, QStringLiteral("mmTicketNumber")).isEmpty(); });
+        state = settledState(statePath, state);
+        ASSERT_TRUE(m_desktop.activate(window));
+
+        // Presses F1 once the keyboard is where the case put it; the page the opener was handed.
+        int asked = 0;
+        const auto pressF1 = [&](const char* section) -> QUrl {
+            state = waitForState(statePath, [section](const QJsonObject& s) {
+                return s.value(QStringLiteral("helpSection")).toString() == QLatin1StringView(section);
+            });
+            m_desktop.keys({QStringLiteral("F1")});
+            QStringList lines;
+            (void)QTest::qWaitFor(
+                [&] {
+                    QFile file(opened);
+                    lines = file.open(QIODevice::ReadOnly)
+                                ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                : QStringList();
+                    return lines.size() > asked;
+                },
+                15000);
+            if (lines.size() <= asked) {
+                return {};
+            }
+            asked = int(lines.size());
+            return QUrl(lines.last());
+        };
+        const QString manual =
+            manualFolder + QLatin1Char('/') + QLatin1StringView(language.name) + QStringLiteral("/index.html");
+        const auto expectSection = [&](const QUrl& url, const char* section) {
+            EXPECT_EQ(url.toLocalFile(), manual) << url.toString().toStdString();
+            EXPECT_EQ(url.fragment(), QLatin1StringView(section));
+        };
+
+        // The sheet: an object clicked.
+        const QRect memo = objectRect(state, QStringLiteral("mmTicketNumber"));
+        m_desktop.click(window, memo.center().x(), memo.center().y());
+        expectSection(pressF1("editing"), "editing");
+
+        // The properties: a field clicked into.
+        const QRect nameField =
+            rectIn(state.value(QStringLiteral("inspector")).toObject().value(QStringLiteral("name")));
+        ASSERT_FALSE(nameField.isEmpty());
+        m_desktop.click(window, nameField.center().x(), nameField.center().y());
+        expectSection(pressF1("inspector"), "inspector");
+        m_desktop.keys({QStringLiteral("Escape")});
+
+        // The check panel, opened with F7 and clicked into.
+        m_desktop.click(window, memo.center().x(), memo.center().y());
+        m_desktop.keys({QStringLiteral("F7")});
+        state = waitForState(statePath, [](const QJsonObject& s) {
+            return s.value(QStringLiteral("docks")).toObject().contains(QStringLiteral("checkDock"));
+        });
+        const QRect check = rectIn(state.value(QStringLiteral("docks")).toObject().value(QStringLiteral("checkDock")));
+        ASSERT_FALSE(check.isEmpty());
+        m_desktop.click(window, check.center().x(), check.bottom() - 10);
+        expectSection(pressF1("check"), "check");
+        keepScreenshot(QStringLiteral("f1-check-panel-") + QLatin1StringView(language.name));
+
+        // A dialog: Edit Text on the selected caption (where it lies now that the panel is open). The
+        // window's own F1 does not reach a modal dialog; the dialog's does.
+        const QRect memoNow = objectRect(readState(statePath), QStringLiteral("mmTicketNumber"));
+        m_desktop.click(window, memoNow.center().x(), memoNow.center().y());
+        QTest::qWait(300);
+        m_desktop.keys({QStringLiteral("ctrl+e")});
+        QString dialog;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = m_desktop.xdotool({QStringLiteral("getactivewindow")});
+                return !dialog.isEmpty() && dialog != window;
+            },
+            15000))
+            << "no Edit Text dialog";
+        QTest::qWait(300);
+        m_desktop.keys({QStringLiteral("F1")});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile file(opened);
+                return file.open(QIODevice::ReadOnly) &&
+                       QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() > asked;
+            },
+            15000))
+            << "F1 in the dialog asked for nothing";
+        {
+            QFile file(opened);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            expectSection(QUrl(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last()),
+                          "edit-text");
+        }
+        keepScreenshot(QStringLiteral("f1-edit-text-") + QLatin1StringView(language.name));
+        m_desktop.keys({QStringLiteral("Escape")});
+        designer.signal(SIGTERM);
+        EXPECT_GE(designer.waitForEnd(10000), 0);
+    }
+
+    // No opener at all: a box says where the manual is (shown on the desktop, its text selectable),
+    // and what it says names the manual of the interface's language.
+    for (const bool unattended : {false, true}) {
+        SCOPED_TRACE(unattended ? "unattended" : "a box");
+        QProcessEnvironment env = onDesktop(m_desktop, unattended);
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("ar_SA.UTF-8"));
+        env.insert(QStringLiteral("PATH"), testsupport::freshFolder(QStringLiteral("f1-no-opener")));
+        Designer designer;
+        designer.process.setProcessEnvironment(env);
+        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
+        ASSERT_TRUE(designer.process.waitForStarted());
+        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
+        QTest::qWait(1500);
+        ASSERT_TRUE(m_desktop.activate(window));
+        m_desktop.keys({QStringLiteral("F1")});
+        if (unattended) {
+            QString said;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    said += designer.said();
+                    return said.contains(manualFolder + QStringLiteral("/ar/index.html"));
+                },
+                15000))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("information: "))) << said.toStdString();
+        } else {
+            QString box;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    box = m_desktop.xdotool({QStringLiteral("getactivewindow")});
+                    return !box.isEmpty() && box != window;
+                },
+                15000))
+                << "no box came up";
+            QTest::qWait(500);
+            EXPECT_FALSE(keepScreenshot(QStringLiteral("f1-no-opener-box")).isEmpty());
+            m_desktop.keys({QStringLiteral("Return")});
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return m_desktop.xdotool({QStringLiteral("getactivewindow")}) == window; }, 15000))
+                << "the box did not close";
+        }
+        designer.signal(SIGTERM);
+        EXPECT_GE(designer.waitForEnd(10000), 0);
+    }
 }

@@ -88,6 +88,9 @@ TEST_F(PackageTest, HoldsEveryFileInItsPlace)
         {"copyright", "./usr/share/doc/morvenda/copyright", "-rw-r--r-- root/root"},
         {"changelog", "./usr/share/doc/morvenda/changelog.gz", "-rw-r--r-- root/root"},
         {"manual the Help buttons open", "./usr/share/doc/morvenda/manual.html", "-rw-r--r-- root/root"},
+        {"manual in English", "./usr/share/doc/morvenda/manual/en/index.html", "-rw-r--r-- root/root"},
+        {"manual in Arabic", "./usr/share/doc/morvenda/manual/ar/index.html", "-rw-r--r-- root/root"},
+        {"the manual's look", "./usr/share/doc/morvenda/manual/manual.css", "-rw-r--r-- root/root"},
     };
     const QStringList lines = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const Case& c : cases) {
@@ -96,6 +99,21 @@ TEST_F(PackageTest, HoldsEveryFileInItsPlace)
                                        [&](const QString& l) { return l.endsWith(QLatin1Char(' ') + path); });
         ASSERT_NE(line, lines.end()) << c.name << ": " << c.path << " missing from\n" << said(listing);
         EXPECT_TRUE(line->startsWith(QString::fromLatin1(c.mode))) << c.name << ": " << line->toStdString();
+    }
+    // Every picture the manual shows, in either language.
+    for (const char* language : {"en", "ar"}) {
+        QFile page(testsupport::sourceDir() +
+                   QStringLiteral("/packaging/manual/%1/index.html").arg(QLatin1StringView(language)));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        static const QRegularExpression picture(QStringLiteral("<img src=\"\\.\\./(pictures/[^\"]+)\""));
+        int pictures = 0;
+        for (auto it = picture.globalMatch(QString::fromUtf8(page.readAll())); it.hasNext(); ++pictures) {
+            const QString path = QStringLiteral("./usr/share/doc/morvenda/manual/") + it.next().captured(1);
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const QString& l) { return l.endsWith(QLatin1Char(' ') + path); }))
+                << language << ": " << path.toStdString() << " missing";
+        }
+        EXPECT_GT(pictures, 0) << language;
     }
     // Only the programs and their data: no build tools, tests or benchmarks.
     for (const QString& line : lines) {

@@ -1,5 +1,7 @@
 #include "common/widgets/messageboxpresenter.h"
 
+#include "common/help.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -99,6 +101,8 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind
     auto box = std::make_unique<QMessageBox>(iconOf(kind), QApplication::applicationDisplayName(), QString());
     // A message may quote outside text (a file name, a database's words): never markup.
     box->setTextFormat(Qt::PlainText);
+    // A path or a database's words in a message are often what the user needs to copy.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Icon, text and buttons mirror with the interface; the labels' leading alignment then sits at
     // the right.
     const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
@@ -127,10 +131,14 @@ std::unique_ptr<QMessageBox> buildMessageBox(const QString& message, MessageKind
     return box;
 }
 
-int MessageBoxPresenter::present(const QString& message, MessageKind kind, ButtonSet buttons, int)
+int MessageBoxPresenter::present(const QString& message, MessageKind kind, ButtonSet buttons, int helpContext)
 {
     QHash<QAbstractButton*, int> results;
     const std::unique_ptr<QMessageBox> box = buildMessageBox(message, kind, buttons, &results);
+    // F1 in the box opens the manual where it speaks of this message (the help key of the program
+    // reads the property).
+    const QString section = helpSection(helpContext);
+    box->setProperty(kHelpSectionProperty, section.isEmpty() ? QString::fromLatin1(helpsection::kMessages) : section);
     box->exec();
     return results.value(box->clickedButton(), mrCancel);
 }

@@ -93,6 +93,8 @@ QPushButton* firstPresent(const QList<QPair<Button, QPushButton*>>& made, std::i
 TMessageForm::TMessageForm(QWidget* parent)
     : QDialog(parent), m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
+    // Its help is its own help file at its context, which F1 opens as the Help button does.
+    setProperty(kOwnHelpKeyProperty, true);
 }
 
 QUrl TMessageForm::helpUrl() const
@@ -111,6 +113,11 @@ void TMessageForm::showHelp()
 
 void TMessageForm::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        showHelp();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         // Escape answers with the cancel button, and does nothing in a box without one.
         if (m_cancel) {
@@ -180,6 +187,7 @@ TMessageForm* CreateRtlMessageDialog(const QString& message, MessageKind kind, B
     label->setObjectName(QStringLiteral("Message"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setGeometry(outerWidth - textWidth - labelOffset, verticalMargin, textWidth, textHeight);
 
     // Buttons in number order, placed from the right.

@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/interfacelanguage.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 #include "common/textutil.h"
 #include "platform/reportdesigner/designertexts.h"
@@ -148,8 +149,8 @@ void setUpLanguageActions(QObject* owner, const QList<QAction*>& actions, const 
                 return;
             }
             storeLanguage(organization, application, InterfaceLanguage(i));
-            common::AppMessageDlg(texts::languageAtNextStart(), common::MessageKind::Information,
-                                  {common::Button::OK});
+            common::AppMessageDlg(texts::languageAtNextStart(), common::MessageKind::Information, {common::Button::OK},
+                                  common::hcLanguage);
         });
     }
 }

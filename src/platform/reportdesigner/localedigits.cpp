@@ -3,6 +3,7 @@
 
 #include "platform/reportdesigner/designertexts.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QAbstractSpinBox>
@@ -131,7 +132,7 @@ void refuseLater(QObject* field, const QString& why, bool* pending)
         if (alive) {
             *pending = false;
         }
-        common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK});
+        common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK}, common::hcNumbers);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "support/testenvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -52,6 +53,10 @@ TEST_F(DesignerTest, TheManualWithoutAWorkingOpenerSaysWhereItIs)
         QFile::remove(handed);
         m_messages.messages.clear();
 
+        // Nothing has the keyboard: the manual is handed over without a section.
+        if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
         m_window->action(QStringLiteral("actionManual"))->trigger();
         if (c.told) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.messages.isEmpty(); }, 10000)) << "nothing was said";

@@ -773,6 +773,10 @@ TEST_F(DesignerTest, HelpOpensTheManualListsTheShortcutsAndNamesTheVersion)
     DesignerSettings settings = m_window->settings();
     settings.manualFile = manual;
     m_window->setSettings(settings);
+    // Nothing has the keyboard: the manual opens from its top (the desktop tests press F1 on parts).
+    if (QWidget* focus = QApplication::focusWidget()) {
+        focus->clearFocus();
+    }
     m_window->action(QStringLiteral("actionManual"))->trigger();
     EXPECT_EQ(opener.source(), QUrl::fromLocalFile(manual));
     EXPECT_TRUE(m_messages.messages.isEmpty());

@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
 
+#include "common/help.h"
 #include "common/textutil.h"
 
 #include "platform/reportdesigner/designertexts.h"
@@ -17,6 +18,7 @@ namespace reportdesigner {
 MemoTextDialog::MemoTextDialog(const QString& text, const QStringList& expressions, QWidget* parent)
     : QDialog(parent), m_editor(new PlainTextEdit), m_list(new QListWidget)
 {
+    setProperty(common::kHelpSectionProperty, QString::fromLatin1(common::helpsection::kEditText));
     setObjectName(QStringLiteral("memoTextDialog"));
     setWindowTitle(texts::memoEditorCaption());
     m_editor->setPlainText(text);

@@ -1,7 +1,8 @@
 #include "platform/reportdesigner/dialogs/previewdialog.h"
 
-#include "platform/report/output/pagepainter.h"
+#include "common/help.h"
 #include "platform/report/layout/preparedreport.h"
+#include "platform/report/output/pagepainter.h"
 #include "platform/reportdesigner/designertexts.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@ namespace reportdesigner {
 
 PreviewDialog::PreviewDialog(const report::PreparedReport& prepared, QWidget* parent) : QDialog(parent)
 {
+    setProperty(common::kHelpSectionProperty, QString::fromLatin1(common::helpsection::kPreview));
     setWindowTitle(texts::previewCaption());
     auto* pages = new QWidget;
     auto* column = new QVBoxLayout(pages);

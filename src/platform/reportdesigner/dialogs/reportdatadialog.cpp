@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/dialogs/reportdatadialog.h"
 
+#include "common/help.h"
 #include "platform/reportdesigner/designertexts.h"
 
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@ namespace reportdesigner {
 ReportDataDialog::ReportDataDialog(const QStringList& candidates, const QStringList& checked, QWidget* parent)
     : QDialog(parent), m_list(new QListWidget)
 {
+    setProperty(common::kHelpSectionProperty, QString::fromLatin1(common::helpsection::kFields));
     setWindowTitle(texts::reportDataCaption());
     for (const QString& name : candidates) {
         auto* item = new QListWidgetItem(name, m_list);

@@ -1,5 +1,6 @@
 #include "platform/reportdesigner/dialogs/variablesdialog.h"
 
+#include "common/help.h"
 #include "platform/report/model/variables.h"
 #include "platform/reportdesigner/designertexts.h"
 
@@ -14,6 +15,7 @@ namespace reportdesigner {
 VariablesDialog::VariablesDialog(const report::Variables& variables, QWidget* parent)
     : QDialog(parent), m_table(new QTableWidget(0, 3))
 {
+    setProperty(common::kHelpSectionProperty, QString::fromLatin1(common::helpsection::kVariables));
     setWindowTitle(texts::variablesCaption());
     m_table->setHorizontalHeaderLabels({texts::variableCategory(), texts::variableName(), texts::variableValue()});
     m_table->horizontalHeader()->setStretchLastSection(true);

@@ -10,6 +10,7 @@
 #include "platform/reportdesigner/inspector/objectproperties.h"
 #include "platform/reportdesigner/localedigits.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QBuffer>
@@ -378,7 +379,8 @@ bool ObjectInspector::apply(const QString& key, const std::function<QVariant(con
             readBack.loadFromData(m_document->report()->saveToData());
         });
     } catch (const std::exception& error) {
-        common::AppMessageDlg(shownDigits(common::errorText(error)), common::MessageKind::Error, {common::Button::OK});
+        common::AppMessageDlg(shownDigits(common::errorText(error)), common::MessageKind::Error, {common::Button::OK},
+                              common::hcValues);
         scheduleRefresh();
         return false;
     }

@@ -49,26 +49,33 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         submenu(File, Recent, texts::menuRecent(), QStringLiteral("recentMenu")),
         separator(File),
         command(File, "actionClose", texts::cmdClose(), QKeySequence::Close, [this] { close(); }),
-        command(File, "actionQuit", texts::cmdQuit(), standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
-                [this] { close(); }),
+        command(File, "actionQuit", texts::cmdQuit(),
+                standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}), [this] { close(); }),
 
         submenu(MenuBar, Edit, texts::menuEdit()),
-        command(Edit, "actionUndo", texts::cmdUndo(), QKeySequence::Undo, [this] { m_document->undoStack()->undo(); },
-                CanUndo),
-        command(Edit, "actionRedo", texts::cmdRedo(),
-                standardKeys(QKeySequence::Redo,
-                             {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
-                [this] { m_document->undoStack()->redo(); }, CanRedo),
+        command(
+            Edit, "actionUndo", texts::cmdUndo(), QKeySequence::Undo, [this] { m_document->undoStack()->undo(); },
+            CanUndo),
+        command(
+            Edit, "actionRedo", texts::cmdRedo(),
+            standardKeys(QKeySequence::Redo,
+                         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
+            [this] { m_document->undoStack()->redo(); }, CanRedo),
         separator(Edit),
-        command(Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { m_edits.cut(); }, OneSelected),
-        command(Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { m_edits.copy(); }, OneSelected),
+        command(
+            Edit, "actionCut", texts::cmdCut(), QKeySequence::Cut, [this] { m_edits.cut(); }, OneSelected),
+        command(
+            Edit, "actionCopy", texts::cmdCopy(), QKeySequence::Copy, [this] { m_edits.copy(); }, OneSelected),
         command(Edit, "actionPaste", texts::cmdPaste(), QKeySequence::Paste, [this] { m_edits.paste(); }),
-        command(Edit, "actionDuplicate", texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
-                [this] { m_edits.duplicate(); }, OneSelected),
-        command(Edit, "actionDelete", texts::cmdDelete(), QKeySequence::Delete, [canvas] { canvas->deleteSelection(); },
-                OneSelected),
+        command(
+            Edit, "actionDuplicate", texts::cmdDuplicate(), QKeySequence(Qt::CTRL | Qt::Key_D),
+            [this] { m_edits.duplicate(); }, OneSelected),
+        command(
+            Edit, "actionDelete", texts::cmdDelete(), QKeySequence::Delete, [canvas] { canvas->deleteSelection(); },
+            OneSelected),
         separator(Edit),
-        command(Edit, "actionSelectAll", texts::cmdSelectAll(), QKeySequence::SelectAll, [canvas] { canvas->selectAll(); }),
+        command(Edit, "actionSelectAll", texts::cmdSelectAll(), QKeySequence::SelectAll,
+                [canvas] { canvas->selectAll(); }),
         command(Edit, "actionEditText", texts::cmdEditText(), QKeySequence(Qt::CTRL | Qt::Key_E),
                 [this] { m_edits.editMemoText(); }),
 
@@ -107,10 +114,11 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         command(Arrange, "actionDistributeV", texts::cmdDistributeV(), none, align(Alignment::DistributeV),
                 ThreeSelected),
         separator(Arrange),
-        command(Arrange, "actionMirrorSelection", texts::cmdMirrorSelection(), none,
-                [canvas] { canvas->mirrorSelection(); }, OneSelected),
-        command(Arrange, "actionMirrorBand", texts::cmdMirrorBand(), none, [canvas] { canvas->mirrorBand(); },
-                OneSelected),
+        command(
+            Arrange, "actionMirrorSelection", texts::cmdMirrorSelection(), none,
+            [canvas] { canvas->mirrorSelection(); }, OneSelected),
+        command(
+            Arrange, "actionMirrorBand", texts::cmdMirrorBand(), none, [canvas] { canvas->mirrorBand(); }, OneSelected),
         command(Arrange, "actionMirrorPage", texts::cmdMirrorPage(), none, [canvas] { canvas->mirrorPage(); }),
         separator(Arrange),
         command(Arrange, "actionBringToFront", texts::cmdBringToFront(), QKeySequence(Qt::CTRL | Qt::Key_BracketRight),
@@ -161,7 +169,8 @@ std::vector<CommandRow> DesignerWindow::commandRows()
 
         submenu(MenuBar, Report, texts::menuReport()),
         command(Report, "actionAddPage", texts::cmdAddPage(), none, [this] { m_edits.addReportPage(); }),
-        command(Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { m_edits.deleteReportPage(); }, TwoPages),
+        command(
+            Report, "actionDeletePage", texts::cmdDeletePage(), none, [this] { m_edits.deleteReportPage(); }, TwoPages),
         command(Report, "actionVariables", texts::cmdVariables(), none, [this] { m_edits.editVariables(); })
             .withheldBy(Restriction::DontEditVariables),
         command(Report, "actionReportData", texts::cmdReportData(), none, [this] { m_edits.editReportData(); })
@@ -173,8 +182,9 @@ std::vector<CommandRow> DesignerWindow::commandRows()
         // them whether or not DontEditInternalDatasets is set.
 
         submenu(MenuBar, Help, texts::menuHelp()),
-        command(Help, "actionManual", texts::cmdManual(), standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
-                [this] { openManual(m_settings.manualFile); }),
+        command(Help, "actionManual", texts::cmdManual(),
+                standardKeys(QKeySequence::HelpContents, {QKeySequence(Qt::Key_F1)}),
+                [this] { openManual(m_settings.manualFile, manualSectionOfFocus()); }),
         command(Help, "actionShortcuts", texts::cmdShortcuts(), none, [this] { showShortcuts(this, menuBar()); }),
         separator(Help),
         command(Help, "actionAbout", texts::cmdAbout(), none, [] { showAbout(); }),

@@ -23,9 +23,11 @@
 #include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/window/templatefiles.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -122,6 +124,7 @@ DesignerWindow::DesignerWindow(Report* report, const DesignerSettings& settings,
     updateCaption();
     updateActions();
     m_files->applySettings();
+    installHelpKey(m_settings.manualFile);
     resize(1200, 800); // until showForEditing knows better
     m_checkTimer->start();
 }
@@ -156,6 +159,18 @@ void DesignerWindow::setSettings(const DesignerSettings& settings)
     rebuildMenus();
     updateCaption();
     m_files->applySettings();
+    installHelpKey(m_settings.manualFile);
+}
+
+QString DesignerWindow::manualSectionOfFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    // The sheet showing a weighing's values is the data views' business, not the editing's.
+    if (focus && (focus == m_canvas || m_canvas->isAncestorOf(focus)) && m_content != CanvasContent::Expressions) {
+        return QString::fromLatin1(common::helpsection::kDataViews);
+    }
+    // Nothing that names a section (no keyboard anywhere, the menus): the manual from its top.
+    return helpSectionOf(focus);
 }
 
 void DesignerWindow::setRestrictions(Restrictions restrictions)
@@ -237,7 +252,7 @@ bool DesignerWindow::showContent(CanvasContent content, int sample)
             m_content = content;
             shown = true;
         } catch (const std::exception& error) {
-            common::ShowErrorMessage(texts::cannotShowValues().arg(common::isolated(common::errorText(error))));
+            common::ShowErrorMessage(texts::cannotShowValues().arg(common::isolated(common::errorText(error))), common::hcValues);
         }
     }
     updateActions();
@@ -303,6 +318,12 @@ void DesignerWindow::buildWidgets()
     grid->addWidget(new Ruler(Qt::Vertical, m_canvas), 2, 0);
     grid->addWidget(m_canvas, 2, 1);
     setCentralWidget(central);
+    // What F1 opens the manual at, for what has the keyboard.
+    const auto helpSection = [](QWidget* widget, const char* section) {
+        widget->setProperty(common::kHelpSectionProperty, QString::fromLatin1(section));
+    };
+    helpSection(m_canvas, common::helpsection::kEditing);
+    helpSection(m_pageTabs, common::helpsection::kWindow);
 
     m_inspector = new ObjectInspector(m_document, m_canvas);
     connect(m_inspector, &ObjectInspector::imageRequested, this,
@@ -311,6 +332,10 @@ void DesignerWindow::buildWidgets()
     m_dataTree = new DataTree(m_document);
     m_scriptEditor = new ScriptEditor;
     connect(m_scriptEditor, &ScriptEditor::editingFinished, this, &DesignerWindow::commitScript);
+    helpSection(m_inspector, common::helpsection::kInspector);
+    helpSection(m_reportTree, common::helpsection::kReportTree);
+    helpSection(m_dataTree, common::helpsection::kFields);
+    helpSection(m_scriptEditor, common::helpsection::kWindow);
 
     // The main window does not mirror its dock areas: a right-to-left interface has the panels of the
     // left-hand side on the right, where its reading starts, and the others on the left.
@@ -334,6 +359,7 @@ void DesignerWindow::buildWidgets()
     QDockWidget* script =
         dock(m_scriptEditor, texts::panelScript(), QStringLiteral("scriptDock"), Qt::RightDockWidgetArea);
     m_checkPanel = new TemplateCheckPanel;
+    helpSection(m_checkPanel, common::helpsection::kCheck);
     connect(m_checkPanel, &TemplateCheckPanel::objectChosen, this,
             [this](const QString& name) { m_canvas->setSelectedNames({name}); });
     m_checkDock = dock(m_checkPanel, texts::panelCheck(), QStringLiteral("checkDock"), Qt::BottomDockWidgetArea);
@@ -424,7 +450,7 @@ void DesignerWindow::rebuildMenus()
                                               DesignCanvas::kMaxZoom * 100);
             // Once the line has finished with the focus or the key that ended the typing.
             QTimer::singleShot(0, this, [why] {
-                common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK});
+                common::AppMessageDlg(why, common::MessageKind::Error, {common::Button::OK}, common::hcNumbers);
             });
         }
         m_zoomBox->setEditText(shownPercent(qRound(m_canvas->zoom() * 100), m_zoomBox->locale()));

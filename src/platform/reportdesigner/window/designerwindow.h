@@ -113,6 +113,9 @@ public:
     const std::vector<report::Finding>& findings() const { return m_findings; }
     // Runs the check now, as it runs after a change.
     void checkNow();
+    // The manual's section about what has the keyboard (Help > Manual, F1): the canvas (or the data
+    // views it shows), a panel; empty when nothing there names one.
+    QString manualSectionOfFocus() const;
 
     // Shows the window modally and returns when it closes.
     int exec();

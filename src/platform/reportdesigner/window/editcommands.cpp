@@ -6,21 +6,23 @@
 #include "platform/report/model/page.h"
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
-#include "platform/reportdesigner/inspector/datatree.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
-#include "platform/reportdesigner/window/designerwindow.h"
-#include "platform/reportdesigner/document/editoperations.h"
-#include "platform/reportdesigner/window/filedialogprovider.h"
 #include "platform/reportdesigner/dialogs/memotextdialog.h"
-#include "platform/reportdesigner/inspector/objectinspector.h"
 #include "platform/reportdesigner/dialogs/previewdialog.h"
 #include "platform/reportdesigner/dialogs/reportdatadialog.h"
 #include "platform/reportdesigner/dialogs/variablesdialog.h"
 #include "platform/reportdesigner/localedigits.h"
 #include "platform/reportdesigner/plaintextedit.h"
+#include "platform/reportdesigner/document/designdocument.h"
+#include "platform/reportdesigner/document/editoperations.h"
+#include "platform/reportdesigner/inspector/datatree.h"
+#include "platform/reportdesigner/inspector/objectinspector.h"
+#include "platform/reportdesigner/window/designerhelp.h"
+#include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QApplication>
@@ -92,7 +94,8 @@ void EditCommands::pasteAt(std::optional<QPointF> sheetPos)
         // Check first, so that text that is no template is reported without an undo step.
         topLeft = templateTopLeft(data);
     } catch (const std::exception&) {
-        common::AppMessageDlg(texts::clipboardHasNoObjects(), common::MessageKind::Information, {common::Button::OK});
+        common::AppMessageDlg(texts::clipboardHasNoObjects(), common::MessageKind::Information, {common::Button::OK},
+                              common::hcEditing);
         return;
     }
     // Never exactly on the objects copied, where it would look as if nothing happened.
@@ -152,7 +155,7 @@ void EditCommands::previewReport()
         report().prepare();
         prepared = report().prepared();
     } catch (const std::exception& error) {
-        common::ShowErrorMessage(texts::cannotPreview().arg(common::isolated(common::errorText(error))));
+        common::ShowErrorMessage(texts::cannotPreview().arg(common::isolated(common::errorText(error))), common::hcPreview);
         return;
     }
     PreviewDialog dialog(prepared, &m_window);
@@ -203,6 +206,7 @@ void EditCommands::deleteReportPage()
 void EditCommands::chooseGridStep()
 {
     bool ok = false;
+    const HelpSectionScope help(&m_window, common::helpsection::kGrid);
     const double step = QInputDialog::getDouble(&m_window, texts::gridStepCaption(), shownDigits(texts::gridStepLabel()),
                                                 m_window.canvas()->gridStep(), 1, 96, 1, &ok);
     if (ok) {
@@ -213,8 +217,12 @@ void EditCommands::chooseGridStep()
 void EditCommands::chooseImage(const QString& key)
 {
     const QString folder = m_imageDir.isEmpty() ? QDir::homePath() : m_imageDir;
-    const QString path =
-        m_window.fileDialogs()->openFileName(&m_window, texts::chooseImageCaption(), folder, texts::imageFilter());
+    QString path;
+    {
+        const HelpSectionScope help(&m_window, common::helpsection::kPictures);
+        path =
+            m_window.fileDialogs()->openFileName(&m_window, texts::chooseImageCaption(), folder, texts::imageFilter());
+    }
     if (path.isEmpty()) {
         return;
     }
@@ -222,7 +230,7 @@ void EditCommands::chooseImage(const QString& key)
     try {
         bytes = report::readImageFile(path);
     } catch (const std::exception& error) {
-        common::ShowErrorMessage(error);
+        common::ShowErrorMessage(common::errorText(error), common::hcPictures);
         return;
     }
     m_imageDir = QFileInfo(path).absolutePath();

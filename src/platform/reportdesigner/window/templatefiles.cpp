@@ -7,13 +7,15 @@
 #include "platform/report/model/report.h"
 #include "platform/report/model/reporterror.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
-#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/designertexts.h"
-#include "platform/reportdesigner/window/designerwindow.h"
-#include "platform/reportdesigner/window/filedialogprovider.h"
+#include "platform/reportdesigner/document/designdocument.h"
 #include "platform/reportdesigner/recovery/recoverykeeper.h"
 #include "platform/reportdesigner/recovery/recoverystore.h"
+#include "platform/reportdesigner/window/designerhelp.h"
+#include "platform/reportdesigner/window/designerwindow.h"
+#include "platform/reportdesigner/window/filedialogprovider.h"
 
+#include "common/help.h"
 #include "common/messagedialog.h"
 
 #include <QDateTime>
@@ -63,6 +65,7 @@ QString TemplateFiles::askSavePath()
     const DesignerSettings& settings = m_window.settings();
     const QString filter = toQtFilter(settings.fileFilter);
     for (;;) {
+        const HelpSectionScope help(&m_window, common::helpsection::kSaving);
         QString path = m_window.fileDialogs()->saveFileName(&m_window, texts::saveCaption(), settings.saveDir, filter,
                                                             settings.templatesExt);
         if (path.isEmpty()) {
@@ -74,7 +77,8 @@ QString TemplateFiles::askSavePath()
         }
         const int answer =
             common::AppMessageDlg(texts::overwriteQuestion().arg(common::leftToRight(QDir::toNativeSeparators(path))),
-                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No});
+                                  common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No},
+                                  common::hcTemplateFiles);
         if (answer == common::mrYes) {
             return path;
         }
@@ -102,7 +106,8 @@ bool TemplateFiles::save(bool saveAs)
             written = true;
         } catch (const std::exception& error) {
             common::ShowErrorMessage(texts::cannotSave().arg(common::leftToRight(QDir::toNativeSeparators(path)),
-                                                             common::isolated(common::errorText(error))));
+                                                             common::isolated(common::errorText(error))),
+                                     common::hcTemplateFiles);
         }
     }
     if (!report->fileName().isEmpty()) {
@@ -125,7 +130,8 @@ bool TemplateFiles::confirmDiscard()
         fileNameInSentence(m_window.document()->report()->fileName(), m_window.settings().templatesExt);
     const int answer = common::AppMessageDlg(texts::saveChangesQuestion().arg(common::isolated(shown)),
                                              common::MessageKind::Confirmation,
-                                             {common::Button::Yes, common::Button::No, common::Button::Cancel});
+                                             {common::Button::Yes, common::Button::No, common::Button::Cancel},
+                                             common::hcTemplateFiles);
     if (answer == common::mrYes) {
         return save(false);
     }
@@ -138,6 +144,7 @@ bool TemplateFiles::open()
         return false;
     }
     const DesignerSettings& settings = m_window.settings();
+    const HelpSectionScope help(&m_window, common::helpsection::kSaving);
     const QString path = m_window.fileDialogs()->openFileName(&m_window, texts::openCaption(), settings.openDir,
                                                               toQtFilter(settings.fileFilter));
     if (path.isEmpty()) {
@@ -160,7 +167,8 @@ bool TemplateFiles::load(const QString& path)
         m_window.document()->load(path);
     } catch (const std::exception& error) {
         common::ShowErrorMessage(texts::cannotOpen().arg(common::leftToRight(QDir::toNativeSeparators(path)),
-                                                         common::isolated(common::errorText(error))));
+                                                         common::isolated(common::errorText(error))),
+                                 common::hcTemplateFiles);
         return false;
     }
     m_window.canvas()->setPageIndex(0);
@@ -247,12 +255,13 @@ bool TemplateFiles::offerRecovery()
                                       common::isolated(shownName(copy)), common::isolated(shownTime(copy)),
                                       common::isolated(copy.problemText),
                                       common::leftToRight(QDir::toNativeSeparators(kept.isEmpty() ? path : kept))),
-                                  common::MessageKind::Warning, {common::Button::OK});
+                                  common::MessageKind::Warning, {common::Button::OK}, common::hcRecovery);
             continue;
         }
         const int answer = common::AppMessageDlg(
             texts::recoveryOffer().arg(common::isolated(shownName(copy)), common::isolated(shownTime(copy))),
-            common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No, common::Button::Cancel});
+            common::MessageKind::Confirmation, {common::Button::Yes, common::Button::No, common::Button::Cancel},
+            common::hcRecovery);
         if (answer == common::mrYes) {
             // One window continues one copy; any others wait for a later start.
             if (restoreRecovered(copy)) {
@@ -273,7 +282,8 @@ bool TemplateFiles::restoreRecovered(const RecoveryCopy& copy)
         common::ShowErrorMessage(texts::recoveryNotRestored().arg(
             common::isolated(copy.originalFile.isEmpty() ? texts::untitledInSentence()
                                                          : QFileInfo(copy.originalFile).fileName()),
-            common::isolated(common::errorText(error))));
+            common::isolated(common::errorText(error))),
+            common::hcRecovery);
         return false;
     }
     if (m_recovery) {
