@@ -556,6 +556,38 @@
             <numerusform>%n نسخة تتجاوز بالصفحات %1 صفحة.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The print offset of %1 mm to the left moves the ticket %2 mm past the paper&apos;s left edge; at most %3 mm fits.</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى اليسار تُخرج البطاقة من الحافة اليسرى للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة %3 مم.</translation>
+    </message>
+    <message>
+        <source>The print offset of %1 mm upwards moves the ticket %2 mm past the paper&apos;s top edge; at most %3 mm fits.</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى الأعلى تُخرج البطاقة من الحافة العليا للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة %3 مم.</translation>
+    </message>
+    <message>
+        <source>The print offset of %1 mm to the right moves the ticket %2 mm past the paper&apos;s right edge; at most %3 mm fits.</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى اليمين تُخرج البطاقة من الحافة اليمنى للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة %3 مم.</translation>
+    </message>
+    <message>
+        <source>The print offset of %1 mm downwards moves the ticket %2 mm past the paper&apos;s bottom edge; at most %3 mm fits.</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى الأسفل تُخرج البطاقة من الحافة السفلى للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة %3 مم.</translation>
+    </message>
+    <message>
+        <source>the print offset of %1 mm to the left moves it %2 mm past the paper&apos;s left edge; at most %3 mm fits for the whole ticket</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى اليسار تُخرجه من الحافة اليسرى للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة للبطاقة كلها %3 مم</translation>
+    </message>
+    <message>
+        <source>the print offset of %1 mm upwards moves it %2 mm past the paper&apos;s top edge; at most %3 mm fits for the whole ticket</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى الأعلى تُخرجه من الحافة العليا للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة للبطاقة كلها %3 مم</translation>
+    </message>
+    <message>
+        <source>the print offset of %1 mm to the right moves it %2 mm past the paper&apos;s right edge; at most %3 mm fits for the whole ticket</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى اليمين تُخرجه من الحافة اليمنى للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة للبطاقة كلها %3 مم</translation>
+    </message>
+    <message>
+        <source>the print offset of %1 mm downwards moves it %2 mm past the paper&apos;s bottom edge; at most %3 mm fits for the whole ticket</source>
+        <translation>إزاحة الطباعة بمقدار %1 مم إلى الأسفل تُخرجه من الحافة السفلى للورق بمقدار %2 مم؛ أقصى إزاحة ممكنة للبطاقة كلها %3 مم</translation>
+    </message>
 </context>
 <context>
     <name>reportdesigner</name>
