@@ -3,6 +3,7 @@
 // asked), whose queues write each job to a file through the file: device.
 
 #include "clirun.h"
+#include "labelledtemplate.h"
 
 #include "common/folders.h"
 #include "data/firebirddatamodule.h"
@@ -39,6 +40,7 @@ namespace {
 
 using clitest::CliRun;
 using clitest::runCli;
+using clitest::labelledTemplate;
 
 using testsupport::cupsTool;
 using testsupport::PrintScheduler;
@@ -109,26 +111,6 @@ QVariant printDateTime()
 {
     auto module = testsupport::connectModule(data::TFirebirdDataModule::localDatabaseFile());
     return testsupport::scalar(*module, QStringLiteral("select PrintDateTime from tblWeights where TicketNumber = 1"));
-}
-
-// The built-in single ticket with the copy label and the reprint label printed below its fields.
-QString labelledTemplate(const QString& folder)
-{
-    report::Report labelled;
-    labelled.loadFromData(ticket::builtinSingleTemplate());
-    auto* band = labelled.findObject<report::Band>(QStringLiteral("TicketFieldBand"));
-    const auto add = [&](const QString& name, const QString& text, double top) {
-        auto* memo = band->addChild(std::make_unique<report::MemoView>(name));
-        memo->setGeometry(420, top, 310, 24); // beside the QR symbol, which grows to 340 wide
-        memo->setFontFamily(QStringLiteral("Arial"));
-        memo->setFontHeight(-19);
-        memo->setText(text);
-    };
-    add(QStringLiteral("mmCopyLabel"), QStringLiteral("[CopyLabel]"), 810);
-    add(QStringLiteral("mmReprintLabel"), QStringLiteral("[ReprintLabel]"), 840);
-    const QString path = folder + QStringLiteral("/labelled.tkt");
-    labelled.saveToFile(path);
-    return path;
 }
 
 // The text of one page of a PDF, Arabic folded back to letters.

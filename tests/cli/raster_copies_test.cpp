@@ -4,6 +4,7 @@
 // print_test.cpp.
 
 #include "clirun.h"
+#include "labelledtemplate.h"
 
 #include "data/firebirddatamodule.h"
 #include "platform/report/model/band.h"
@@ -27,6 +28,7 @@ namespace {
 
 using clitest::CliRun;
 using clitest::runCli;
+using clitest::labelledTemplate;
 
 QString tool(const QString& program, const QStringList& arguments)
 {
@@ -40,26 +42,6 @@ QString pageText(const QString& pdf, int page)
     testsupport::runProgram(QStringLiteral("pdfseparate"),
                             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, single});
     return testsupport::pdfText(single);
-}
-
-// The built-in single ticket with the copy label and the reprint label printed below its fields.
-QString labelledTemplate(const QString& folder)
-{
-    report::Report labelled;
-    labelled.loadFromData(ticket::builtinSingleTemplate());
-    auto* band = labelled.findObject<report::Band>(QStringLiteral("TicketFieldBand"));
-    const auto add = [&](const QString& name, const QString& text, double top) {
-        auto* memo = band->addChild(std::make_unique<report::MemoView>(name));
-        memo->setGeometry(420, top, 310, 24); // beside the QR symbol, which grows to 340 wide
-        memo->setFontFamily(QStringLiteral("Arial"));
-        memo->setFontHeight(-19);
-        memo->setText(text);
-    };
-    add(QStringLiteral("mmCopyLabel"), QStringLiteral("[CopyLabel]"), 810);
-    add(QStringLiteral("mmReprintLabel"), QStringLiteral("[ReprintLabel]"), 840);
-    const QString path = folder + QStringLiteral("/labelled.tkt");
-    labelled.saveToFile(path);
-    return path;
 }
 
 class RasterCopiesTest : public ::testing::Test {

@@ -94,60 +94,51 @@ QString millimetres(double mm)
 
 } // namespace
 
+namespace {
+
+// One whole sentence per edge, so that a translation can put every part where its language puts
+// it: the refusal of a whole ticket, and the finding of one view. In the order of OffsetOverrun::Edge.
+struct OffsetTexts {
+    const char* ticket;
+    const char* view;
+};
+const OffsetTexts kOffsetTexts[] = {
+    {QT_TRANSLATE_NOOP("report", "The print offset of %1 mm to the left moves the ticket %2 mm past the paper's left "
+                                 "edge; at most %3 mm fits."),
+     QT_TRANSLATE_NOOP("report", "the print offset of %1 mm to the left moves it %2 mm past the paper's left edge; at "
+                                 "most %3 mm fits for the whole ticket")},
+    {QT_TRANSLATE_NOOP("report", "The print offset of %1 mm upwards moves the ticket %2 mm past the paper's top edge; "
+                                 "at most %3 mm fits."),
+     QT_TRANSLATE_NOOP("report", "the print offset of %1 mm upwards moves it %2 mm past the paper's top edge; at most "
+                                 "%3 mm fits for the whole ticket")},
+    {QT_TRANSLATE_NOOP("report", "The print offset of %1 mm to the right moves the ticket %2 mm past the paper's right "
+                                 "edge; at most %3 mm fits."),
+     QT_TRANSLATE_NOOP("report", "the print offset of %1 mm to the right moves it %2 mm past the paper's right edge; "
+                                 "at most %3 mm fits for the whole ticket")},
+    {QT_TRANSLATE_NOOP("report", "The print offset of %1 mm downwards moves the ticket %2 mm past the paper's bottom "
+                                 "edge; at most %3 mm fits."),
+     QT_TRANSLATE_NOOP("report", "the print offset of %1 mm downwards moves it %2 mm past the paper's bottom edge; at "
+                                 "most %3 mm fits for the whole ticket")},
+};
+
+} // namespace
+
+QString OffsetOverrun::text(const char* sentence, double reachesPastMm) const
+{
+    return QCoreApplication::translate("report", sentence)
+        .arg(common::isolatedWhenRightToLeft(QString::number(offsetMm)),
+             common::isolatedWhenRightToLeft(millimetres(roundedUp(reachesPastMm))),
+             common::isolatedWhenRightToLeft(millimetres(roundedDown(fitsMm))));
+}
+
 QString OffsetOverrun::sentence() const
 {
-    // One whole sentence per edge, so that a translation can put every part where its language
-    // puts it.
-    const char* text = nullptr;
-    switch (edge) {
-    case Edge::Left:
-        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm to the left moves the ticket %2 mm past the "
-                                           "paper's left edge; at most %3 mm fits.");
-        break;
-    case Edge::Top:
-        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm upwards moves the ticket %2 mm past the "
-                                           "paper's top edge; at most %3 mm fits.");
-        break;
-    case Edge::Right:
-        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm to the right moves the ticket %2 mm past the "
-                                           "paper's right edge; at most %3 mm fits.");
-        break;
-    case Edge::Bottom:
-        text = QT_TRANSLATE_NOOP("report", "The print offset of %1 mm downwards moves the ticket %2 mm past the "
-                                           "paper's bottom edge; at most %3 mm fits.");
-        break;
-    }
-    return QCoreApplication::translate("report", text)
-        .arg(common::isolatedWhenRightToLeft(QString::number(offsetMm)),
-             common::isolatedWhenRightToLeft(millimetres(roundedUp(pastMm))),
-             common::isolatedWhenRightToLeft(millimetres(roundedDown(fitsMm))));
+    return text(kOffsetTexts[int(edge)].ticket, pastMm);
 }
 
 QString OffsetOverrun::viewText(double viewPastMm) const
 {
-    const char* text = nullptr;
-    switch (edge) {
-    case Edge::Left:
-        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm to the left moves it %2 mm past the paper's "
-                                           "left edge; at most %3 mm fits for the whole ticket");
-        break;
-    case Edge::Top:
-        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm upwards moves it %2 mm past the paper's "
-                                           "top edge; at most %3 mm fits for the whole ticket");
-        break;
-    case Edge::Right:
-        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm to the right moves it %2 mm past the paper's "
-                                           "right edge; at most %3 mm fits for the whole ticket");
-        break;
-    case Edge::Bottom:
-        text = QT_TRANSLATE_NOOP("report", "the print offset of %1 mm downwards moves it %2 mm past the paper's "
-                                           "bottom edge; at most %3 mm fits for the whole ticket");
-        break;
-    }
-    return QCoreApplication::translate("report", text)
-        .arg(common::isolatedWhenRightToLeft(QString::number(offsetMm)),
-             common::isolatedWhenRightToLeft(millimetres(roundedUp(viewPastMm))),
-             common::isolatedWhenRightToLeft(millimetres(roundedDown(fitsMm))));
+    return text(kOffsetTexts[int(edge)].view, viewPastMm);
 }
 
 std::vector<OffsetOverrun> offsetOverruns(const PreparedReport& prepared, QPointF offsetMm)

@@ -176,6 +176,9 @@ struct OffsetOverrun {
     // What it does to one view that reaches `pastMm` past the edge: "the print offset of 10 mm to the
     // right moves it 6.3 mm past the paper's right edge; at most 3.7 mm fits for the whole ticket".
     QString viewText(double pastMm) const;
+
+private:
+    QString text(const char* sentence, double reachesPastMm) const;
 };
 
 struct PreparedReport;
