@@ -1418,6 +1418,7 @@ TEST_F(DesktopTest, TheArabicInterfaceReadsAsWrittenWithPathsKeysAndExpressionsI
     again.signal(SIGTERM);
     EXPECT_GE(again.waitForEnd(10000), 0);
     QDir(RecoveryStore::defaultFolder()).removeRecursively();
+}
 
 // F1 through the keyboard, in English and in Arabic: with the keyboard on the sheet, in the
 // properties, in the check panel and in the Edit Text dialog, the desktop's opener is asked for the
