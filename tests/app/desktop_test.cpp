@@ -303,9 +303,25 @@ protected:
     {
         m_desktop.click(window, field.center().x(), field.center().y());
         m_desktop.keys({QStringLiteral("ctrl+a")});
-        m_desktop.type(text);
         // xdotool types letters the keyboard map lacks (Arabic digits) by mapping a spare key to them
-        // for a moment; the program takes the new map before the next keys mean what they say.
+        // for a moment, and maps the next such letter to the same key: the program must have read one
+        // key under its own map before the next comes, as it does when a person types them.
+        QString latin;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                latin += c;
+                continue;
+            }
+            if (!latin.isEmpty()) {
+                m_desktop.type(latin);
+                latin.clear();
+            }
+            m_desktop.type(QString(c));
+            QTest::qWait(400);
+        }
+        if (!latin.isEmpty()) {
+            m_desktop.type(latin);
+        }
         QTest::qWait(500);
         m_desktop.keys({QStringLiteral("Return")});
         QTest::qWait(500);

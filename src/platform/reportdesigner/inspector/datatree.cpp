@@ -1,5 +1,7 @@
 #include "platform/reportdesigner/inspector/datatree.h"
 
+#include "common/textutil.h"
+
 #include "platform/report/model/report.h"
 #include "platform/reportdesigner/canvas/designcanvas.h"
 #include "platform/reportdesigner/document/designdocument.h"
@@ -89,9 +91,8 @@ void DataTree::refreshNow()
             // as expressions write it. Isolated, so that the name keeps its place beside Arabic.
             const QString title = titleOf(dataSet, field);
             const QString shown = title.isEmpty() ? field
-                                                  : texts::dataFieldWithTitle().arg(
-                                                        QChar(0x2068) + title + QChar(0x2069),
-                                                        QChar(0x2068) + field + QChar(0x2069));
+                                                  : texts::dataFieldWithTitle().arg(common::isolated(title),
+                                                                                       common::isolated(field));
             auto* fieldItem = new QTreeWidgetItem(setItem, {shown});
             fieldItem->setToolTip(0, QStringLiteral("[%1.\"%2\"]").arg(dataSet, field));
             fieldItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
