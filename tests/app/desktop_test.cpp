@@ -303,25 +303,26 @@ protected:
     {
         m_desktop.click(window, field.center().x(), field.center().y());
         m_desktop.keys({QStringLiteral("ctrl+a")});
-        // xdotool types letters the keyboard map lacks (Arabic digits) by mapping a spare key to them
-        // for a moment, and maps the next such letter to the same key: the program must have read one
-        // key under its own map before the next comes, as it does when a person types them.
-        QString latin;
+        // xdotool types a letter the keyboard map lacks (an Arabic digit) by mapping a spare key to it
+        // for a moment and back, and the program may fetch the map after it went back and read
+        // nothing. Such letters get keys of their own first, as an Arabic keyboard would give them, so
+        // that xdotool finds them on the map.
+        bool mapped = false;
+        int spare = 255;
         for (const QChar c : text) {
             if (c.unicode() < 0x80) {
-                latin += c;
                 continue;
             }
-            if (!latin.isEmpty()) {
-                m_desktop.type(latin);
-                latin.clear();
-            }
-            m_desktop.type(QString(c));
-            QTest::qWait(400);
+            const QString keysym = QStringLiteral("U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            testsupport::runProgram(QStringLiteral("xmodmap"),
+                                    {QStringLiteral("-display"), m_desktop.display(), QStringLiteral("-e"),
+                                     QStringLiteral("keycode %1 = %2").arg(spare--).arg(keysym)});
+            mapped = true;
         }
-        if (!latin.isEmpty()) {
-            m_desktop.type(latin);
+        if (mapped) {
+            QTest::qWait(500); // the program takes the new map
         }
+        m_desktop.type(text);
         QTest::qWait(500);
         m_desktop.keys({QStringLiteral("Return")});
         QTest::qWait(500);
