@@ -193,7 +193,13 @@ protected:
     // Starts the designer and waits for its window; the window's id.
     QString startDesigner(Designer& designer, bool unattended)
     {
-        designer.process.setProcessEnvironment(onDesktop(m_desktop, unattended));
+        return startDesigner(designer, onDesktop(m_desktop, unattended));
+    }
+
+    // The same with an environment of the test's own (a language, a state file).
+    QString startDesigner(Designer& designer, const QProcessEnvironment& environment)
+    {
+        designer.process.setProcessEnvironment(environment);
         designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
         if (!designer.process.waitForStarted()) {
             return {};
@@ -634,10 +640,7 @@ TEST_F(DesktopTest, AnArabicLocaleOpensTheDesignerRightToLeft)
     env.insert(QStringLiteral("LANG"), QStringLiteral("ar_SA.UTF-8"));
     env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
     Designer designer;
-    designer.process.setProcessEnvironment(env);
-    designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
-    ASSERT_TRUE(designer.process.waitForStarted());
-    const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    const QString window = startDesigner(designer, env);
     ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
     // The caption is fixed text, the same in every language.
     EXPECT_EQ(m_desktop.windowName(window), QStringLiteral("Morvenda - Untitled.tkt"));
@@ -715,10 +718,7 @@ TEST_F(DesktopTest, HandsOnTheCanvasAndTheInspectorDoWhatTheyMean)
         env.insert(QStringLiteral("LANG"), QLatin1StringView(language.lang));
         env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
         Designer designer;
-        designer.process.setProcessEnvironment(env);
-        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
-        ASSERT_TRUE(designer.process.waitForStarted());
-        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        const QString window = startDesigner(designer, env);
         ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
         ASSERT_TRUE(m_desktop.activate(window));
         QString said;
@@ -947,10 +947,7 @@ TEST_F(DesktopTest, AnArabicLocaleShowsItsDigitsAndEditsRightToLeft)
         env.insert(QStringLiteral("LANG"), QLatin1StringView(language.lang));
         env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
         Designer designer;
-        designer.process.setProcessEnvironment(env);
-        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
-        ASSERT_TRUE(designer.process.waitForStarted());
-        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        const QString window = startDesigner(designer, env);
         ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
         ASSERT_TRUE(m_desktop.activate(window));
         QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
@@ -1119,10 +1116,7 @@ TEST_F(DesktopTest, ALogoPutBesideTheQrByHandNeverPrintsUnderIt)
     QProcessEnvironment env = onDesktop(m_desktop, true);
     env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
     Designer designer;
-    designer.process.setProcessEnvironment(env);
-    designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
-    ASSERT_TRUE(designer.process.waitForStarted());
-    const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+    const QString window = startDesigner(designer, env);
     ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
     ASSERT_TRUE(m_desktop.activate(window));
     QJsonObject state = waitForState(statePath, [](const QJsonObject& s) {
@@ -1470,10 +1464,7 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
         env.insert(QStringLiteral("MORVENDA_SHOWN_STATE"), statePath);
         env.insert(QStringLiteral("PATH"), folder + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
         Designer designer;
-        designer.process.setProcessEnvironment(env);
-        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
-        ASSERT_TRUE(designer.process.waitForStarted());
-        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        const QString window = startDesigner(designer, env);
         ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
         QJsonObject state = waitForState(
             statePath, [](const QJsonObject& s) { return !objectRect(s, QStringLiteral("mmTicketNumber")).isEmpty(); });
@@ -1581,10 +1572,7 @@ TEST_F(DesktopTest, F1OpensTheManualAtTheSectionOfWhatHasTheKeyboard)
         env.insert(QStringLiteral("LANG"), QStringLiteral("ar_SA.UTF-8"));
         env.insert(QStringLiteral("PATH"), testsupport::freshFolder(QStringLiteral("f1-no-opener")));
         Designer designer;
-        designer.process.setProcessEnvironment(env);
-        designer.process.start(testsupport::binDir() + QStringLiteral("/morvenda"), {});
-        ASSERT_TRUE(designer.process.waitForStarted());
-        const QString window = m_desktop.waitForWindow(kDesignerWindow, 60000, [&] { return designer.running(); });
+        const QString window = startDesigner(designer, env);
         ASSERT_FALSE(window.isEmpty()) << designer.said().toStdString();
         QTest::qWait(1500);
         ASSERT_TRUE(m_desktop.activate(window));
